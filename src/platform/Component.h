@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/RoutineHandle.h"
+
+namespace paso {
+
+class Collider2D;
+class Collision2D;
+class Engine;
+class GameObject;
+class RoutineState;
+class Time;
+class Transform;
+
+// Behaviour attached to a GameObject. The engine calls, with the usual game-engine rules:
+// Awake once when the object is first active; OnEnable each time the component becomes active and
+// enabled; Start once before its first Update; Update every frame, FixedUpdate every physics step and
+// LateUpdate after every frame's updates; OnDisable when it stops being active and enabled; OnDestroy
+// when it is removed at the end of the frame in which it was destroyed. Disabling or destroying a
+// component stops its routines.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    const Time& time() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return active_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    // Calls the action after `delay` seconds of game time, unless this component is destroyed first.
+    void Invoke(float delay, std::function<void()> action);
+
+    // The class name, for the automation port's object listing.
+    std::string TypeName() const;
+    // The fields that tests and tools may read, as a JSON object.
+    virtual std::string Inspect() const { return "{}"; }
+
+    // Physics contacts, dispatched after each physics step to the components of both objects.
+    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerStay2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
+    virtual void OnCollisionEnter2D(const Collision2D& collision) { (void)collision; }
+    virtual void OnCollisionStay2D(const Collision2D& collision) { (void)collision; }
+    virtual void OnCollisionExit2D(const Collision2D& collision) { (void)collision; }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class RoutineScheduler;
+
+    // Brings the component in line with its enabled flag and its object's activity.
+    void RefreshActive();
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool active_ = false;
+    bool startQueued_ = false;
+    std::vector<RoutineState*> routines_;
+};
+
+}  // namespace paso
+
+// Component::GetComponent needs the whole GameObject; it is defined at the end of that header.
+#include "platform/GameObject.h"

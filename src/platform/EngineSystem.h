@@ -1,0 +1,28 @@
+#pragma once
+
+namespace paso {
+
+class Component;
+class Engine;
+
+// A service of the engine (physics, rendering, input, web requests, automation) that takes part in
+// the frame. The engine calls the hooks in the order the systems were added.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // Before the physics steps and updates: input, finished web replies.
+    virtual void FrameStart(Engine& engine) { (void)engine; }
+    // One physics step, after the components' FixedUpdate.
+    virtual void FixedStep(Engine& engine, float seconds) {
+        (void)engine;
+        (void)seconds;
+    }
+    // After the routines have run: a second chance to deliver replies in the same frame.
+    virtual void AfterRoutines(Engine& engine) { (void)engine; }
+    virtual void Render(Engine& engine) { (void)engine; }
+    virtual void EndOfFrame(Engine& engine) { (void)engine; }
+    // Just before a component is deleted.
+    virtual void OnComponentRemoved(Component& component) { (void)component; }
+};
+
+}  // namespace paso

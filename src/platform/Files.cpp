@@ -99,7 +99,7 @@ bool SyncFolder(const fs::path& folder) {
 void Files::SetDataFolder(const fs::path& folder) {
     FolderState& s = Folders();
     std::lock_guard lock(s.mutex);
-    s.dataFolder = folder;
+    s.dataFolder = folder.empty() ? std::nullopt : std::optional<fs::path>(folder);
     s.dataFolderCreated = false;
 }
 
@@ -122,7 +122,7 @@ fs::path Files::DataFolder() {
 void Files::SetAssetsFolder(const fs::path& folder) {
     FolderState& s = Folders();
     std::lock_guard lock(s.mutex);
-    s.assetsFolder = folder;
+    s.assetsFolder = folder.empty() ? std::nullopt : std::optional<fs::path>(folder);
 }
 
 fs::path Files::AssetsFolder() {

@@ -17,11 +17,13 @@ enum class FileMode {
 // reads and writes. Failures are logged with the file's name and reported through the return value.
 class Files {
 public:
-    // Overrides the data folder (the --data-dir flag, tests). It is created on first use.
+    // Overrides the data folder (the --data-dir flag, tests); an empty path restores the default.
+    // The folder is created on first use.
     static void SetDataFolder(const std::filesystem::path& folder);
     // PASO_DATA_DIR if set, else $XDG_DATA_HOME/pasoapaso, else ~/.local/share/pasoapaso.
     static std::filesystem::path DataFolder();
 
+    // Overrides the assets folder; an empty path restores the default.
     static void SetAssetsFolder(const std::filesystem::path& folder);
     // PASO_ASSETS_DIR if set, else the "assets" folder beside the executable.
     static std::filesystem::path AssetsFolder();

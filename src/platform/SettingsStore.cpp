@@ -45,13 +45,16 @@ std::map<std::string, Value, std::less<>> LoadFile(const std::filesystem::path& 
         if (item.is_number_float()) {
             values[key] = static_cast<float>(item.get<double>());
         } else if (item.is_number_integer()) {
-            const auto number = item.get<std::int64_t>();
-            if (item.is_number_unsigned() || number < std::numeric_limits<int>::min() ||
-                number > std::numeric_limits<int>::max()) {
+            // Non-negative numbers parse as unsigned; values past int64 would wrap in get<int64_t>.
+            const bool fits = item.is_number_unsigned()
+                                  ? item.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                  : item.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                        item.get<std::int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) {
                 Log::Error("settings file " + file.string() + ": value of \"" + key + "\" is out of range");
                 continue;
             }
-            values[key] = static_cast<int>(number);
+            values[key] = item.get<int>();
         } else if (item.is_string()) {
             values[key] = item.get<std::string>();
         } else {

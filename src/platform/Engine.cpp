@@ -53,9 +53,18 @@ void Engine::EndBatch() {
     std::vector<GameObject*> batch;
     batch.swap(batchObjects_);
     for (GameObject* o : batch) o->awaitingActivation_ = false;
-    // Creation order: a parent comes before its children, so each tree wakes from the top.
+    // Every object of the batch counts as active before the first Awake runs, so that components
+    // find their collaborators anywhere in the new scene or template.
     for (GameObject* o : batch) {
-        if (!o->IsMarkedForDestroy()) o->OnHierarchyActiveMaybeChanged();
+        bool active = !o->IsMarkedForDestroy();
+        for (const Transform* t = &o->transform(); t && active; t = t->parent()) {
+            const GameObject& g = t->gameObject();
+            active = g.activeSelf() && !g.awaitingActivation_;
+        }
+        o->activeInHierarchy_ = active;
+    }
+    for (GameObject* o : batch) {
+        for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->RefreshActive();
     }
 }
 

@@ -43,8 +43,8 @@ std::vector<std::string> Take(std::vector<std::string>& log) {
 using Lines = std::vector<std::string>;
 
 TEST(EngineLifecycle, ActiveObjectAwakensAtOnceAndStartsBeforeItsFirstUpdate) {
+    Lines log;  // outlives the engine, whose teardown still records OnDestroy
     Engine engine;
-    Lines log;
     engine.CreateObject("a").AddComponent<Recorder>(log, "a");
     EXPECT_EQ(Take(log), (Lines{"a.Awake", "a.OnEnable"}));
     engine.Step();
@@ -54,8 +54,8 @@ TEST(EngineLifecycle, ActiveObjectAwakensAtOnceAndStartsBeforeItsFirstUpdate) {
 }
 
 TEST(EngineLifecycle, InactiveObjectWaitsForActivationAndDisabledComponentStillAwakens) {
+    Lines log;  // outlives the engine, whose teardown still records OnDestroy
     Engine engine;
-    Lines log;
     GameObject& o = engine.CreateObject("a");
     o.SetActive(false);
     o.AddComponent<Recorder>(log, "a");
@@ -79,8 +79,8 @@ TEST(EngineLifecycle, InactiveObjectWaitsForActivationAndDisabledComponentStillA
 }
 
 TEST(EngineLifecycle, ObjectCreatedDuringUpdateStartsOnTheNextFrame) {
+    Lines log;  // outlives the engine, whose teardown still records OnDestroy
     Engine engine;
-    Lines log;
     auto& spawner = engine.CreateObject("spawner").AddComponent<Recorder>(log, "s");
     spawner.onUpdate = [&](Recorder& self) {
         self.engine().CreateObject("child").AddComponent<Recorder>(log, "c");
@@ -94,8 +94,8 @@ TEST(EngineLifecycle, ObjectCreatedDuringUpdateStartsOnTheNextFrame) {
 }
 
 TEST(EngineLifecycle, DestroyDuringUpdateRemovesAtEndOfFrameAndSkipsLaterCalls) {
+    Lines log;  // outlives the engine, whose teardown still records OnDestroy
     Engine engine;
-    Lines log;
     auto& killer = engine.CreateObject("k").AddComponent<Recorder>(log, "k");
     GameObject& victim = engine.CreateObject("v");
     victim.AddComponent<Recorder>(log, "v");
@@ -112,8 +112,8 @@ TEST(EngineLifecycle, DestroyDuringUpdateRemovesAtEndOfFrameAndSkipsLaterCalls) 
 }
 
 TEST(EngineLifecycle, DisablingParentDisablesChildrenAndReenablingRestoresThem) {
+    Lines log;  // outlives the engine, whose teardown still records OnDestroy
     Engine engine;
-    Lines log;
     GameObject& parent = engine.CreateObject("p");
     GameObject& child = engine.CreateObject("c", &parent.transform());
     parent.AddComponent<Recorder>(log, "p");
@@ -133,8 +133,8 @@ TEST(EngineLifecycle, DisablingParentDisablesChildrenAndReenablingRestoresThem) 
 }
 
 TEST(EngineLifecycle, DestroyingParentDestroysChildrenAndDelayedDestroyWaitsForGameTime) {
+    Lines log;  // outlives the engine, whose teardown still records OnDestroy
     Engine engine;
-    Lines log;
     GameObject& parent = engine.CreateObject("p");
     engine.CreateObject("c", &parent.transform()).AddComponent<Recorder>(log, "c");
     GameObject& later = engine.CreateObject("later");

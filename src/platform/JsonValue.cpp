@@ -38,7 +38,12 @@ std::size_t JsonValue::Size() const {
     return node.is_array() ? node.size() : 0;
 }
 
-JsonValue JsonValue::At(std::size_t index) const { return JsonValue(&Node(node_)[index]); }
+JsonValue JsonValue::At(std::size_t index) const {
+    static const nlohmann::json kNull;
+    const nlohmann::json& node = Node(node_);
+    if (!node.is_array() || index >= node.size()) return JsonValue(&kNull);
+    return JsonValue(&node[index]);
+}
 
 std::optional<bool> JsonValue::AsBool() const {
     const nlohmann::json& node = Node(node_);

@@ -18,7 +18,7 @@ public:
 
     // A member of an object (nullopt when absent or when this is not an object).
     std::optional<JsonValue> Find(std::string_view key) const;
-    // Elements of an array; Size() is 0 for anything else.
+    // Elements of an array; Size() is 0 for anything else and At() past the end reads as null.
     std::size_t Size() const;
     JsonValue At(std::size_t index) const;
 

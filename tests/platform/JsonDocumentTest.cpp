@@ -47,6 +47,9 @@ TEST(JsonDocument, NonObjectsAndBadText) {
     EXPECT_FALSE(array->Has("0"));
     EXPECT_EQ(array->Get("a"), std::nullopt);
     EXPECT_EQ(array->Root().Size(), 2u);
+    EXPECT_EQ(array->Root().At(1).AsInt64(), 2);
+    EXPECT_TRUE(array->Root().At(2).IsNull());
+    EXPECT_TRUE(array->Root().At(0).At(0).IsNull());
     EXPECT_EQ(array->Dump(), "[1,2]");
 
     std::string error;

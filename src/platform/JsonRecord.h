@@ -24,9 +24,9 @@
 //     };
 // Field types: bool, integers, enums (as their integer), float, double, std::string, std::vector of
 // those, other records, and DateTime (never written nor read). Place it where the fields are public.
-#define PASO_JSON_FIELDS(...)                                          \
-    auto PasoJsonTie() { return std::tie(__VA_ARGS__); }               \
-    auto PasoJsonTie() const { return std::tie(__VA_ARGS__); }         \
+#define PASO_JSON_FIELDS(...)                                  \
+    auto PasoJsonTie() { return std::tie(__VA_ARGS__); }       \
+    auto PasoJsonTie() const { return std::tie(__VA_ARGS__); } \
     static constexpr std::string_view PasoJsonNames() { return #__VA_ARGS__; }
 
 namespace paso {
@@ -39,7 +39,9 @@ concept JsonRecord = requires(const T& record) {
 
 // Types that records hold but JSON leaves out (they declare `using PasoJsonSkip = void;`).
 template <class T>
-concept JsonSkipped = requires { typename T::PasoJsonSkip; };
+concept JsonSkipped = requires {
+    typename T::PasoJsonSkip;
+};
 
 namespace json_detail {
 
@@ -97,7 +99,8 @@ void WriteValue(JsonWriter& writer, const T& value) {
     } else if constexpr (IsVector<T>::value) {
         writer.BeginArray();
         // The cast turns std::vector<bool>'s proxies into plain bools.
-        for (const auto& element : value) WriteValue(writer, static_cast<const typename T::value_type&>(element));
+        for (const auto& element : value)
+            WriteValue(writer, static_cast<const typename T::value_type&>(element));
         writer.EndArray();
     } else if constexpr (JsonRecord<T>) {
         WriteRecord(writer, value);
@@ -122,7 +125,8 @@ void WriteRecord(JsonWriter& writer, const T& record) {
     writer.BeginObject();
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (WriteField(writer, names[I], std::get<I>(fields)), ...);
-    }(std::make_index_sequence<kCount>{});
+    }
+    (std::make_index_sequence<kCount>{});
     writer.EndObject();
 }
 
@@ -152,7 +156,8 @@ bool ReadValue(const JsonValue& value, T& out, const std::string& path, std::vec
         out = static_cast<T>(*v);
     } else if constexpr (std::is_same_v<T, float>) {
         auto v = value.AsNumber();
-        if (!v || *v > std::numeric_limits<float>::max() || *v < std::numeric_limits<float>::lowest()) return false;
+        if (!v || *v > std::numeric_limits<float>::max() || *v < std::numeric_limits<float>::lowest())
+            return false;
         out = static_cast<float>(*v);
     } else if constexpr (std::is_same_v<T, double>) {
         auto v = value.AsNumber();
@@ -214,7 +219,8 @@ void ReadRecordFields(const JsonValue& object, T& record, const std::string& pat
     constexpr auto names = SplitNames<kCount>(T::PasoJsonNames());
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (ReadField(object, names[I], std::get<I>(fields), path, warnings), ...);
-    }(std::make_index_sequence<kCount>{});
+    }
+    (std::make_index_sequence<kCount>{});
 }
 
 }  // namespace json_detail

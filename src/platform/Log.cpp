@@ -18,7 +18,9 @@ struct LogState {
     std::deque<LogLine> ring;
     std::size_t firstIndex = 0;  // stream index of ring.front()
 
-    LogState() : logger(std::make_shared<spdlog::logger>("paso", std::make_shared<spdlog::sinks::stderr_sink_mt>())) {
+    LogState()
+        : logger(
+              std::make_shared<spdlog::logger>("paso", std::make_shared<spdlog::sinks::stderr_sink_mt>())) {
         logger->set_pattern("[%l] %v");
         logger->set_level(spdlog::level::info);
         logger->flush_on(spdlog::level::info);
@@ -61,7 +63,8 @@ std::vector<LogLine> Log::Since(std::size_t mark) {
     std::lock_guard lock(s.mutex);
     std::vector<LogLine> lines;
     const std::size_t end = s.firstIndex + s.ring.size();
-    for (std::size_t i = std::max(mark, s.firstIndex); i < end; ++i) lines.push_back(s.ring[i - s.firstIndex]);
+    for (std::size_t i = std::max(mark, s.firstIndex); i < end; ++i)
+        lines.push_back(s.ring[i - s.firstIndex]);
     return lines;
 }
 

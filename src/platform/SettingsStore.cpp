@@ -96,7 +96,9 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) { return Get<i
 
 void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
 
-float SettingsStore::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
 
 void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, value); }
 

@@ -76,7 +76,8 @@ TEST(AtomicWriteFault, KilledWriterLeavesOneWholeContent) {
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.Path())) ++entries;
         EXPECT_LE(entries, 2u) << "kill " << kill << ": temporaries pile up";
     }
-    std::cout << "file held the first content " << sawFirst << " times, the second " << sawSecond << " times\n";
+    std::cout << "file held the first content " << sawFirst << " times, the second " << sawSecond
+              << " times\n";
 }
 
 }  // namespace

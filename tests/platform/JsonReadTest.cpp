@@ -35,13 +35,16 @@ struct ReadCase {
 
 const ReadCase kReadCases[] = {
     {"empty object changes nothing", "{}", [](Profile&) {}, {}},
-    {"only present keys change", R"({"coins":7,"avatar":{"rank":5}})",
+    {"only present keys change",
+     R"({"coins":7,"avatar":{"rank":5}})",
      [](Profile& p) {
          p.coins = 7;
          p.avatar.rank = 5;
      },
      {}},
-    {"unknown keys are ignored", R"({"colour":"red","avatar":{"hat":1},"coins":8})", [](Profile& p) { p.coins = 8; },
+    {"unknown keys are ignored",
+     R"({"colour":"red","avatar":{"hat":1},"coins":8})",
+     [](Profile& p) { p.coins = 8; },
      {}},
     {"every scalar kind",
      R"({"name":"Ana","coins":-3,"steps":4294970000,"sleepRating":1,"notifications":true,"mood":7})",
@@ -58,15 +61,19 @@ const ReadCase kReadCases[] = {
      R"({"steps":9223372036854775807})",
      [](Profile& p) { p.steps = 9223372036854775807; },
      {}},
-    {"integral fraction counts as an integer", R"({"coins":12.0,"steps":1e3})",
+    {"integral fraction counts as an integer",
+     R"({"coins":12.0,"steps":1e3})",
      [](Profile& p) {
          p.coins = 12;
          p.steps = 1000;
      },
      {}},
-    {"float field takes an integer", R"({"avatar":{"currentEnergy":3}})",
-     [](Profile& p) { p.avatar.currentEnergy = 3.0f; }, {}},
-    {"lists are replaced whole", R"({"inventory":[{"itemID":5},{"itemID":6,"quantity":2}],"rewards":[],"medals":[1,2]})",
+    {"float field takes an integer",
+     R"({"avatar":{"currentEnergy":3}})",
+     [](Profile& p) { p.avatar.currentEnergy = 3.0f; },
+     {}},
+    {"lists are replaced whole",
+     R"({"inventory":[{"itemID":5},{"itemID":6,"quantity":2}],"rewards":[],"medals":[1,2]})",
      [](Profile& p) {
          p.inventory = {{5, 0}, {6, 2}};  // a missing key in a new element takes the default
          p.rewards = {};
@@ -82,7 +89,10 @@ const ReadCase kReadCases[] = {
     {"int32 underflow", R"({"coins":-2147483649})", [](Profile&) {}, {"coins"}},
     {"int64 overflow", R"({"steps":9223372036854775808})", [](Profile&) {}, {"steps"}},
     {"float overflow", R"({"avatar":{"currentEnergy":1e39}})", [](Profile&) {}, {"avatar.currentEnergy"}},
-    {"null for a number", R"({"coins":null,"notifications":null})", [](Profile&) {}, {"coins", "notifications"}},
+    {"null for a number",
+     R"({"coins":null,"notifications":null})",
+     [](Profile&) {},
+     {"coins", "notifications"}},
     {"number for a bool", R"({"notifications":1})", [](Profile&) {}, {"notifications"}},
     {"number for a string", R"({"name":5})", [](Profile&) {}, {"name"}},
     {"wrong field inside a nested record leaves its siblings read",
@@ -95,13 +105,19 @@ const ReadCase kReadCases[] = {
      {"avatar.rank"}},
     {"array for a record", R"({"avatar":[1]})", [](Profile&) {}, {"avatar"}},
     {"object for a list", R"({"medals":{"a":1}})", [](Profile&) {}, {"medals"}},
-    {"one bad element keeps the whole list", R"({"medals":[1,"two",3],"rewards":["a",null]})", [](Profile&) {},
+    {"one bad element keeps the whole list",
+     R"({"medals":[1,"two",3],"rewards":["a",null]})",
+     [](Profile&) {},
      {"rewards[1]", "medals[1]"}},  // in declaration order
-    {"bad field in a list element keeps the whole list", R"({"inventory":[{"itemID":2},{"itemID":true}]})",
-     [](Profile&) {}, {"inventory[1].itemID"}},
+    {"bad field in a list element keeps the whole list",
+     R"({"inventory":[{"itemID":2},{"itemID":true}]})",
+     [](Profile&) {},
+     {"inventory[1].itemID"}},
     {"duplicate key: the last one wins", R"({"coins":1,"coins":2})", [](Profile& p) { p.coins = 2; }, {}},
-    {"escapes and UTF-8 in strings", R"({"name":"Ni\u00f1o \"\ud83c\udfc3\"\n"})",
-     [](Profile& p) { p.name = "Niño \"\xF0\x9F\x8F\x83\"\n"; }, {}},
+    {"escapes and UTF-8 in strings",
+     R"({"name":"Ni\u00f1o \"\ud83c\udfc3\"\n"})",
+     [](Profile& p) { p.name = "Niño \"\xF0\x9F\x8F\x83\"\n"; },
+     {}},
 };
 
 TEST(JsonRead, IntoAnExistingRecord) {
@@ -136,7 +152,8 @@ TEST(JsonRead, InvalidTextChangesNothing) {
         {"unescaped control character", "{\"coins\":7,\"name\":\"a\nb\"}"},
         {"NaN literal", R"({"coins":7,"sleepRating":NaN})"},
         {"comment", R"({"coins":7 /* more */})"},
-        {"nested too deeply", R"({"coins":7,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"nested too deeply",
+         R"({"coins":7,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}"},
     };
     for (const Case& c : cases) {
         Profile actual = Existing();

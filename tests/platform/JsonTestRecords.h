@@ -41,8 +41,8 @@ struct Profile {
     std::vector<Item> inventory;
     std::vector<std::string> rewards;
     std::vector<std::int32_t> medals;
-    PASO_JSON_FIELDS(name, coins, steps, sleepRating, notifications, mood, lastSeen, avatar, inventory, rewards,
-                     medals)
+    PASO_JSON_FIELDS(name, coins, steps, sleepRating, notifications, mood, lastSeen, avatar, inventory,
+                     rewards, medals)
 
     friend bool operator==(const Profile&, const Profile&) = default;
 };

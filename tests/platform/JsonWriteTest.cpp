@@ -60,11 +60,12 @@ TEST(JsonWrite, ProfileWithEveryFieldKind) {
     p.inventory = {{5, 2}, {7, 1}};
     p.rewards = {"r1", ""};
     p.medals = {3, -1};
-    EXPECT_EQ(Json::Write(p),
-              R"({"name":"Ana","coins":100,"steps":4294970000,"sleepRating":0.75,"notifications":true,"mood":7,)"
-              R"("avatar":{"nickName":"Avatar","rank":1,"currentEnergy":4.0},)"
-              R"("inventory":[{"itemID":5,"quantity":2},{"itemID":7,"quantity":1}],"rewards":["r1",""],)"
-              R"("medals":[3,-1]})");
+    EXPECT_EQ(
+        Json::Write(p),
+        R"({"name":"Ana","coins":100,"steps":4294970000,"sleepRating":0.75,"notifications":true,"mood":7,)"
+        R"("avatar":{"nickName":"Avatar","rank":1,"currentEnergy":4.0},)"
+        R"("inventory":[{"itemID":5,"quantity":2},{"itemID":7,"quantity":1}],"rewards":["r1",""],)"
+        R"("medals":[3,-1]})");
 }
 
 TEST(JsonWrite, EmptyValues) {
@@ -82,9 +83,16 @@ TEST(JsonWrite, FloatsUseTheirShortestForm) {
         float value;
         const char* expected;
     } cases[] = {
-        {0.1f, "0.1"},       {1.1f, "1.1"},     {4.0f, "4.0"},    {0.0f, "0.0"},
-        {-0.0f, "-0.0"},     {-2.5f, "-2.5"},   {1e-7f, "1e-07"}, {3.4028235e38f, "3.4028235e+38"},
-        {16777216.f, "16777216.0"}, {0.3f, "0.3"},
+        {0.1f, "0.1"},
+        {1.1f, "1.1"},
+        {4.0f, "4.0"},
+        {0.0f, "0.0"},
+        {-0.0f, "-0.0"},
+        {-2.5f, "-2.5"},
+        {1e-7f, "1e-07"},
+        {3.4028235e38f, "3.4028235e+38"},
+        {16777216.f, "16777216.0"},
+        {0.3f, "0.3"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Json::Write(FloatBox{c.value}), std::string(R"({"f":)") + c.expected + "}") << c.expected;
@@ -110,10 +118,13 @@ TEST(JsonWrite, NonFiniteNumbersBecomeNull) {
 }
 
 TEST(JsonWrite, IntegersAreExact) {
-    Scalars s{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int32_t>::max(), 4294967295u,
+    Scalars s{std::numeric_limits<std::int64_t>::min(),
+              std::numeric_limits<std::int32_t>::max(),
+              4294967295u,
               {true, false}};
-    EXPECT_EQ(Json::Write(s),
-              R"({"big":-9223372036854775808,"small":2147483647,"unsignedValue":4294967295,"flags":[true,false]})");
+    EXPECT_EQ(
+        Json::Write(s),
+        R"({"big":-9223372036854775808,"small":2147483647,"unsignedValue":4294967295,"flags":[true,false]})");
 }
 
 TEST(JsonWrite, StringEscaping) {
@@ -126,8 +137,8 @@ TEST(JsonWrite, StringEscaping) {
         {"line\nbreak\ttab\r", R"("line\nbreak\ttab\r")"},
         {std::string("nul\0bell\a", 9), R"("nul\u0000bell\u0007")"},
         {"\x1f\b\f", R"("\u001f\b\f")"},
-        {"Niño ñandú €", R"("Niño ñandú €")"},  // UTF-8 passes through unescaped
-        {"\xF0\x9F\x8F\x83", "\"\xF0\x9F\x8F\x83\""},      // four-byte sequence (an emoji)
+        {"Niño ñandú €", R"("Niño ñandú €")"},         // UTF-8 passes through unescaped
+        {"\xF0\x9F\x8F\x83", "\"\xF0\x9F\x8F\x83\""},  // four-byte sequence (an emoji)
         {"/<>", R"("/<>")"},
     };
     for (const Case& c : cases) {
@@ -141,11 +152,11 @@ TEST(JsonWrite, InvalidUtf8IsReplacedSoTheTextStillParses) {
         std::string value;
         std::string expected;
     } cases[] = {
-        {"a\xFFz", "a\xEF\xBF\xBDz"},              // byte that never starts a sequence
-        {"\xC3", "\xEF\xBF\xBD"},                 // truncated sequence at the end
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong "/"
+        {"a\xFFz", "a\xEF\xBF\xBDz"},                              // byte that never starts a sequence
+        {"\xC3", "\xEF\xBF\xBD"},                                  // truncated sequence at the end
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong "/"
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // UTF-16 surrogate
-        {"\xC3\xB1", "\xC3\xB1"},                 // valid "ñ" untouched
+        {"\xC3\xB1", "\xC3\xB1"},                                  // valid "ñ" untouched
     };
     for (const Case& c : cases) {
         const std::string text = Json::Write(TextBox{c.value});

@@ -54,7 +54,8 @@ TEST(Log, ManyThreadsLogWithoutLosingLines) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t] {
-            for (int i = 0; i < kLines; ++i) Log::Info("thread " + std::to_string(t) + " line " + std::to_string(i));
+            for (int i = 0; i < kLines; ++i)
+                Log::Info("thread " + std::to_string(t) + " line " + std::to_string(i));
         });
     }
     for (int i = 0; i < 100; ++i) Log::ContainsSince(mark, "thread 0 line 499");

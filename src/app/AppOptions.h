@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// How the game executable was asked to run (its command-line flags).
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;     // empty: the platform's private data folder
+    std::string assetsDir;   // empty: "assets" beside the executable
+    std::string scene;       // empty: the first scene
+    int frames = 0;          // 0: run until quit
+    std::string automation;  // "", "stdio" or a TCP port on loopback ("0" picks one)
+};

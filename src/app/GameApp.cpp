@@ -1,0 +1,99 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/automation/AutomationServer.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+}  // namespace
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() = default;
+
+int GameApp::Run() {
+    if (!SetUp()) return 1;
+    Loop();
+    engine_.reset();
+    return 0;
+}
+
+bool GameApp::SetUp() {
+    if (!options_.dataDir.empty()) paso::Files::SetDataFolder(options_.dataDir);
+    if (!options_.assetsDir.empty()) paso::Files::SetAssetsFolder(options_.assetsDir);
+    paso::Log::Info("data folder: " + paso::Files::DataFolder().string());
+
+    // Headless runs on the virtual clock: every frame is exactly 1/60 s of game time.
+    engine_ = std::make_unique<paso::Engine>(options_.headless ? paso::Clock::Virtual(kFrameSeconds)
+                                                               : paso::Clock::Real());
+
+    if (!options_.automation.empty()) {
+        paso::AutomationHooks hooks;
+        std::unique_ptr<paso::AutomationServer> server;
+        if (options_.automation == "stdio") {
+            server = paso::AutomationServer::Open(*engine_, paso::AutomationServer::Transport::Stdio, 0, hooks);
+        } else {
+            char* end = nullptr;
+            const long port = std::strtol(options_.automation.c_str(), &end, 10);
+            if (!end || *end != '\0' || port < 0 || port > 65535) {
+                paso::Log::Error("--automation takes stdio or a port number, not " + options_.automation);
+                return false;
+            }
+            server = paso::AutomationServer::Open(*engine_, paso::AutomationServer::Transport::Tcp,
+                                                  static_cast<int>(port), hooks);
+        }
+        if (!server) return false;
+        automation_ = &engine_->AddSystem(std::move(server));
+    }
+
+    RegisterGameScenes(*engine_);
+    const std::string first = options_.scene.empty() ? FirstSceneName() : options_.scene;
+    if (!engine_->LoadSceneNow(first)) return false;
+    return true;
+}
+
+void GameApp::Loop() {
+    using SteadyClock = std::chrono::steady_clock;
+    int frames = 0;
+    auto nextFrame = SteadyClock::now();
+    // A headless game driven by the automation port steps only while a command needs frames; one that
+    // runs a fixed number of frames goes as fast as it can; otherwise frames are paced in real time.
+    const bool lockstep = options_.headless && automation_;
+    const bool paced = !lockstep && options_.frames == 0;
+    while (!engine_->quitRequested()) {
+        if (automation_) {
+            if (lockstep && !automation_->WantsFrames()) {
+                automation_->Poll(std::chrono::milliseconds(50));
+                if (automation_->quitAsked()) engine_->Quit();
+                continue;
+            }
+            automation_->Poll(std::chrono::milliseconds(0));
+            if (automation_->quitAsked()) {
+                engine_->Quit();
+                break;
+            }
+        }
+        engine_->Step();
+        ++frames;
+        if (options_.frames > 0 && frames >= options_.frames) engine_->Quit();
+        if (paced) {
+            nextFrame += std::chrono::microseconds(static_cast<int64_t>(kFrameSeconds * 1e6));
+            const auto now = SteadyClock::now();
+            if (nextFrame > now) {
+                std::this_thread::sleep_until(nextFrame);
+            } else {
+                nextFrame = now;
+            }
+        }
+    }
+}

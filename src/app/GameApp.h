@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "app/AppOptions.h"
+
+namespace paso {
+class AutomationServer;
+class Engine;
+}  // namespace paso
+
+// The game executable: sets up the folders, the engine and its systems, then runs the frame loop.
+class GameApp {
+public:
+    explicit GameApp(AppOptions options);
+    ~GameApp();
+
+    // Returns the process exit code.
+    int Run();
+
+private:
+    bool SetUp();
+    void Loop();
+
+    AppOptions options_;
+    std::unique_ptr<paso::Engine> engine_;
+    paso::AutomationServer* automation_ = nullptr;
+};

@@ -1,0 +1,16 @@
+#include <CLI/CLI.hpp>
+
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    CLI::App cli{"Paso a Paso: the game"};
+    cli.add_flag("--headless", options.headless, "Run without a window, on the virtual clock");
+    cli.add_option("--data-dir", options.dataDir, "The private data folder (default: PASO_DATA_DIR or XDG data home)");
+    cli.add_option("--assets-dir", options.assetsDir, "The packaged assets folder (default: assets beside the game)");
+    cli.add_option("--scene", options.scene, "Start in this scene instead of the first one");
+    cli.add_option("--frames", options.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--automation", options.automation, "Automation port: stdio or a loopback TCP port (0 picks one)");
+    CLI11_PARSE(cli, argc, argv);
+    return GameApp(std::move(options)).Run();
+}

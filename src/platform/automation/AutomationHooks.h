@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace paso {
+
+class GameObject;
+
+// What the automation port asks of the input and rendering layers; the app wires these in.
+// Each returns an empty string on success or the reason it could not do it.
+struct AutomationHooks {
+    enum class PointerAction { Click, Press, Release };
+    std::function<std::string(GameObject& target, PointerAction action)> pointer;
+    // Types into an input field; endEdit finishes the edit as pressing Enter would.
+    std::function<std::string(GameObject& target, const std::string& text, bool endEdit)> type;
+    // action is "press" (down then up over the next frame), "down" or "up".
+    std::function<std::string(const std::string& key, const std::string& action)> key;
+    std::function<std::string(const std::filesystem::path& file)> screenshot;
+};
+
+}  // namespace paso

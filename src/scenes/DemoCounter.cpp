@@ -1,0 +1,13 @@
+#include "scenes/DemoCounter.h"
+
+#include "platform/Log.h"
+#include "platform/Wait.h"
+
+void DemoCounter::Start() { StartRoutine(BecomeReady(2.0f)); }
+
+paso::Routine DemoCounter::BecomeReady(float seconds) {
+    co_await paso::WaitSeconds{seconds};
+    ready = true;
+    message = "¡Listo!";
+    paso::Log::Info("DEMO READY");
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace paso {
+class Engine;
+}
+
+// Registers every authored scene of the game with the engine.
+void RegisterGameScenes(paso::Engine& engine);
+
+// The scene the game opens with.
+std::string FirstSceneName();

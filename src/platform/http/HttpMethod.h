@@ -1,0 +1,12 @@
+#pragma once
+
+namespace paso {
+
+// The request methods the backend's endpoints use.
+enum class HttpMethod {
+    Get,
+    Post,
+    Patch,
+};
+
+}  // namespace paso

@@ -55,6 +55,7 @@ class ServerFixture : public ::testing::Test {
 
   HttpReply call(const std::string& method, const std::string& path, const std::string& body = {},
                  const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+    if (!client_) return {};  // the server did not start; that failure is already reported
     return client_->request(method, path, body, headers);
   }
 

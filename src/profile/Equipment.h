@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/JsonRecord.h"
+#include "profile/PlayerDataController.h"
+
+// An owned skin.
+struct PlayerDataController::Equipment {
+    std::int32_t itemID = 0;
+
+    PASO_JSON_FIELDS(itemID)
+};

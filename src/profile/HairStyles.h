@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/JsonRecord.h"
+#include "profile/PlayerDataController.h"
+
+// An owned hair style.
+struct PlayerDataController::HairStyles {
+    std::int32_t itemID = 0;
+
+    PASO_JSON_FIELDS(itemID)
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+// The holder of the shared objects that live across scene changes. Every scene carries one, tagged
+// "Persistency"; the first one to exist survives and the holders of later scenes remove themselves.
+class PersistencyBehaviour : public paso::Component {
+public:
+    static constexpr const char* kTag = "Persistency";
+
+    // Switched on in this order when the holder first becomes active.
+    std::vector<paso::Ref<paso::GameObject>> PersistencyElemetns;
+
+protected:
+    void Awake() override;
+    void Start() override;
+};

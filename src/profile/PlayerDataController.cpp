@@ -1,0 +1,444 @@
+#include "profile/PlayerDataController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "profile/PlayerData.h"
+
+namespace fs = std::filesystem;
+using paso::Files;
+using paso::Log;
+
+namespace {
+
+// Counters and balances stop at their type's limits instead of wrapping around.
+template <class T>
+T AddSaturating(T value, T delta) {
+    T sum;
+    if (__builtin_add_overflow(value, delta, &sum)) {
+        return delta > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+    }
+    return sum;
+}
+
+std::string JoinPaths(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& p : paths) {
+        if (!text.empty()) text += ", ";
+        text += p;
+    }
+    return text;
+}
+
+}  // namespace
+
+PlayerDataController::PlayerDataController() : playerData(std::make_unique<PlayerData>()) {}
+
+PlayerDataController::~PlayerDataController() = default;
+
+void PlayerDataController::Awake() { InitElements(); }
+
+void PlayerDataController::OnApplicationPause(bool pause) {
+    // The engine may report the same state twice; only the change to the background saves.
+    if (pause && !isPaused) {
+        isPaused = true;
+        SavePlayerData();
+        UploadPlayerDataOnPause();
+    } else if (!pause && isPaused) {
+        isPaused = false;
+    }
+}
+
+void PlayerDataController::OnApplicationQuit() { SavePlayerData(); }
+
+void PlayerDataController::UploadPlayerDataOnPause() {
+    // No backend sync exists yet: going to the background only saves the file.
+}
+
+// Lifecycle and file operations.
+
+void PlayerDataController::InitElements() {
+    if (isInit) return;
+    isInit = true;
+    playerRanks = engine().FindObjectOfType<PlayerRanks>();
+    if (!playerRanks) Log::Error("PlayerDataController: no PlayerRanks in the scene; energy has no upper limit");
+    playerDataPath = (Files::DataFolder() / kFileName).string();
+    LoadLocalFiles();
+}
+
+void PlayerDataController::LoadLocalFiles() {
+    if (!Files::Exists(playerDataPath)) {
+        CreatePlayerData();
+        return;
+    }
+    auto record = std::make_unique<PlayerData>();
+    if (ReadProfileFile(playerDataPath, *record)) {
+        playerData = std::move(record);
+        ApplyRankRow();
+        return;
+    }
+    MoveAside(playerDataPath);
+
+    const std::string backup = BackupPath();
+    record = std::make_unique<PlayerData>();
+    if (Files::Exists(backup) && ReadProfileFile(backup, *record)) {
+        Log::Info("profile restored from " + backup);
+        playerData = std::move(record);
+        ApplyRankRow();
+        SavePlayerData();
+        return;
+    }
+    Log::Error("no usable profile backup at " + backup + "; starting a fresh profile");
+    CreatePlayerData();
+}
+
+void PlayerDataController::InitData() { playerData = std::make_unique<PlayerData>(); }
+
+void PlayerDataController::CreatePlayerData() {
+    InitData();
+    AddItemToEquipment(0);
+    AddItemToHairStyles(0);
+    SavePlayerData();
+    ApplyRankRow();
+}
+
+void PlayerDataController::SavePlayerData() {
+    if (playerDataPath.empty()) {
+        Log::Error("PlayerDataController: the profile is saved before it was loaded; nothing written");
+        return;
+    }
+    const std::string text = paso::Json::Write(*playerData);
+    KeepBackupOfCurrentFile();
+    if (!Files::WriteAtomic(playerDataPath, text)) {
+        Log::Error("the profile could not be saved to " + playerDataPath +
+                   "; the profile in memory is kept and the next save tries again");
+    }
+}
+
+void PlayerDataController::DeleteData() {
+    if (playerDataPath.empty()) return;
+    RemoveProfileFiles(playerDataPath);
+}
+
+void PlayerDataController::ErasePlayerData() {
+    RemoveProfileFiles((Files::DataFolder() / kFileName).string());
+    Log::Info("PLAYER DATA ERASED");
+}
+
+void PlayerDataController::ProgressionHandler(paso::Ref<AvatarProgressionHandler> handler) {
+    avatarProgressionHandler = std::move(handler);
+}
+
+void PlayerDataController::GetWristData(WristData data, bool isFirstTime) {
+    wristData = std::move(data);
+    wirstFirstTime = isFirstTime;
+}
+
+std::string PlayerDataController::Inspect() const { return paso::Json::Write(*playerData); }
+
+void PlayerDataController::ApplyRankRow() {
+    if (playerRanks) playerRanks->SetRankProperties(playerData->avatar.rank);
+}
+
+std::string PlayerDataController::BackupPath() const { return playerDataPath + kBackupSuffix; }
+
+bool PlayerDataController::ReadProfileFile(const std::string& path, PlayerData& into) {
+    const std::optional<std::string> text = Files::ReadAll(path);
+    if (!text) {
+        Log::Error("the profile file " + path + " cannot be read");
+        return false;
+    }
+    const paso::JsonReadResult result = paso::Json::Read(*text, into);
+    if (!result.ok) {
+        Log::Error("the profile file " + path + " is not a valid profile: " + result.error);
+        return false;
+    }
+    if (!result.warnings.empty()) {
+        // The rest of the profile is worth more than the few bad fields: load it, but keep the
+        // original for support before the next save replaces it.
+        const std::string copy = path + kInvalidSuffix;
+        Log::Error("the profile file " + path + " has fields of the wrong type, left at their starting values (" +
+                   JoinPaths(result.warnings) + "); the original is kept as " + copy);
+        Files::WriteAtomic(copy, *text);
+    }
+    return true;
+}
+
+void PlayerDataController::MoveAside(const std::string& path) {
+    const std::string aside = path + kInvalidSuffix;
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Log::Error("cannot move the invalid profile file " + path + " aside: " + ec.message());
+    } else {
+        Log::Error("the invalid profile file " + path + " is kept as " + aside);
+    }
+}
+
+void PlayerDataController::KeepBackupOfCurrentFile() {
+    if (!Files::Exists(playerDataPath)) return;
+    const std::string backup = BackupPath();
+    const std::string staging = backup + ".tmp";
+    // A second name for the current file costs no copy; the atomic write then replaces only the
+    // main name. Staging and renaming keeps the old backup whole until the new one is in place.
+    std::error_code ec;
+    fs::remove(staging, ec);
+    fs::create_hard_link(playerDataPath, staging, ec);
+    if (!ec) fs::rename(staging, backup, ec);
+    if (!ec) return;
+    fs::remove(staging, ec);
+    // Some file systems have no hard links.
+    const std::optional<std::string> current = Files::ReadAll(playerDataPath);
+    if (!current || !Files::WriteAtomic(backup, *current)) {
+        Log::Error("cannot keep a backup of the profile at " + backup);
+    }
+}
+
+void PlayerDataController::RemoveProfileFiles(const std::string& path) {
+    // A deleted profile must not come back from its backup when a later file turns out invalid.
+    Files::Remove(path);
+    Files::Remove(path + kBackupSuffix);
+}
+
+// Account.
+
+void PlayerDataController::UpdateUserName(std::string value) { playerData->name = std::move(value); }
+const std::string& PlayerDataController::GetUserName() const { return playerData->name; }
+void PlayerDataController::UpdateUserLastname(std::string value) { playerData->lastname = std::move(value); }
+const std::string& PlayerDataController::GetUserLastname() const { return playerData->lastname; }
+void PlayerDataController::UpdateUserGender(std::string value) { playerData->gender = std::move(value); }
+const std::string& PlayerDataController::GetUserGender() const { return playerData->gender; }
+void PlayerDataController::UpdateUserAge(int value) { playerData->age = value; }
+int PlayerDataController::GetUserAge() const { return playerData->age; }
+void PlayerDataController::UpdateUserEmail(std::string value) { playerData->email = std::move(value); }
+const std::string& PlayerDataController::GetUserEmail() const { return playerData->email; }
+void PlayerDataController::UpdateUserWristBandMac(std::string value) { playerData->wristBandMac = std::move(value); }
+const std::string& PlayerDataController::GetUserWristBandMac() const { return playerData->wristBandMac; }
+void PlayerDataController::UpdateUserAccountStatus(int value) { playerData->accountStatus = value; }
+int PlayerDataController::GetUserAccountStatus() const { return playerData->accountStatus; }
+void PlayerDataController::UpdateUserTotalExp(int value) { playerData->totalExp = value; }
+int PlayerDataController::GetUserTotalExp() const { return playerData->totalExp; }
+void PlayerDataController::UpdateUserCurrentLevel(int value) { playerData->currentLevel = value; }
+int PlayerDataController::GetUserCurrentLevel() const { return playerData->currentLevel; }
+void PlayerDataController::UpdateUserCoins(int delta) { playerData->coins = AddSaturating(playerData->coins, delta); }
+int PlayerDataController::GetUserCoins() const { return playerData->coins; }
+void PlayerDataController::UpdateUserGems(int delta) { playerData->gems = AddSaturating(playerData->gems, delta); }
+int PlayerDataController::GetUserGems() const { return playerData->gems; }
+
+// Avatar.
+
+void PlayerDataController::UpdateAvatarNickName(std::string value) { playerData->avatar.nickName = std::move(value); }
+const std::string& PlayerDataController::GetAvatarNickName() const { return playerData->avatar.nickName; }
+
+void PlayerDataController::UpdateAvatarRankIndex(int value) {
+    playerData->avatar.rank = value;
+    ApplyRankRow();
+    UpdateMedalConditionAvatarRank(playerRanks ? playerRanks->GetRank() : std::string());
+    SavePlayerData();
+}
+
+int PlayerDataController::GetAvatarRankIndex() const { return playerData->avatar.rank; }
+void PlayerDataController::UpdateAvatarGender(int value) { playerData->avatar.gender = value; }
+int PlayerDataController::GetAvatarGender() const { return playerData->avatar.gender; }
+void PlayerDataController::UpdateAvatarHair(int value) { playerData->avatar.hairStyle = value; }
+int PlayerDataController::GetAvatarHair() const { return playerData->avatar.hairStyle; }
+void PlayerDataController::UpdateAvatarSkinTone(int value) { playerData->avatar.skinTone = value; }
+int PlayerDataController::GetAvatarSkinTone() const { return playerData->avatar.skinTone; }
+void PlayerDataController::UpdateAvatarSkin(int value) { playerData->avatar.skin = value; }
+int PlayerDataController::GetAvatarSkin() const { return playerData->avatar.skin; }
+void PlayerDataController::UpdateAvatarItem(int value) { playerData->avatar.itemSlot = value; }
+int PlayerDataController::GetAvatarItem() const { return playerData->avatar.itemSlot; }
+void PlayerDataController::UpdateAvatarItemSlot(int value) { playerData->avatar.itemSlot = value; }
+int PlayerDataController::GetAvatarItemSlot() const { return playerData->avatar.itemSlot; }
+
+std::optional<float> PlayerDataController::EnergyLimit() const {
+    // Without a current row (no rank table, or a rank key outside it) no upper limit is known, and
+    // clamping to 0 would throw the avatar's energy away.
+    if (!playerRanks || !playerRanks->currentRank) return std::nullopt;
+    return static_cast<float>(playerRanks->currentRank->slots);
+}
+
+void PlayerDataController::UpdateAvatarCurrentEnergy(float value) {
+    // NaN compares false with everything and would be saved as null; count it as empty.
+    if (std::isnan(value)) value = 0.0f;
+    const std::optional<float> limit = EnergyLimit();
+    playerData->avatar.currentEnergy = limit && *limit < value ? *limit : std::max(value, 0.0f);
+}
+
+float PlayerDataController::GetAvatarCurrentEnergy() {
+    const float stored = playerData->avatar.currentEnergy;
+    const std::optional<float> limit = EnergyLimit();
+    if (limit && stored > *limit) {
+        UpdateAvatarCurrentEnergy(*limit);
+        SavePlayerData();
+        return *limit;
+    }
+    if (stored < 0.0f) {
+        UpdateAvatarCurrentEnergy(0.0f);
+        SavePlayerData();
+        return 0.0f;
+    }
+    return stored;
+}
+
+// Medal counters.
+
+void PlayerDataController::UpdateMedalConditionSteps(std::int64_t delta) {
+    playerData->medalConditions.steps = AddSaturating(playerData->medalConditions.steps, delta);
+}
+std::int64_t PlayerDataController::GetMedalConditionSteps() const { return playerData->medalConditions.steps; }
+void PlayerDataController::UpdateMedalConditionSleepRaiting(double value) {
+    playerData->medalConditions.sleepRating = value;
+}
+double PlayerDataController::GetMedalConditionSleepRaiting() const { return playerData->medalConditions.sleepRating; }
+void PlayerDataController::UpdateMedalConditionAvatarRank(std::string value) {
+    playerData->medalConditions.avatarRank = std::move(value);
+}
+const std::string& PlayerDataController::GetMedalConditionAvatarRank() const {
+    return playerData->medalConditions.avatarRank;
+}
+
+void PlayerDataController::UpdateMedalConditionLevelsPlayed() {
+    auto& c = playerData->medalConditions.levelsPlayed;
+    c = AddSaturating<std::int64_t>(c, 1);
+}
+std::int64_t PlayerDataController::GetMedalConditionLevelsPlayed() const {
+    return playerData->medalConditions.levelsPlayed;
+}
+void PlayerDataController::UpdateMedalConditionBeatedEnemies() {
+    auto& c = playerData->medalConditions.beatedEnemies;
+    c = AddSaturating<std::int64_t>(c, 1);
+}
+std::int64_t PlayerDataController::GetMedalConditionBeatedEnemies() const {
+    return playerData->medalConditions.beatedEnemies;
+}
+void PlayerDataController::UpdateMedalConditionBeatedRodiri() {
+    auto& c = playerData->medalConditions.beatedRodiri;
+    c = AddSaturating<std::int32_t>(c, 1);
+}
+int PlayerDataController::GetMedalConditionBeatedRodiri() const { return playerData->medalConditions.beatedRodiri; }
+void PlayerDataController::UpdateMedalConditionBeatedZorariz() {
+    auto& c = playerData->medalConditions.beatedZorariz;
+    c = AddSaturating<std::int32_t>(c, 1);
+}
+int PlayerDataController::GetMedalConditionBeatedZorariz() const { return playerData->medalConditions.beatedZorariz; }
+void PlayerDataController::UpdateMedalConditionBeatedVivired() {
+    auto& c = playerData->medalConditions.beatedVivired;
+    c = AddSaturating<std::int32_t>(c, 1);
+}
+int PlayerDataController::GetMedalConditionBeatedVivired() const { return playerData->medalConditions.beatedVivired; }
+void PlayerDataController::UpdateMedalConditionCollectedMedals() {
+    auto& c = playerData->medalConditions.collectedMedals;
+    c = AddSaturating<std::int32_t>(c, 1);
+}
+int PlayerDataController::GetMedalConditionCollectedMedals() const {
+    return playerData->medalConditions.collectedMedals;
+}
+
+// Owned items.
+
+void PlayerDataController::AddItemToHairStyles(int itemID) {
+    auto& list = playerData->hairStyles;
+    if (std::none_of(list.begin(), list.end(), [&](const HairStyles& h) { return h.itemID == itemID; })) {
+        list.push_back(HairStyles{itemID});
+    }
+}
+std::vector<PlayerDataController::HairStyles>& PlayerDataController::GetHairStylesList() {
+    return playerData->hairStyles;
+}
+
+void PlayerDataController::AddItemToEquipment(int itemID) {
+    auto& list = playerData->equipment;
+    if (std::none_of(list.begin(), list.end(), [&](const Equipment& e) { return e.itemID == itemID; })) {
+        list.push_back(Equipment{itemID});
+    }
+}
+std::vector<PlayerDataController::Equipment>& PlayerDataController::GetEquipmentList() {
+    return playerData->equipment;
+}
+
+void PlayerDataController::AddItemToInventory(int itemID, int quantity) {
+    auto& list = playerData->inventory;
+    auto it = std::find_if(list.begin(), list.end(), [&](const Inventory& i) { return i.itemID == itemID; });
+    if (it != list.end()) {
+        it->quantity = AddSaturating(it->quantity, quantity);
+    } else {
+        list.push_back(Inventory{itemID, quantity});
+    }
+    SavePlayerData();
+}
+
+void PlayerDataController::UpdateInventoryItem(int itemID, int quantity) {
+    // Adding to an owned entry and adding a new one are the same rule, whichever name the caller uses.
+    AddItemToInventory(itemID, quantity);
+}
+
+void PlayerDataController::RemoveInventoryItem(int itemID) {
+    auto& list = playerData->inventory;
+    auto it = std::find_if(list.begin(), list.end(), [&](const Inventory& i) { return i.itemID == itemID; });
+    if (it != list.end()) {
+        list.erase(it);
+    } else {
+        Log::Info("item not found");
+    }
+    SavePlayerData();
+}
+
+std::vector<PlayerDataController::Inventory>& PlayerDataController::GetInventoryList() {
+    return playerData->inventory;
+}
+
+// World map.
+
+void PlayerDataController::UpdateMapLevels(const std::vector<std::int32_t>& levels) { playerData->map.levels = levels; }
+std::vector<std::int32_t>& PlayerDataController::GetMapLevels() { return playerData->map.levels; }
+void PlayerDataController::UpdateMapGeneratedSections(std::vector<std::int32_t> sections) {
+    playerData->map.currentLevelSections = std::move(sections);
+}
+std::vector<std::int32_t>& PlayerDataController::GetMapCurrentGeneratedSections() {
+    return playerData->map.currentLevelSections;
+}
+void PlayerDataController::UpdateMapCurrentIndex(int value) { playerData->map.currentMapIndex = value; }
+int PlayerDataController::GetMapCurrentIndex() const { return playerData->map.currentMapIndex; }
+void PlayerDataController::UpdateMapCurrentLevel(int value) { playerData->map.currentLevel = value; }
+int PlayerDataController::GetMapCurrentLevel() const { return playerData->map.currentLevel; }
+void PlayerDataController::UpdateMapPlayerCurrentPos(int value) { playerData->map.playerCurrentPos = value; }
+int PlayerDataController::GetMapPlayerCurrentPos() const { return playerData->map.playerCurrentPos; }
+void PlayerDataController::UpdateMapCurrentVillain(int value) { playerData->map.currentVillain = value; }
+int PlayerDataController::GetMapCurrentVillain() const { return playerData->map.currentVillain; }
+void PlayerDataController::UpdateMapNextVillain(int value) { playerData->map.nextVillain = value; }
+int PlayerDataController::GetMapNextVillain() const { return playerData->map.nextVillain; }
+void PlayerDataController::UpdateMapDifficulty(int value) { playerData->map.difficulty = value; }
+int PlayerDataController::GetMapDifficulty() const { return playerData->map.difficulty; }
+
+// Claimed coupons and medals.
+
+void PlayerDataController::AddReward(std::string id) {
+    auto& list = playerData->rewards;
+    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(std::move(id));
+}
+std::vector<std::string>& PlayerDataController::GetRewards() { return playerData->rewards; }
+
+void PlayerDataController::AddMedal(int id) {
+    auto& list = playerData->medals;
+    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+}
+std::vector<std::int32_t>& PlayerDataController::GetMedals() { return playerData->medals; }
+
+// Settings.
+
+void PlayerDataController::UpdateConfigurationMusicVolume(float value) { playerData->config.musicVolume = value; }
+float PlayerDataController::GetConfigurationMusicVolume() const { return playerData->config.musicVolume; }
+void PlayerDataController::UpdateConfigurationSoundVolume(float value) { playerData->config.soundVolume = value; }
+float PlayerDataController::GetConfigurationSoundVolume() const { return playerData->config.soundVolume; }
+void PlayerDataController::UpdateConfigurationNotifications(bool value) { playerData->config.notifications = value; }
+bool PlayerDataController::GetConfigurationNotifications() const { return playerData->config.notifications; }

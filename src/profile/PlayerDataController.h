@@ -1,0 +1,203 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "band/WristData.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "profile/PlayerRanks.h"
+
+class AvatarProgressionHandler;
+
+// Owns the player's profile: keeps it in memory, mirrors it in "PlayerData.json" in the private data
+// folder and is the only writer of that file. Other components change the profile through the
+// accessors below; only the operations documented as saving write the file.
+//
+// The file is replaced atomically and the previous good file is kept beside it as
+// "PlayerData.json.bak". A file that cannot be read as a profile is moved aside (never deleted) and the
+// backup, else a fresh profile, takes its place. A failed write is logged; the record in memory stays
+// the truth and the next save tries again.
+class PlayerDataController : public paso::Component {
+public:
+    // The records, each in a header of its own; include "profile/PlayerData.h" to use them.
+    struct Avatar;
+    struct MedalConditions;
+    struct HairStyles;
+    struct Equipment;
+    struct Inventory;
+    struct MapSettings;
+    struct Configurations;
+    struct PlayerData;
+
+    static constexpr const char* kFileName = "PlayerData.json";
+    static constexpr const char* kBackupSuffix = ".bak";
+    static constexpr const char* kInvalidSuffix = ".invalid";
+
+    PlayerDataController();
+    ~PlayerDataController() override;
+
+    // Lifecycle and file operations.
+    void InitElements();
+    void LoadLocalFiles();
+    void InitData();
+    void CreatePlayerData();
+    void SavePlayerData();
+    // Both delete the profile file and its backup; the record in memory is unchanged.
+    void DeleteData();
+    void ErasePlayerData();
+    void ProgressionHandler(paso::Ref<AvatarProgressionHandler> handler);
+    void GetWristData(WristData data, bool isFirstTime);
+
+    // Account.
+    void UpdateUserName(std::string value);
+    const std::string& GetUserName() const;
+    void UpdateUserLastname(std::string value);
+    const std::string& GetUserLastname() const;
+    void UpdateUserGender(std::string value);
+    const std::string& GetUserGender() const;
+    void UpdateUserAge(int value);
+    int GetUserAge() const;
+    void UpdateUserEmail(std::string value);
+    const std::string& GetUserEmail() const;
+    void UpdateUserWristBandMac(std::string value);
+    const std::string& GetUserWristBandMac() const;
+    void UpdateUserAccountStatus(int value);
+    int GetUserAccountStatus() const;
+    void UpdateUserTotalExp(int value);
+    int GetUserTotalExp() const;
+    void UpdateUserCurrentLevel(int value);
+    int GetUserCurrentLevel() const;
+    // Balances add the delta (a negative price spends) and set no lower bound.
+    void UpdateUserCoins(int delta);
+    int GetUserCoins() const;
+    void UpdateUserGems(int delta);
+    int GetUserGems() const;
+
+    // Avatar.
+    void UpdateAvatarNickName(std::string value);
+    const std::string& GetAvatarNickName() const;
+    // Also moves the rank table to the new row and records its letter for medals; saves.
+    void UpdateAvatarRankIndex(int value);
+    int GetAvatarRankIndex() const;
+    void UpdateAvatarGender(int value);
+    int GetAvatarGender() const;
+    void UpdateAvatarHair(int value);
+    int GetAvatarHair() const;
+    void UpdateAvatarSkinTone(int value);
+    int GetAvatarSkinTone() const;
+    void UpdateAvatarSkin(int value);
+    int GetAvatarSkin() const;
+    // UpdateAvatarItem and UpdateAvatarItemSlot are two names for the same field.
+    void UpdateAvatarItem(int value);
+    int GetAvatarItem() const;
+    void UpdateAvatarItemSlot(int value);
+    int GetAvatarItemSlot() const;
+    // Stored between 0 and the current rank's slot count.
+    void UpdateAvatarCurrentEnergy(float value);
+    // Brings a stored value outside that range back into it, and then saves.
+    float GetAvatarCurrentEnergy();
+
+    // Medal counters.
+    void UpdateMedalConditionSteps(std::int64_t delta);
+    std::int64_t GetMedalConditionSteps() const;
+    void UpdateMedalConditionSleepRaiting(double value);
+    double GetMedalConditionSleepRaiting() const;
+    void UpdateMedalConditionAvatarRank(std::string value);
+    const std::string& GetMedalConditionAvatarRank() const;
+    // Each adds one.
+    void UpdateMedalConditionLevelsPlayed();
+    std::int64_t GetMedalConditionLevelsPlayed() const;
+    void UpdateMedalConditionBeatedEnemies();
+    std::int64_t GetMedalConditionBeatedEnemies() const;
+    void UpdateMedalConditionBeatedRodiri();
+    int GetMedalConditionBeatedRodiri() const;
+    void UpdateMedalConditionBeatedZorariz();
+    int GetMedalConditionBeatedZorariz() const;
+    void UpdateMedalConditionBeatedVivired();
+    int GetMedalConditionBeatedVivired() const;
+    void UpdateMedalConditionCollectedMedals();
+    int GetMedalConditionCollectedMedals() const;
+
+    // Owned items. The lists returned are the profile's own: changing them changes the profile.
+    void AddItemToHairStyles(int itemID);
+    std::vector<HairStyles>& GetHairStylesList();
+    void AddItemToEquipment(int itemID);
+    std::vector<Equipment>& GetEquipmentList();
+    // The three inventory operations save.
+    void AddItemToInventory(int itemID, int quantity);
+    // Adds `quantity` (negative consumes) to the owned entry, or adds the item when not owned.
+    void UpdateInventoryItem(int itemID, int quantity);
+    void RemoveInventoryItem(int itemID);
+    std::vector<Inventory>& GetInventoryList();
+
+    // World map. The level list is copied in; the section order is moved in, and later changes go
+    // through the reference the getter returns.
+    void UpdateMapLevels(const std::vector<std::int32_t>& levels);
+    std::vector<std::int32_t>& GetMapLevels();
+    void UpdateMapGeneratedSections(std::vector<std::int32_t> sections);
+    std::vector<std::int32_t>& GetMapCurrentGeneratedSections();
+    void UpdateMapCurrentIndex(int value);
+    int GetMapCurrentIndex() const;
+    void UpdateMapCurrentLevel(int value);
+    int GetMapCurrentLevel() const;
+    void UpdateMapPlayerCurrentPos(int value);
+    int GetMapPlayerCurrentPos() const;
+    void UpdateMapCurrentVillain(int value);
+    int GetMapCurrentVillain() const;
+    void UpdateMapNextVillain(int value);
+    int GetMapNextVillain() const;
+    void UpdateMapDifficulty(int value);
+    int GetMapDifficulty() const;
+
+    // Claimed coupons and medals, each id at most once.
+    void AddReward(std::string id);
+    std::vector<std::string>& GetRewards();
+    void AddMedal(int id);
+    std::vector<std::int32_t>& GetMedals();
+
+    // Settings.
+    void UpdateConfigurationMusicVolume(float value);
+    float GetConfigurationMusicVolume() const;
+    void UpdateConfigurationSoundVolume(float value);
+    float GetConfigurationSoundVolume() const;
+    void UpdateConfigurationNotifications(bool value);
+    bool GetConfigurationNotifications() const;
+
+    // The profile as it would be saved.
+    std::string Inspect() const override;
+
+    std::string playerDataPath;
+    // Never null: a creation record exists from construction on, so early callers get a usable profile.
+    std::unique_ptr<PlayerData> playerData;
+    paso::Ref<PlayerRanks> playerRanks;
+    paso::Ref<AvatarProgressionHandler> avatarProgressionHandler;
+    bool isInit = false;
+    bool isPaused = false;
+    // The last uploaded day and whether it was the day's first upload, for the progress conversion.
+    WristData wristData;
+    bool wirstFirstTime = false;
+
+protected:
+    void Awake() override;
+    void OnApplicationPause(bool pause) override;
+    void OnApplicationQuit() override;
+
+private:
+    // Where the upload of the profile to the backend starts when the application goes to the
+    // background; the profile has already been saved by then.
+    void UploadPlayerDataOnPause();
+
+    void ApplyRankRow();
+    // The current rank's slot count; none when no rank row is known.
+    std::optional<float> EnergyLimit() const;
+    std::string BackupPath() const;
+    // Reads a profile file into `into`; false (and logged) when the file holds no readable profile.
+    bool ReadProfileFile(const std::string& path, PlayerData& into);
+    void MoveAside(const std::string& path);
+    void KeepBackupOfCurrentFile();
+    void RemoveProfileFiles(const std::string& path);
+};

@@ -1,0 +1,94 @@
+#include "account/EnvManager.h"
+
+#include "account/NrbfReader.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+using paso::Files;
+using paso::Log;
+
+#ifndef PASO_API_BASE
+#error "PASO_API_BASE (the backend's base address) comes from the build"
+#endif
+
+std::string_view EnvManager::BaseAddress() { return PASO_API_BASE; }
+
+std::optional<EnvManager::Env> EnvManager::Decode(std::string_view bytes, std::string& error) {
+    NrbfReader::Result read = NrbfReader::Read(bytes);
+    if (!read.root) {
+        error = read.error;
+        return std::nullopt;
+    }
+    if (read.root->name != kEnvClassName) {
+        error = "the root object is a " + read.root->name + ", not an " + std::string(kEnvClassName);
+        return std::nullopt;
+    }
+    Env env;
+    struct Field {
+        std::string_view name;
+        std::string* into;
+        bool required;
+    } fields[] = {
+        {"TEST_USER", &env.TEST_USER, true},         {"TEST_KEY", &env.TEST_KEY, true},
+        {"TEST_PASSWORD", &env.TEST_PASSWORD, true}, {"API", &env.API, false},
+        {"API_VERSION", &env.API_VERSION, false},
+    };
+    for (const Field& field : fields) {
+        const NrbfReader::Member* member = read.root->Find(field.name);
+        if (!member) {
+            if (!field.required) continue;
+            error = "the record has no member " + std::string(field.name);
+            return std::nullopt;
+        }
+        *field.into = member->value.value_or("");
+    }
+    return env;
+}
+
+void EnvManager::Awake() {
+    filepath = (Files::DataFolder() / "env").string();
+    if (Files::Exists(filepath)) {
+        ReadFile();
+    } else {
+        StartRoutine(ReadEnv());
+    }
+}
+
+std::string EnvManager::Address(std::string_view path) const {
+    return api_.value_or("") + apiVersion_.value_or("") + std::string(path);
+}
+
+paso::Routine EnvManager::ReadEnv() {
+    // On the desktop the packaged asset is a plain file, so the read completes at once.
+    envPath = (Files::AssetsFolder() / "env").string();
+    std::optional<std::string> bytes = Files::ReadAll(envPath);
+    if (!bytes) {
+        Log::Error("Can't read");
+        co_return;
+    }
+    // The copy carries the tester account's password: readable by the user only. A failed write is
+    // logged by Files; the next start tries the copy again.
+    Files::WriteAtomic(filepath, *bytes, paso::FileMode::OwnerOnly);
+    SetBackendAddress();
+    ReadFile();
+}
+
+void EnvManager::ReadFile() {
+    std::optional<std::string> bytes = Files::ReadAll(filepath);
+    if (!bytes) return;
+    std::string error;
+    std::optional<Env> env = Decode(*bytes, error);
+    if (!env) {
+        Log::Error("Can't decode " + filepath + ": " + error);
+        return;
+    }
+    testUser_ = std::move(env->TEST_USER);
+    testKey_ = std::move(env->TEST_KEY);
+    testPassword_ = std::move(env->TEST_PASSWORD);
+    SetBackendAddress();
+}
+
+void EnvManager::SetBackendAddress() {
+    api_ = std::string(BaseAddress());
+    apiVersion_ = std::string(kApiVersion);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Component.h"
+
+// The backend's base address and API version for every component that talks to the backend, and
+// the tester account's values for the login screen. The tester values come from the environment
+// file packaged as "assets/env", copied on the first start to "env" in the private data folder and
+// read from there afterwards. The base address is a build setting, never taken from the file.
+class EnvManager : public paso::Component {
+public:
+    // The record the environment file holds, members in this order.
+    struct Env {
+        std::string TEST_USER;
+        std::string TEST_KEY;
+        std::string TEST_PASSWORD;
+        std::string API;
+        std::string API_VERSION;
+    };
+
+    static constexpr std::string_view kApiVersion = "v1/";
+    // The name the file's format gives the nested record.
+    static constexpr std::string_view kEnvClassName = "EnvManager+Env";
+    static std::string_view BaseAddress();
+
+    // Decodes an environment file; none (and `error` says why) for anything but an `Env` root.
+    static std::optional<Env> Decode(std::string_view bytes, std::string& error);
+
+    // None until the file has been read.
+    const std::optional<std::string>& TEST_USER() const { return testUser_; }
+    const std::optional<std::string>& TEST_PASSWORD() const { return testPassword_; }
+    const std::optional<std::string>& TEST_KEY() const { return testKey_; }
+    const std::optional<std::string>& API() const { return api_; }
+    const std::optional<std::string>& API_VERSION() const { return apiVersion_; }
+
+    // API + API_VERSION + path; the bare path while those are not set.
+    std::string Address(std::string_view path) const;
+
+    // Copies the packaged asset into the data folder, then reads the copy.
+    paso::Routine ReadEnv();
+    // Reads the copy in the data folder, when there is one.
+    void ReadFile();
+
+    std::string envPath;
+    std::string filepath;
+
+protected:
+    void Awake() override;
+
+private:
+    void SetBackendAddress();
+
+    std::optional<std::string> testUser_;
+    std::optional<std::string> testPassword_;
+    std::optional<std::string> testKey_;
+    std::optional<std::string> api_;
+    std::optional<std::string> apiVersion_;
+};

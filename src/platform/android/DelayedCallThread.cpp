@@ -1,0 +1,61 @@
+#include "platform/android/DelayedCallThread.h"
+
+namespace paso {
+
+DelayedCallThread::DelayedCallThread() : thread_([this] { Run(); }) {}
+
+DelayedCallThread::~DelayedCallThread() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        pending_.clear();
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void DelayedCallThread::After(std::chrono::milliseconds delay, std::function<void()> call, int group) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+        const auto due = std::chrono::steady_clock::now() + (delay.count() < 0 ? std::chrono::milliseconds(0) : delay);
+        pending_.emplace(Due{due, nextSequence_++}, Pending{group, std::move(call)});
+    }
+    wake_.notify_all();
+}
+
+void DelayedCallThread::Cancel(int group) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(pending_, [group](const auto& entry) { return entry.second.group == group; });
+}
+
+bool DelayedCallThread::Idle() const {
+    std::lock_guard lock(mutex_);
+    return pending_.empty() && !running_;
+}
+
+void DelayedCallThread::Run() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+        if (pending_.empty()) {
+            wake_.wait(lock);
+            continue;
+        }
+        const auto first = pending_.begin();
+        if (first->first.first > std::chrono::steady_clock::now()) {
+            wake_.wait_until(lock, first->first.first);
+            continue;
+        }
+        std::function<void()> call = std::move(first->second.call);
+        pending_.erase(first);
+        running_ = true;
+        lock.unlock();
+        call();
+        // The call's captures (callback objects among them) go on this thread, before the lock.
+        call = nullptr;
+        lock.lock();
+        running_ = false;
+    }
+}
+
+}  // namespace paso

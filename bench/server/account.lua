@@ -1,0 +1,3 @@
+-- GET users/account with the auth token of the benchmark account.
+wrk.method = "GET"
+wrk.headers["auth"] = os.getenv("PASO_AUTH")

@@ -50,6 +50,14 @@ void EnvManager::Awake() {
     if (Files::Exists(filepath)) {
         ReadFile();
     } else {
+        copyPending_ = true;
+    }
+}
+
+void EnvManager::OnEnable() {
+    // Routines can start only once the component is active, which is just after Awake.
+    if (copyPending_) {
+        copyPending_ = false;
         StartRoutine(ReadEnv());
     }
 }

@@ -49,10 +49,12 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
 
 private:
     void SetBackendAddress();
 
+    bool copyPending_ = false;
     std::optional<std::string> testUser_;
     std::optional<std::string> testPassword_;
     std::optional<std::string> testKey_;

@@ -1,0 +1,18 @@
+#include "shell/HomeCanvasController.h"
+
+#include "platform/Engine.h"
+
+void HomeCanvasController::Start() {
+    playerDataController = engine().FindObjectOfType<PlayerDataController>();
+    FindSettingsBoard(kCanvasName);
+    SetCoins();
+    SetGems();
+    if (paso::Button* b = settingsButton.Get()) {
+        b->onClick.RemoveAllListeners();
+        const paso::Ref<HomeCanvasController> self(this);
+        b->onClick.AddListener([self] {
+            if (self) self->OnPressedSettings();
+        });
+    }
+    TakeSettingsControls();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/TopBarController.h"
+
+// The top bar of the home screen: counters and the settings button, with the settings pop-up below
+// the "RoadCanvas" object.
+class HomeCanvasController : public TopBarController {
+public:
+    static constexpr const char* kCanvasName = "RoadCanvas";
+
+protected:
+    void Start() override;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+
+// The settings pop-up: music and sound sliders, a notifications switch and the exit button. The top
+// bar of each screen fills the controls from the profile and stores them back when it closes.
+class PopUpSettings : public paso::Component {
+public:
+    static constexpr const char* kHideTrigger = "Hide";
+
+    void Show();
+    void Hide();
+    // Plays the hide animation, which switches the pop-up off when it ends.
+    void TriggerHideAnim();
+    // The notifications slider works as a switch: on only at its top end.
+    void UpdateNotificationsHandel();
+
+    paso::Slider* GetMusicSlider() const { return musicSlider.Get(); }
+    paso::Slider* GetSoundSlider() const { return soundSlider.Get(); }
+    paso::Slider* GetNotificationsSlider() const { return notificationsSlider.Get(); }
+    paso::Button* GetExitButton() const { return exitButton.Get(); }
+
+    paso::Ref<paso::Slider> musicSlider;
+    paso::Ref<paso::Slider> soundSlider;
+    paso::Ref<paso::Slider> notificationsSlider;
+    paso::Ref<paso::Button> exitButton;
+    paso::Sprite notificationsActive;
+    paso::Sprite notificationsInactive;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/Component.h"
+
+// Stretches a background, authored one world unit square, over the main camera's whole view.
+class ScaleFillAspect : public paso::Component {
+protected:
+    void Start() override;
+};

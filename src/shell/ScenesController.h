@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Ref.h"
+#include "shell/MedalsCheck.h"
+
+// The scene loader every screen goes through, and the scene names the whole game uses.
+class ScenesController : public paso::Component {
+public:
+    static constexpr const char* kTitleScreen = "TitleScreen";
+    static constexpr const char* kHomeScreen = "HomeScreen";
+    static constexpr const char* kRoadmapScreen = "RoadmapScreen";
+    static constexpr const char* kMuseumScreen = "MuseumScreen";
+
+    // Replaces the current scene at the end of the frame; the museum re-evaluates the medals first.
+    void Load(std::string sceneName);
+    const std::string& CurrentScene() const { return currentScene; }
+
+    std::string Inspect() const override;
+
+    std::string currentScene;
+    paso::Ref<MedalsCheck> medalsHandler;
+    bool isInit = false;
+
+protected:
+    void Awake() override;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Vector2.h"
+#include "platform/physics/ColliderShape.h"
+
+namespace paso {
+
+class PhysicsWorldState;
+class Rigidbody2D;
+
+// Base of the colliders. A collider hangs on the nearest Rigidbody2D of its object or of an ancestor;
+// without one it stands still as static scenery. It takes part in the world while it is enabled and
+// its object is active: switching the object off removes it, switching it on brings it back.
+// Scale changes of the object reshape it at the next physics step.
+class Collider2D : public Component {
+public:
+    ~Collider2D() override;
+
+    Vector2 offset() const { return offset_; }
+    void SetOffset(Vector2 offset);
+    // A trigger reports overlaps (OnTrigger…) and does not push anything.
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool isTrigger);
+    // Density counts only for a body with automatic mass.
+    float density() const { return density_; }
+    void SetDensity(float density);
+    float friction() const { return friction_; }
+    void SetFriction(float friction);
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float bounciness);
+
+    // The body this collider hangs on; null for static scenery or while out of the world.
+    Rigidbody2D* attachedRigidbody() const { return attached_; }
+    bool IsInWorld() const { return slot_ >= 0; }
+
+    // The collider's convex pieces in its object's space for the given scale, offset included.
+    virtual void AppendShapes(Vector2 scale, std::vector<ColliderShape>& out) const = 0;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    // Subclasses call this after changing their geometry.
+    void Reshape();
+
+private:
+    friend class PhysicsWorldState;
+
+    PhysicsWorldState* world_ = nullptr;
+    int slot_ = -1;
+    Rigidbody2D* attached_ = nullptr;
+    Vector2 offset_;
+    bool isTrigger_ = false;
+    float density_ = 1.0f;
+    float friction_ = 0.4f;
+    float bounciness_ = 0.0f;
+};
+
+}  // namespace paso

@@ -1,0 +1,211 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <box2d/b2_distance.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/GameObject.h"
+#include "platform/physics/PhysicsWorldState.h"
+
+namespace paso {
+
+namespace {
+
+// Box2D needs finite casts; farther than this nothing in a level is reached anyway.
+constexpr float kMaxCastDistance = 1.0e5f;
+
+b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+b2AABB BoxAround(Vector2 a, Vector2 b, float margin) {
+    b2AABB box;
+    box.lowerBound = {std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin};
+    box.upperBound = {std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin};
+    return box;
+}
+
+// Gathers the fixtures whose boxes meet a region; the exact test follows per fixture.
+class FixtureGather final : public b2QueryCallback {
+public:
+    bool ReportFixture(b2Fixture* fixture) override {
+        found.push_back(fixture);
+        return true;
+    }
+    std::vector<b2Fixture*> found;
+};
+
+void AddOnce(std::vector<Collider2D*>& out, Collider2D* c) {
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : state_(std::make_unique<PhysicsWorldState>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vector2 PhysicsWorld::gravity() const { return FromB2(state_->world.GetGravity()); }
+
+void PhysicsWorld::SetGravity(Vector2 gravity) { state_->world.SetGravity(ToB2(gravity)); }
+
+void PhysicsWorld::SetIterations(int velocityIterations, int positionIterations) {
+    state_->velocityIterations = std::max(1, velocityIterations);
+    state_->positionIterations = std::max(1, positionIterations);
+}
+
+bool PhysicsWorld::queriesHitTriggers() const { return state_->queriesHitTriggers; }
+
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) { state_->queriesHitTriggers = hit; }
+
+PhysicsLayers& PhysicsWorld::layers() { return state_->layers; }
+
+const PhysicsLayers& PhysicsWorld::layers() const { return state_->layers; }
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 point, float radius, LayerMask mask,
+                                                        const GameObject* exclude) const {
+    std::vector<Collider2D*> out;
+    if (!(radius >= 0.0f)) return out;
+    FixtureGather gather;
+    state_->world.QueryAABB(&gather, BoxAround(point, point, radius));
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, b2_epsilon);
+    b2Transform at;
+    at.Set(ToB2(point), 0.0f);
+    for (b2Fixture* f : gather.found) {
+        Collider2D* c = PhysicsWorldState::ColliderOf(f);
+        if (!state_->Accepts(*c, mask, exclude)) continue;
+        const b2Shape* shape = f->GetShape();
+        for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+            if (b2TestOverlap(&circle, 0, shape, child, at, f->GetBody()->GetTransform())) {
+                AddOnce(out, c);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+Collider2D* PhysicsWorld::OverlapCircle(Vector2 point, float radius, LayerMask mask,
+                                        const GameObject* exclude) const {
+    const std::vector<Collider2D*> all = OverlapCircleAll(point, radius, mask, exclude);
+    return all.empty() ? nullptr : all.front();
+}
+
+Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, const GameObject* exclude) const {
+    FixtureGather gather;
+    state_->world.QueryAABB(&gather, BoxAround(point, point, b2_epsilon));
+    for (b2Fixture* f : gather.found) {
+        Collider2D* c = PhysicsWorldState::ColliderOf(f);
+        if (state_->Accepts(*c, mask, exclude) && f->TestPoint(ToB2(point))) return c;
+    }
+    return nullptr;
+}
+
+RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                                   const GameObject* exclude) const {
+    const Vector2 dir = direction.Normalized();
+    if (dir == Vector2{}) return {};
+    if (Collider2D* inside = OverlapPoint(origin, mask, exclude)) return {inside, origin, -dir, 0.0f, 0.0f};
+    distance = std::min(distance, kMaxCastDistance);
+    if (!(distance > 0.0f)) return {};
+
+    class Closest final : public b2RayCastCallback {
+    public:
+        Closest(const PhysicsWorldState& state, LayerMask mask, const GameObject* exclude)
+            : state_(state), mask_(mask), exclude_(exclude) {}
+        float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
+            Collider2D* c = PhysicsWorldState::ColliderOf(fixture);
+            // -1 tells Box2D to ignore this fixture and go on.
+            if (!state_.Accepts(*c, mask_, exclude_)) return -1.0f;
+            hit = {c, FromB2(point), FromB2(normal), 0.0f, fraction};
+            return fraction;
+        }
+        RaycastHit2D hit;
+
+    private:
+        const PhysicsWorldState& state_;
+        LayerMask mask_;
+        const GameObject* exclude_;
+    };
+    Closest closest(*state_, mask, exclude);
+    state_->world.RayCast(&closest, ToB2(origin), ToB2(origin + dir * distance));
+    if (closest.hit) closest.hit.distance = closest.hit.fraction * distance;
+    return closest.hit;
+}
+
+RaycastHit2D PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                      LayerMask mask, const GameObject* exclude) const {
+    if (!(radius > 0.0f)) return Raycast(origin, direction, distance, mask, exclude);
+    const Vector2 dir = direction.Normalized();
+    if (Collider2D* touching = OverlapCircle(origin, radius, mask, exclude)) {
+        return {touching, origin, -dir, 0.0f, 0.0f};
+    }
+    distance = std::min(distance, kMaxCastDistance);
+    if (dir == Vector2{} || !(distance > 0.0f)) return {};
+
+    const Vector2 translation = dir * distance;
+    FixtureGather gather;
+    state_->world.QueryAABB(&gather, BoxAround(origin, origin + translation, radius));
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    RaycastHit2D best;
+    float bestLambda = std::numeric_limits<float>::max();
+    for (b2Fixture* f : gather.found) {
+        Collider2D* c = PhysicsWorldState::ColliderOf(f);
+        if (!state_->Accepts(*c, mask, exclude)) continue;
+        const b2Shape* shape = f->GetShape();
+        for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+            b2ShapeCastInput input;
+            input.proxyA.Set(shape, child);
+            input.transformA = f->GetBody()->GetTransform();
+            input.proxyB.Set(&circle, 0);
+            input.transformB.Set(ToB2(origin), 0.0f);
+            input.translationB = ToB2(translation);
+            b2ShapeCastOutput output;
+            if (!b2ShapeCast(&output, &input) || output.lambda >= bestLambda) continue;
+            bestLambda = output.lambda;
+            Vector2 normal = FromB2(output.normal);
+            // Face the normal against the sweep, whichever way the solver reports it.
+            if (Vector2::Dot(normal, dir) > 0.0f) normal = -normal;
+            best = {c, FromB2(output.point), normal, output.lambda * distance, output.lambda};
+        }
+    }
+    return best;
+}
+
+GameObject* PhysicsWorld::PickObject(Vector2 worldPoint, LayerMask mask) const {
+    FixtureGather gather;
+    state_->world.QueryAABB(&gather, BoxAround(worldPoint, worldPoint, b2_epsilon));
+    GameObject* best = nullptr;
+    float bestZ = 0.0f;
+    for (b2Fixture* f : gather.found) {
+        Collider2D* c = PhysicsWorldState::ColliderOf(f);
+        if (!state_->Accepts(*c, mask, nullptr) || !f->TestPoint(ToB2(worldPoint))) continue;
+        GameObject& go = c->gameObject();
+        const float z = go.transform().position().z;
+        if (!best || z < bestZ || (z == bestZ && go.InstanceId() > best->InstanceId())) {
+            best = &go;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+int PhysicsWorld::TouchingContactCount() const {
+    int count = 0;
+    for (const b2Contact* c = state_->world.GetContactList(); c; c = c->GetNext()) {
+        if (c->IsTouching()) ++count;
+    }
+    return count;
+}
+
+void PhysicsWorld::FixedStep(Engine& engine, float seconds) {
+    (void)engine;
+    state_->Step(seconds);
+}
+
+void PhysicsWorld::OnComponentRemoved(Component& component) { state_->OnComponentRemoved(component); }
+
+}  // namespace paso

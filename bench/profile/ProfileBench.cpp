@@ -89,7 +89,8 @@ BENCHMARK(BM_SerialiseProfile)->Unit(benchmark::kMicrosecond)->Repetitions(9)->R
 void BM_LoadLocalFiles(benchmark::State& state) {
     ProfileSetup setup;
     for (auto _ : state) setup.profile().LoadLocalFiles();
-    if (setup.profile().GetRewards().size() != 200) state.SkipWithError("the profile did not load back whole");
+    if (setup.profile().GetRewards().size() != 200)
+        state.SkipWithError("the profile did not load back whole");
 }
 BENCHMARK(BM_LoadLocalFiles)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -17,6 +17,6 @@ struct PlayerDataController::MapSettings {
     std::int32_t nextVillain = 1;
     std::int32_t difficulty = 0;
 
-    PASO_JSON_FIELDS(levels, currentLevelSections, currentMapIndex, currentLevel, playerCurrentPos, currentVillain,
-                     nextVillain, difficulty)
+    PASO_JSON_FIELDS(levels, currentLevelSections, currentMapIndex, currentLevel, playerCurrentPos,
+                     currentVillain, nextVillain, difficulty)
 };

@@ -45,7 +45,7 @@ struct PlayerDataController::PlayerData {
     std::vector<std::int32_t> medals;
     Configurations config;
 
-    PASO_JSON_FIELDS(name, lastname, gender, age, email, wristBandMac, currentLevel, totalExp, team, coins, gems,
-                     accountStatus, avatar, medalConditions, hairStyles, equipment, inventory, map, rewards, medals,
-                     config)
+    PASO_JSON_FIELDS(name, lastname, gender, age, email, wristBandMac, currentLevel, totalExp, team, coins,
+                     gems, accountStatus, avatar, medalConditions, hairStyles, equipment, inventory, map,
+                     rewards, medals, config)
 };

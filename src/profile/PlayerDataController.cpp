@@ -70,7 +70,8 @@ void PlayerDataController::InitElements() {
     if (isInit) return;
     isInit = true;
     playerRanks = engine().FindObjectOfType<PlayerRanks>();
-    if (!playerRanks) Log::Error("PlayerDataController: no PlayerRanks in the scene; energy has no upper limit");
+    if (!playerRanks)
+        Log::Error("PlayerDataController: no PlayerRanks in the scene; energy has no upper limit");
     playerDataPath = (Files::DataFolder() / kFileName).string();
     LoadLocalFiles();
 }
@@ -166,7 +167,8 @@ bool PlayerDataController::ReadProfileFile(const std::string& path, PlayerData& 
         // The rest of the profile is worth more than the few bad fields: load it, but keep the
         // original for support before the next save replaces it.
         const std::string copy = path + kInvalidSuffix;
-        Log::Error("the profile file " + path + " has fields of the wrong type, left at their starting values (" +
+        Log::Error("the profile file " + path +
+                   " has fields of the wrong type, left at their starting values (" +
                    JoinPaths(result.warnings) + "); the original is kept as " + copy);
         Files::WriteAtomic(copy, *text);
     }
@@ -221,7 +223,9 @@ void PlayerDataController::UpdateUserAge(int value) { playerData->age = value; }
 int PlayerDataController::GetUserAge() const { return playerData->age; }
 void PlayerDataController::UpdateUserEmail(std::string value) { playerData->email = std::move(value); }
 const std::string& PlayerDataController::GetUserEmail() const { return playerData->email; }
-void PlayerDataController::UpdateUserWristBandMac(std::string value) { playerData->wristBandMac = std::move(value); }
+void PlayerDataController::UpdateUserWristBandMac(std::string value) {
+    playerData->wristBandMac = std::move(value);
+}
 const std::string& PlayerDataController::GetUserWristBandMac() const { return playerData->wristBandMac; }
 void PlayerDataController::UpdateUserAccountStatus(int value) { playerData->accountStatus = value; }
 int PlayerDataController::GetUserAccountStatus() const { return playerData->accountStatus; }
@@ -229,14 +233,20 @@ void PlayerDataController::UpdateUserTotalExp(int value) { playerData->totalExp 
 int PlayerDataController::GetUserTotalExp() const { return playerData->totalExp; }
 void PlayerDataController::UpdateUserCurrentLevel(int value) { playerData->currentLevel = value; }
 int PlayerDataController::GetUserCurrentLevel() const { return playerData->currentLevel; }
-void PlayerDataController::UpdateUserCoins(int delta) { playerData->coins = AddSaturating(playerData->coins, delta); }
+void PlayerDataController::UpdateUserCoins(int delta) {
+    playerData->coins = AddSaturating(playerData->coins, delta);
+}
 int PlayerDataController::GetUserCoins() const { return playerData->coins; }
-void PlayerDataController::UpdateUserGems(int delta) { playerData->gems = AddSaturating(playerData->gems, delta); }
+void PlayerDataController::UpdateUserGems(int delta) {
+    playerData->gems = AddSaturating(playerData->gems, delta);
+}
 int PlayerDataController::GetUserGems() const { return playerData->gems; }
 
 // Avatar.
 
-void PlayerDataController::UpdateAvatarNickName(std::string value) { playerData->avatar.nickName = std::move(value); }
+void PlayerDataController::UpdateAvatarNickName(std::string value) {
+    playerData->avatar.nickName = std::move(value);
+}
 const std::string& PlayerDataController::GetAvatarNickName() const { return playerData->avatar.nickName; }
 
 void PlayerDataController::UpdateAvatarRankIndex(int value) {
@@ -295,11 +305,15 @@ float PlayerDataController::GetAvatarCurrentEnergy() {
 void PlayerDataController::UpdateMedalConditionSteps(std::int64_t delta) {
     playerData->medalConditions.steps = AddSaturating(playerData->medalConditions.steps, delta);
 }
-std::int64_t PlayerDataController::GetMedalConditionSteps() const { return playerData->medalConditions.steps; }
+std::int64_t PlayerDataController::GetMedalConditionSteps() const {
+    return playerData->medalConditions.steps;
+}
 void PlayerDataController::UpdateMedalConditionSleepRaiting(double value) {
     playerData->medalConditions.sleepRating = value;
 }
-double PlayerDataController::GetMedalConditionSleepRaiting() const { return playerData->medalConditions.sleepRating; }
+double PlayerDataController::GetMedalConditionSleepRaiting() const {
+    return playerData->medalConditions.sleepRating;
+}
 void PlayerDataController::UpdateMedalConditionAvatarRank(std::string value) {
     playerData->medalConditions.avatarRank = std::move(value);
 }
@@ -325,17 +339,23 @@ void PlayerDataController::UpdateMedalConditionBeatedRodiri() {
     auto& c = playerData->medalConditions.beatedRodiri;
     c = AddSaturating<std::int32_t>(c, 1);
 }
-int PlayerDataController::GetMedalConditionBeatedRodiri() const { return playerData->medalConditions.beatedRodiri; }
+int PlayerDataController::GetMedalConditionBeatedRodiri() const {
+    return playerData->medalConditions.beatedRodiri;
+}
 void PlayerDataController::UpdateMedalConditionBeatedZorariz() {
     auto& c = playerData->medalConditions.beatedZorariz;
     c = AddSaturating<std::int32_t>(c, 1);
 }
-int PlayerDataController::GetMedalConditionBeatedZorariz() const { return playerData->medalConditions.beatedZorariz; }
+int PlayerDataController::GetMedalConditionBeatedZorariz() const {
+    return playerData->medalConditions.beatedZorariz;
+}
 void PlayerDataController::UpdateMedalConditionBeatedVivired() {
     auto& c = playerData->medalConditions.beatedVivired;
     c = AddSaturating<std::int32_t>(c, 1);
 }
-int PlayerDataController::GetMedalConditionBeatedVivired() const { return playerData->medalConditions.beatedVivired; }
+int PlayerDataController::GetMedalConditionBeatedVivired() const {
+    return playerData->medalConditions.beatedVivired;
+}
 void PlayerDataController::UpdateMedalConditionCollectedMedals() {
     auto& c = playerData->medalConditions.collectedMedals;
     c = AddSaturating<std::int32_t>(c, 1);
@@ -399,7 +419,9 @@ std::vector<PlayerDataController::Inventory>& PlayerDataController::GetInventory
 
 // World map.
 
-void PlayerDataController::UpdateMapLevels(const std::vector<std::int32_t>& levels) { playerData->map.levels = levels; }
+void PlayerDataController::UpdateMapLevels(const std::vector<std::int32_t>& levels) {
+    playerData->map.levels = levels;
+}
 std::vector<std::int32_t>& PlayerDataController::GetMapLevels() { return playerData->map.levels; }
 void PlayerDataController::UpdateMapGeneratedSections(std::vector<std::int32_t> sections) {
     playerData->map.currentLevelSections = std::move(sections);
@@ -436,9 +458,15 @@ std::vector<std::int32_t>& PlayerDataController::GetMedals() { return playerData
 
 // Settings.
 
-void PlayerDataController::UpdateConfigurationMusicVolume(float value) { playerData->config.musicVolume = value; }
+void PlayerDataController::UpdateConfigurationMusicVolume(float value) {
+    playerData->config.musicVolume = value;
+}
 float PlayerDataController::GetConfigurationMusicVolume() const { return playerData->config.musicVolume; }
-void PlayerDataController::UpdateConfigurationSoundVolume(float value) { playerData->config.soundVolume = value; }
+void PlayerDataController::UpdateConfigurationSoundVolume(float value) {
+    playerData->config.soundVolume = value;
+}
 float PlayerDataController::GetConfigurationSoundVolume() const { return playerData->config.soundVolume; }
-void PlayerDataController::UpdateConfigurationNotifications(bool value) { playerData->config.notifications = value; }
+void PlayerDataController::UpdateConfigurationNotifications(bool value) {
+    playerData->config.notifications = value;
+}
 bool PlayerDataController::GetConfigurationNotifications() const { return playerData->config.notifications; }

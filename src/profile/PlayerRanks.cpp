@@ -9,8 +9,8 @@ namespace {
 constexpr int kRowCount = 7;
 constexpr const char* kLetters[kRowCount] = {"F", "E", "D", "C", "B", "A", "S"};
 
-std::optional<PlayerRanks::RankProperties> Row(const std::map<std::int32_t, PlayerRanks::RankProperties>& ranks,
-                                               int key) {
+std::optional<PlayerRanks::RankProperties> Row(
+    const std::map<std::int32_t, PlayerRanks::RankProperties>& ranks, int key) {
     auto it = ranks.find(key);
     if (it == ranks.end()) return std::nullopt;
     return it->second;

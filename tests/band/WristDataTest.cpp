@@ -46,7 +46,8 @@ TEST(WristData, ReadingChangesOnlyTheKeysPresent) {
         EXPECT_EQ(day.sleepData.deepSleep, 1.5);
         EXPECT_EQ(day.sleepData.interruptions, 2);
         EXPECT_EQ(day.sleepData.sleepRating, c.sleepRating);
-        EXPECT_EQ(day.sleepData.bedTime.value, std::chrono::system_clock::time_point(std::chrono::hours(1000)));
+        EXPECT_EQ(day.sleepData.bedTime.value,
+                  std::chrono::system_clock::time_point(std::chrono::hours(1000)));
     }
 }
 

@@ -54,7 +54,8 @@ TEST_F(Persistency, FirstHolderSurvivesSceneChangesAndLaterOnesGo) {
         const auto holders = engine.FindGameObjectsWithTag(PersistencyBehaviour::kTag);
         ASSERT_EQ(holders.size(), 1u);
         EXPECT_EQ(original, holders[0]) << "the first holder is the one kept";
-        EXPECT_EQ(engine.FindObjectsOfType<RecordsEnable>().size(), 2u) << "the newcomer's elements went with it";
+        EXPECT_EQ(engine.FindObjectsOfType<RecordsEnable>().size(), 2u)
+            << "the newcomer's elements went with it";
         EXPECT_EQ(enabled.size(), 2u) << "a removed holder switches nothing on";
     }
 }

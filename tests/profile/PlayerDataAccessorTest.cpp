@@ -29,17 +29,23 @@ TEST_F(Accessors, OnlyTheSavingOperationsWriteTheFile) {
         {"UpdateUserCoins", [](PlayerDataController& p) { p.UpdateUserCoins(-30); }, false},
         {"UpdateUserGems", [](PlayerDataController& p) { p.UpdateUserGems(3); }, false},
         {"UpdateAvatarHair", [](PlayerDataController& p) { p.UpdateAvatarHair(2); }, false},
-        {"UpdateAvatarCurrentEnergy", [](PlayerDataController& p) { p.UpdateAvatarCurrentEnergy(6.5f); }, false},
-        {"UpdateMedalConditionSteps", [](PlayerDataController& p) { p.UpdateMedalConditionSteps(10); }, false},
-        {"UpdateMedalConditionBeatedRodiri", [](PlayerDataController& p) { p.UpdateMedalConditionBeatedRodiri(); },
+        {"UpdateAvatarCurrentEnergy", [](PlayerDataController& p) { p.UpdateAvatarCurrentEnergy(6.5f); },
          false},
+        {"UpdateMedalConditionSteps", [](PlayerDataController& p) { p.UpdateMedalConditionSteps(10); },
+         false},
+        {"UpdateMedalConditionBeatedRodiri",
+         [](PlayerDataController& p) { p.UpdateMedalConditionBeatedRodiri(); }, false},
         {"AddItemToHairStyles", [](PlayerDataController& p) { p.AddItemToHairStyles(3); }, false},
         {"AddItemToEquipment", [](PlayerDataController& p) { p.AddItemToEquipment(3); }, false},
-        {"UpdateMapLevels", [](PlayerDataController& p) { p.UpdateMapLevels({3, 1, 2}); }, false},
+        {"UpdateMapLevels",
+         [](PlayerDataController& p) {
+             p.UpdateMapLevels({3, 1, 2});
+         },
+         false},
         {"AddReward", [](PlayerDataController& p) { p.AddReward("c-1"); }, false},
         {"AddMedal", [](PlayerDataController& p) { p.AddMedal(4); }, false},
-        {"UpdateConfigurationMusicVolume", [](PlayerDataController& p) { p.UpdateConfigurationMusicVolume(0.5f); },
-         false},
+        {"UpdateConfigurationMusicVolume",
+         [](PlayerDataController& p) { p.UpdateConfigurationMusicVolume(0.5f); }, false},
         {"GetWristData", [](PlayerDataController& p) { p.GetWristData(WristData{}, true); }, false},
         {"GetAvatarCurrentEnergy in range",
          [](PlayerDataController& p) {
@@ -62,8 +68,8 @@ TEST_F(Accessors, OnlyTheSavingOperationsWriteTheFile) {
         {"UpdateAvatarRankIndex", [](PlayerDataController& p) { p.UpdateAvatarRankIndex(2); }, true},
         {"AddItemToInventory", [](PlayerDataController& p) { p.AddItemToInventory(5, 1); }, true},
         {"UpdateInventoryItem", [](PlayerDataController& p) { p.UpdateInventoryItem(5, 1); }, true},
-        {"RemoveInventoryItem of an item not owned", [](PlayerDataController& p) { p.RemoveInventoryItem(9); },
-         true},
+        {"RemoveInventoryItem of an item not owned",
+         [](PlayerDataController& p) { p.RemoveInventoryItem(9); }, true},
         {"SavePlayerData", [](PlayerDataController& p) { p.SavePlayerData(); }, true},
     };
     for (const auto& c : cases) {
@@ -85,8 +91,10 @@ TEST_F(Accessors, UpdateAddsToCountersAndSetsTheRest) {
         std::function<std::int64_t(const PlayerDataController&)> get;
         std::int64_t afterTwice;
     } cases[] = {
-        {"coins", [](PlayerDataController& p) { p.UpdateUserCoins(7); }, [](auto& p) { return p.GetUserCoins(); }, 114},
-        {"gems", [](PlayerDataController& p) { p.UpdateUserGems(3); }, [](auto& p) { return p.GetUserGems(); }, 6},
+        {"coins", [](PlayerDataController& p) { p.UpdateUserCoins(7); },
+         [](auto& p) { return p.GetUserCoins(); }, 114},
+        {"gems", [](PlayerDataController& p) { p.UpdateUserGems(3); },
+         [](auto& p) { return p.GetUserGems(); }, 6},
         {"steps", [](PlayerDataController& p) { p.UpdateMedalConditionSteps(3000); },
          [](auto& p) { return p.GetMedalConditionSteps(); }, 6000},
         {"levels played", [](PlayerDataController& p) { p.UpdateMedalConditionLevelsPlayed(); },
@@ -167,7 +175,9 @@ TEST_F(Accessors, InventoryRules) {
         {"add 5", [](PlayerDataController& p) { p.AddItemToInventory(5, 1); }, {{5, 1}}},
         {"add 5 again", [](PlayerDataController& p) { p.AddItemToInventory(5, 1); }, {{5, 2}}},
         {"consume one", [](PlayerDataController& p) { p.UpdateInventoryItem(5, -1); }, {{5, 1}}},
-        {"update an item not owned", [](PlayerDataController& p) { p.UpdateInventoryItem(8, 2); }, {{5, 1}, {8, 2}}},
+        {"update an item not owned",
+         [](PlayerDataController& p) { p.UpdateInventoryItem(8, 2); },
+         {{5, 1}, {8, 2}}},
         {"add 5 twice more", [](PlayerDataController& p) { p.AddItemToInventory(5, 2); }, {{5, 3}, {8, 2}}},
         {"remove 5 whatever its count", [](PlayerDataController& p) { p.RemoveInventoryItem(5); }, {{8, 2}}},
     };
@@ -210,14 +220,9 @@ TEST_F(Accessors, EnergyStaysWithinTheRanksSlots) {
         float value;
         float stored;
     } cases[] = {
-        {"above 4 slots", 1, 6.5f, 4.0f},
-        {"inside", 1, 2.5f, 2.5f},
-        {"exactly full", 1, 4.0f, 4.0f},
-        {"below 0", 1, -1.0f, 0.0f},
-        {"not a number", 1, NAN, 0.0f},
-        {"9 slots at S", 6, 6.5f, 6.5f},
-        {"above 9 slots", 6, 12.0f, 9.0f},
-        {"3 slots at F", 0, 3.5f, 3.0f},
+        {"above 4 slots", 1, 6.5f, 4.0f},  {"inside", 1, 2.5f, 2.5f},       {"exactly full", 1, 4.0f, 4.0f},
+        {"below 0", 1, -1.0f, 0.0f},       {"not a number", 1, NAN, 0.0f},  {"9 slots at S", 6, 6.5f, 6.5f},
+        {"above 9 slots", 6, 12.0f, 9.0f}, {"3 slots at F", 0, 3.5f, 3.0f},
     };
     PlayerDataController& profile = Start();
     for (const auto& c : cases) {

@@ -56,7 +56,8 @@ TEST_F(PlayerDataFile, ReadingCases) {
              EXPECT_EQ(p.GetConfigurationMusicVolume(), 1.0f);
              EXPECT_EQ(p.GetConfigurationSoundVolume(), 1.0f);
          }},
-        {"no coins", Without(R"("coins":100)"), [](PlayerDataController& p) { EXPECT_EQ(p.GetUserCoins(), 100); }},
+        {"no coins", Without(R"("coins":100)"),
+         [](PlayerDataController& p) { EXPECT_EQ(p.GetUserCoins(), 100); }},
         {"unknown keys", R"({"shoeSize":41,"avatar":{"wings":[1,2],"rank":2},"coins":7,"pet":{"name":"x"}})",
          [](PlayerDataController& p) {
              EXPECT_EQ(p.GetUserCoins(), 7);

@@ -78,7 +78,8 @@ TEST_F(SaveFault, KilledWhileSavingLeavesAWholeProfile) {
         EXPECT_EQ(*text, ProfileAfter(saves));
         // Killed between keeping the backup and replacing the file, both hold the same save.
         const std::optional<std::string> backup = Read(".bak");
-        EXPECT_TRUE(backup == ProfileAfter(saves - 1) || backup == ProfileAfter(saves)) << "backup of save " << saves;
+        EXPECT_TRUE(backup == ProfileAfter(saves - 1) || backup == ProfileAfter(saves))
+            << "backup of save " << saves;
     }
 }
 

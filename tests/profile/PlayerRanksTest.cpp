@@ -23,7 +23,7 @@ TEST(PlayerRanks, TableHoldsTheSevenRows) {
         const char* rank;
         std::int32_t slots;
         std::int64_t exp;
-    } rows[] = {{0, "F", 3, 1037},  {1, "E", 4, 3713},  {2, "D", 5, 9335},    {3, "C", 6, 20699},
+    } rows[] = {{0, "F", 3, 1037},  {1, "E", 4, 3713},  {2, "D", 5, 9335},  {3, "C", 6, 20699},
                 {4, "B", 7, 43271}, {5, "A", 8, 87691}, {6, "S", 9, 174692}};
     const PlayerRanks ranks;
     ASSERT_EQ(ranks.ranks.size(), 7u);
@@ -47,9 +47,9 @@ TEST(PlayerRanks, CurrentAndNextRows) {
         bool hasCurrent;
         bool hasNext;
     } cases[] = {
-        {1, "E", "D", 4, 3713, true, true},  {0, "F", "E", 3, 1037, true, true},
+        {1, "E", "D", 4, 3713, true, true},   {0, "F", "E", 3, 1037, true, true},
         {6, "S", "", 9, 174692, true, false}, {7, "", "", 0, 0, false, false},
-        {-1, "", "F", 0, 0, false, true},    {INT_MAX, "", "", 0, 0, false, false},
+        {-1, "", "F", 0, 0, false, true},     {INT_MAX, "", "", 0, 0, false, false},
     };
     PlayerRanks ranks;
     for (const auto& c : cases) {

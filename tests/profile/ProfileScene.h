@@ -54,7 +54,9 @@ protected:
     std::filesystem::path File(const std::string& suffix = "") const {
         return dir.Path() / ("PlayerData.json" + suffix);
     }
-    std::optional<std::string> Read(const std::string& suffix = "") const { return paso::Files::ReadAll(File(suffix)); }
+    std::optional<std::string> Read(const std::string& suffix = "") const {
+        return paso::Files::ReadAll(File(suffix));
+    }
     void Write(const std::string& text, const std::string& suffix = "") const {
         ASSERT_TRUE(paso::Files::WriteAtomic(File(suffix), text));
     }

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "band/LockedInstance.h"
+#include "band/WristData.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/android/JavaProxy.h"
+
+namespace paso {
+class JavaObject;
+}  // namespace paso
+class AccountSessionHandler;
+class EnvManager;
+class PlayerDataController;
+
+// Reads one pass of activity from the linked band (last night's sleep, today's and yesterday's
+// totals), uploads what the backend has not seen yet, raises the profile's step and sleep counters
+// and hands the uploaded day to the profile. It runs its pass once, from when it first becomes
+// active; its stage text reads "Done" when the day has been uploaded.
+//
+// The plug-in's read callbacks run on the plug-in's thread: they reach the controller through
+// WristbandDataControllerInstance, which holds the class's lock, and only record results and ask for
+// the next read. The stage text and the three day records are guarded by that lock; the backend
+// requests start from the frame step.
+class WristbandDataController : public paso::Component {
+public:
+    class ReadDataResponseCallback : public paso::JavaProxy {
+    public:
+        ReadDataResponseCallback();
+        void OnCompleteSleepRead(const std::string& stage);
+        void OnCompleteOriginRead(const std::string& stage, int dayIndex);
+        bool Invoke(std::string_view method, const std::vector<paso::JavaArgument>& args) override;
+    };
+
+    static constexpr const char* kDayDataControllerClass = "com.zalmor.pv.fitlinkbridge.DayDataController";
+    static constexpr const char* kReadDataResponseCallbackInterface =
+        "com.zalmor.pv.fitlinkbridge.ReadDataResponseCallback";
+
+    WristbandDataController();
+    ~WristbandDataController() override;
+
+    // The live controller, with the hand-over lock held while the result lives.
+    static LockedInstance<WristbandDataController> WristbandDataControllerInstance();
+
+    std::string GetStatus() const;
+    void SetNextReadStage(const std::string& currentStage);
+    void ReadSleepData();
+    void ReadOriginData();
+    void ReadYesterdayOrigin();
+    void GetSleepData();
+    void GetOriginData();
+    void GetYesterdayOriginData();
+    // Both build `updateData` from `wristData`; a difference that comes out negative counts as 0, so
+    // an upload never takes activity back.
+    void AddYeterdayRemainingData();
+    void AdaptWristbandData();
+    void StorePlayerData();
+
+    std::string Inspect() const override;
+
+    WristData wristData;
+    WristData yesterdayData;
+    WristData lastWristbandData;
+    std::vector<WristData> allWristData;
+    std::string updateData;
+    std::string status = "Start";
+    std::shared_ptr<paso::JavaObject> dayDataController;
+    std::shared_ptr<paso::JavaObject> currentActivity;
+    paso::Ref<PlayerDataController> playerDataController;
+    paso::Ref<AccountSessionHandler> accountSessionHandler;
+    paso::Ref<EnvManager> envManager;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    paso::Routine TodayCheck();
+    paso::Routine DayListRead();
+    paso::Routine Upload(bool isFirstTime);
+    std::string Address(std::string_view path) const;
+    std::string AuthToken() const;
+    void SetStatus(std::string stage);
+    void ReadDay(int day);
+
+    static std::recursive_mutex handOverMutex_;
+    static WristbandDataController* instance_;
+};

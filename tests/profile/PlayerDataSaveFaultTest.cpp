@@ -80,6 +80,11 @@ TEST_F(SaveFault, KilledWhileSavingLeavesAWholeProfile) {
         const std::optional<std::string> backup = Read(".bak");
         EXPECT_TRUE(backup == ProfileAfter(saves - 1) || backup == ProfileAfter(saves))
             << "backup of save " << saves;
+
+        // The file, its backup, and at most one staging name and one temporary left by the kill.
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
+        EXPECT_LE(entries, 4u) << "temporaries pile up";
     }
 }
 

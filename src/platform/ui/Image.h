@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
+
+namespace paso {
+
+// A picture stretched over its rectangle, or a plain coloured rectangle without a sprite.
+// A filled image shows only the part given by its fill amount.
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+    // Horizontal: Left, Right; vertical: Bottom, Top; radial: where the sweep starts.
+    enum class FillOrigin { Left, Right, Bottom, Top };
+
+    Sprite sprite;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    FillOrigin fillOrigin = FillOrigin::Left;
+    bool fillClockwise = true;
+    // Keeps the sprite's proportions inside the rectangle.
+    bool preserveAspect = false;
+
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);
+
+    // Sizes the rectangle to the sprite's natural pixels.
+    void SetNativeSize();
+
+    std::string Inspect() const override;
+
+private:
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace paso

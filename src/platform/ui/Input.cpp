@@ -1,0 +1,190 @@
+#include "platform/ui/Input.h"
+
+#include <SDL.h>
+
+#include "platform/Engine.h"
+
+namespace paso {
+
+namespace {
+
+Key FromSdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    switch (k) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
+        default: return Key::Unknown;
+    }
+}
+
+}  // namespace
+
+Input::Input() {
+    bindings_["Jump"] = {Key::Space};
+    bindings_["Fire1"] = {Key::X};
+}
+
+void Input::BindButton(std::string name, Key key) { bindings_[std::move(name)].push_back(key); }
+
+void Input::FrameStart(Engine& engine) {
+    down_.clear();
+    up_.clear();
+    virtualDown_.clear();
+    virtualUp_.clear();
+    pointerEvents_.clear();
+    keyPresses_.clear();
+    text_.clear();
+    PollWindowEvents(engine);
+    std::vector<Queued> events;
+    events.swap(queue_);
+    for (const Queued& e : events) Apply(e);
+}
+
+void Input::PollWindowEvents(Engine& engine) {
+    // Without a window (headless) there are no window events; injection is the only source.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                engine.Quit();
+                break;
+            case SDL_KEYDOWN: {
+                const Key key = FromSdl(e.key.keysym.sym);
+                if (key == Key::Unknown) break;
+                queue_.push_back({e.key.repeat ? Queued::Kind::KeyRepeat : Queued::Kind::KeyDown, {}, key, {}, true});
+                break;
+            }
+            case SDL_KEYUP: {
+                const Key key = FromSdl(e.key.keysym.sym);
+                if (key != Key::Unknown) queue_.push_back({Queued::Kind::KeyUp, {}, key, {}, false});
+                break;
+            }
+            case SDL_TEXTINPUT:
+                queue_.push_back({Queued::Kind::Text, {}, Key::Unknown, e.text.text, false});
+                break;
+            case SDL_MOUSEMOTION:
+                InjectPointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    InjectPointerDown({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    InjectPointerUp({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                InjectWheel({static_cast<float>(x), static_cast<float>(y)},
+                            {e.wheel.preciseX, e.wheel.preciseY});
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void Input::Apply(const Queued& e) {
+    switch (e.kind) {
+        case Queued::Kind::Pointer:
+            pointer_ = e.pointer.position;
+            if (e.pointer.action == PointerAction::Down) pointerHeld_ = true;
+            if (e.pointer.action == PointerAction::Up) pointerHeld_ = false;
+            pointerEvents_.push_back(e.pointer);
+            break;
+        case Queued::Kind::KeyDown:
+            if (!held_.count(e.key)) down_.insert(e.key);
+            held_.insert(e.key);
+            keyPresses_.push_back(e.key);
+            break;
+        case Queued::Kind::KeyRepeat:
+            keyPresses_.push_back(e.key);
+            break;
+        case Queued::Kind::KeyUp:
+            if (held_.erase(e.key)) up_.insert(e.key);
+            break;
+        case Queued::Kind::Text:
+            text_ += e.text;
+            break;
+        case Queued::Kind::Virtual:
+            if (e.down) {
+                if (virtualHeld_.insert(e.text).second) virtualDown_.insert(e.text);
+            } else if (virtualHeld_.erase(e.text)) {
+                virtualUp_.insert(e.text);
+            }
+            break;
+    }
+}
+
+bool Input::GetKey(Key key) const { return held_.count(key) > 0; }
+bool Input::GetKeyDown(Key key) const { return down_.count(key) > 0; }
+bool Input::GetKeyUp(Key key) const { return up_.count(key) > 0; }
+
+bool Input::GetButton(std::string_view name) const {
+    if (virtualHeld_.count(name)) return true;
+    if (auto it = bindings_.find(name); it != bindings_.end()) {
+        for (Key k : it->second) {
+            if (GetKey(k)) return true;
+        }
+    }
+    return false;
+}
+
+bool Input::GetButtonDown(std::string_view name) const {
+    if (virtualDown_.count(name)) return true;
+    if (auto it = bindings_.find(name); it != bindings_.end()) {
+        for (Key k : it->second) {
+            if (GetKeyDown(k)) return true;
+        }
+    }
+    return false;
+}
+
+bool Input::GetButtonUp(std::string_view name) const {
+    if (virtualUp_.count(name)) return true;
+    if (auto it = bindings_.find(name); it != bindings_.end()) {
+        for (Key k : it->second) {
+            if (GetKeyUp(k)) return true;
+        }
+    }
+    return false;
+}
+
+void Input::SetVirtualButton(std::string_view name, bool down) {
+    queue_.push_back({Queued::Kind::Virtual, {}, Key::Unknown, std::string(name), down});
+}
+
+void Input::InjectPointerMove(Vector2 p) { queue_.push_back({Queued::Kind::Pointer, {PointerAction::Move, p, {}}, Key::Unknown, {}, false}); }
+void Input::InjectPointerDown(Vector2 p) { queue_.push_back({Queued::Kind::Pointer, {PointerAction::Down, p, {}}, Key::Unknown, {}, false}); }
+void Input::InjectPointerUp(Vector2 p) { queue_.push_back({Queued::Kind::Pointer, {PointerAction::Up, p, {}}, Key::Unknown, {}, false}); }
+void Input::InjectWheel(Vector2 p, Vector2 steps) {
+    queue_.push_back({Queued::Kind::Pointer, {PointerAction::Wheel, p, steps}, Key::Unknown, {}, false});
+}
+void Input::InjectKeyDown(Key key) { queue_.push_back({Queued::Kind::KeyDown, {}, key, {}, true}); }
+void Input::InjectKeyUp(Key key) { queue_.push_back({Queued::Kind::KeyUp, {}, key, {}, false}); }
+void Input::InjectText(std::string_view utf8) {
+    queue_.push_back({Queued::Kind::Text, {}, Key::Unknown, std::string(utf8), false});
+}
+
+}  // namespace paso

@@ -1,0 +1,534 @@
+#include "platform/ui/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/FontCache.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextPainter.h"
+#include "platform/ui/TextureCache.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/Utf8.h"
+
+namespace paso {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+SDL_Color ToSdl(Color c) {
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Vertex Vertex(Vector2 p, Vector2 uv, SDL_Color c) { return {{p.x, p.y}, c, {uv.x, uv.y}}; }
+
+// A point of the unit square's boundary (centre 0.5, 0.5) in the direction of `angle` (radians, y up).
+Vector2 SquareEdge(float angle) {
+    const float dx = std::cos(angle), dy = std::sin(angle);
+    const float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+    return {0.5f + dx * k, 0.5f + dy * k};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    struct TextTexture {
+        std::string key;
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    Engine* engine = nullptr;
+    Options options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;
+    bool videoStarted = false;
+    bool ttfStarted = false;
+    std::unique_ptr<TextureCache> textures;
+    std::unique_ptr<FontCache> fonts;
+    std::unique_ptr<TextPainter> painter;
+    std::unordered_map<const Text*, TextTexture> texts;
+    std::vector<std::string> sortingLayers{"Default"};
+    std::uint64_t frames = 0;
+
+    bool OpenWindow();
+    bool OpenMemory();
+    Vector2 Size() const;
+    void Draw();
+    void DrawWorld(const Camera& camera, Vector2 screen);
+    void DrawUi(Vector2 screen);
+    void DrawImage(const UiElement& e, const Image& image);
+    void DrawText(const UiElement& e, const Text& text);
+    void DrawCaret(const UiElement& e, const InputField& field, const Text& text);
+    void Quad(SDL_Texture* texture, const Vector2 corners[4], float u0, float v0, float u1, float v1, Color color);
+    int LayerIndex(const std::string& name) const;
+};
+
+bool Renderer::Impl::OpenWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("no display for a window, drawing in memory: ") + SDL_GetError());
+        return false;
+    }
+    videoStarted = true;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        Log::Error(std::string("cannot open a window, drawing in memory: ") + SDL_GetError());
+        return false;
+    }
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer) {
+        Log::Error(std::string("no accelerated renderer, using software: ") + SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::Error(std::string("cannot draw in the window, drawing in memory: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::Impl::OpenMemory() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(options.width, 1), std::max(options.height, 1), 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error(std::string("cannot make a frame in memory: ") + SDL_GetError());
+        return false;
+    }
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        Log::Error(std::string("cannot make a software renderer: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+Vector2 Renderer::Impl::Size() const {
+    int w = 0, h = 0;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+int Renderer::Impl::LayerIndex(const std::string& name) const {
+    int fallback = 0;
+    for (std::size_t i = 0; i < sortingLayers.size(); ++i) {
+        if (sortingLayers[i] == name) return static_cast<int>(i);
+        if (sortingLayers[i] == "Default") fallback = static_cast<int>(i);
+    }
+    return fallback;
+}
+
+void Renderer::Impl::Quad(SDL_Texture* texture, const Vector2 c[4], float u0, float v0, float u1, float v1,
+                          Color color) {
+    const SDL_Color col = ToSdl(color);
+    // Corners: bottom-left, bottom-right, top-right, top-left; v runs down the image.
+    const SDL_Vertex v[4] = {Vertex(c[0], {u0, v1}, col), Vertex(c[1], {u1, v1}, col), Vertex(c[2], {u1, v0}, col),
+                             Vertex(c[3], {u0, v0}, col)};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
+}
+
+void Renderer::Impl::DrawWorld(const Camera& camera, Vector2 screen) {
+    std::vector<SpriteRenderer*> sprites;
+    for (SpriteRenderer* s : engine->FindObjectsOfType<SpriteRenderer>()) {
+        if (s->isActiveAndEnabled() && !s->sprite.empty() && s->color.a > 0.0f) sprites.push_back(s);
+    }
+    std::stable_sort(sprites.begin(), sprites.end(), [this](const SpriteRenderer* a, const SpriteRenderer* b) {
+        const int la = LayerIndex(a->sortingLayerName), lb = LayerIndex(b->sortingLayerName);
+        return la != lb ? la < lb : a->sortingOrder < b->sortingOrder;
+    });
+    const float ppu = camera.PixelsPerUnit(screen);
+    for (const SpriteRenderer* s : sprites) {
+        const auto natural = textures->NaturalSize(s->sprite.path);
+        if (!natural) continue;
+        const Rect region = s->sprite.region.value_or(Rect{0, 0, natural->x, natural->y});
+        const float w = region.width / s->sprite.pixelsPerUnit, h = region.height / s->sprite.pixelsPerUnit;
+        const Transform& t = s->transform();
+        const Vector3 scale = t.lossyScale();
+        const float onScreen = std::max(std::fabs(scale.x) * w * ppu / std::max(region.width, 1.0f),
+                                        std::fabs(scale.y) * h * ppu / std::max(region.height, 1.0f));
+        const TextureCache::Entry* tex = textures->Get(s->sprite.path, natural->x * onScreen, natural->y * onScreen);
+        if (!tex) continue;
+        const float x0 = -s->sprite.pivot.x * w, y0 = -s->sprite.pivot.y * h;
+        const Vector2 local[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+        Vector2 corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = camera.WorldToScreenPoint(t.TransformPoint(local[i]), screen);
+        float u0 = region.x / natural->x, u1 = region.xMax() / natural->x;
+        float v0 = region.y / natural->y, v1 = region.yMax() / natural->y;
+        if (s->flipX) std::swap(u0, u1);
+        if (s->flipY) std::swap(v0, v1);
+        Quad(tex->texture, corners, u0, v0, u1, v1, s->color);
+    }
+}
+
+void Renderer::Impl::DrawImage(const UiElement& e, const Image& image) {
+    const Color color = image.DrawColor();
+    if (color.a <= 0.0f) return;
+    Rect r = e.localRect;
+    SDL_Texture* texture = nullptr;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (!image.sprite.empty()) {
+        const auto natural = textures->NaturalSize(image.sprite.path);
+        if (!natural) return;
+        const Rect region = image.sprite.region.value_or(Rect{0, 0, natural->x, natural->y});
+        if (image.preserveAspect && region.width > 0 && region.height > 0) {
+            const float k = std::min(r.width / region.width, r.height / region.height);
+            const Vector2 size{region.width * k, region.height * k};
+            r = {r.center().x - size.x * 0.5f, r.center().y - size.y * 0.5f, size.x, size.y};
+        }
+        const float sx = std::hypot(e.toScreen.a, e.toScreen.c) * r.width / std::max(region.width, 1.0f);
+        const float sy = std::hypot(e.toScreen.b, e.toScreen.d) * r.height / std::max(region.height, 1.0f);
+        const TextureCache::Entry* tex = textures->Get(image.sprite.path, natural->x * sx, natural->y * sy);
+        if (!tex) return;
+        texture = tex->texture;
+        u0 = region.x / natural->x;
+        u1 = region.xMax() / natural->x;
+        v0 = region.y / natural->y;
+        v1 = region.yMax() / natural->y;
+    }
+    const float f = image.type == Image::Type::Filled ? image.fillAmount() : 1.0f;
+    if (f <= 0.0f) return;
+    const auto toScreen = [&](float s, float t) { return e.toScreen.Map({r.x + s * r.width, r.y + t * r.height}); };
+    const auto uvAt = [&](float s, float t) { return Vector2{u0 + s * (u1 - u0), v1 - t * (v1 - v0)}; };
+
+    if (image.type != Image::Type::Filled || f >= 1.0f || image.fillMethod != Image::FillMethod::Radial360) {
+        // A linear fill is the quad cut to the filled share, from the origin side.
+        float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+        if (f < 1.0f) {
+            if (image.fillMethod == Image::FillMethod::Horizontal) {
+                if (image.fillOrigin == Image::FillOrigin::Right) s0 = 1 - f; else s1 = f;
+            } else {
+                if (image.fillOrigin == Image::FillOrigin::Top) t0 = 1 - f; else t1 = f;
+            }
+        }
+        const Vector2 corners[4] = {toScreen(s0, t0), toScreen(s1, t0), toScreen(s1, t1), toScreen(s0, t1)};
+        const Vector2 a = uvAt(s0, t1), b = uvAt(s1, t0);
+        Quad(texture, corners, a.x, a.y, b.x, b.y, color);
+        return;
+    }
+
+    // Radial: a fan from the centre sweeping f × 360° from the origin side, corners included so
+    // that the square's edges stay straight.
+    float start = 0.0f;
+    switch (image.fillOrigin) {
+        case Image::FillOrigin::Bottom: start = -kPi / 2; break;
+        case Image::FillOrigin::Right: start = 0.0f; break;
+        case Image::FillOrigin::Top: start = kPi / 2; break;
+        case Image::FillOrigin::Left: start = kPi; break;
+    }
+    const float sweep = f * 2 * kPi;
+    const float dir = image.fillClockwise ? -1.0f : 1.0f;
+    std::vector<float> steps{0.0f, sweep};
+    for (int k = 1; k < 24; ++k) {
+        if (k * kPi / 12 < sweep) steps.push_back(k * kPi / 12);
+    }
+    for (int k = 0; k < 8; ++k) {
+        // Offsets from the start at which the sweep meets a corner of the square.
+        float off = dir * (kPi / 4 + k * kPi / 2 - start);
+        off = std::fmod(std::fmod(off, 2 * kPi) + 2 * kPi, 2 * kPi);
+        if (off > 0.0f && off < sweep) steps.push_back(off);
+    }
+    std::sort(steps.begin(), steps.end());
+    const SDL_Color col = ToSdl(color);
+    std::vector<SDL_Vertex> vertices{Vertex(toScreen(0.5f, 0.5f), uvAt(0.5f, 0.5f), col)};
+    for (float off : steps) {
+        const Vector2 p = SquareEdge(start + dir * off);
+        vertices.push_back(Vertex(toScreen(p.x, p.y), uvAt(p.x, p.y), col));
+    }
+    std::vector<int> indices;
+    for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
+        indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void Renderer::Impl::DrawText(const UiElement& e, const Text& text) {
+    const Color color = text.DrawColor();
+    if (color.a <= 0.0f || text.text.empty()) return;
+    TextPainter::Request request;
+    request.markup = text.text;
+    request.richText = text.richText;
+    request.font = text.font;
+    request.pixelSize = text.fontSize * e.canvasScale;
+    request.baseColor = color;
+    request.maxWidth = text.wrap ? e.localRect.width * e.canvasScale : 0.0f;
+    request.alignment = text.alignment;
+    request.lineSpacing = text.lineSpacing;
+    const SDL_Color rgb = ToSdl(color);
+    const std::string key = request.markup + '\x1f' + request.font + '\x1f' + std::to_string(request.pixelSize) + '\x1f' +
+                            std::to_string(request.maxWidth) + '\x1f' + std::to_string(static_cast<int>(request.alignment)) +
+                            '\x1f' + std::to_string(request.lineSpacing) + '\x1f' + std::to_string(rgb.r) + ',' +
+                            std::to_string(rgb.g) + ',' + std::to_string(rgb.b) + (request.richText ? "r" : "p");
+    TextTexture& cached = texts[&text];
+    if (cached.key != key) {
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+        cached = TextTexture{key};
+        if (SDL_Surface* s = painter->Render(request)) {
+            cached.texture = SDL_CreateTextureFromSurface(renderer, s);
+            cached.width = s->w;
+            cached.height = s->h;
+            SDL_FreeSurface(s);
+            if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (!cached.texture) return;
+    const Rect& r = e.localRect;
+    const float bw = cached.width / e.canvasScale, bh = cached.height / e.canvasScale;
+    const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
+    const float x = column == 0 ? r.x : column == 1 ? r.center().x - bw * 0.5f : r.xMax() - bw;
+    const float y = row == 0 ? r.yMax() - bh : row == 1 ? r.center().y - bh * 0.5f : r.y;
+    const Affine2D& m = e.toScreen;
+    const bool upright = std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f &&
+                         std::fabs(m.a - e.canvasScale) < 1e-4f && std::fabs(m.d + e.canvasScale) < 1e-4f;
+    if (upright) {
+        // Pixel-aligned copy: glyphs stay as sharp as the font rasteriser made them.
+        const Vector2 topLeft = m.Map({x, y + bh});
+        const SDL_Rect dst{static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
+                           cached.width, cached.height};
+        SDL_SetTextureAlphaMod(cached.texture, ToSdl(color).a);
+        SDL_SetTextureColorMod(cached.texture, 255, 255, 255);
+        SDL_RenderCopy(renderer, cached.texture, nullptr, &dst);
+        return;
+    }
+    const Vector2 corners[4] = {m.Map({x, y}), m.Map({x + bw, y}), m.Map({x + bw, y + bh}), m.Map({x, y + bh})};
+    SDL_SetTextureAlphaMod(cached.texture, 255);
+    Quad(cached.texture, corners, 0, 0, 1, 1, Color{1, 1, 1, color.a});
+}
+
+void Renderer::Impl::DrawCaret(const UiElement& e, const InputField& field, const Text& text) {
+    const std::string shown = field.DisplayText();
+    const float px = text.fontSize * e.canvasScale;
+    const auto width = [&](int codePoints) {
+        return painter->Measure(text.font, px, std::string_view(shown).substr(0, Utf8::ByteOffset(shown, codePoints))) /
+               e.canvasScale;
+    };
+    const Rect& r = e.localRect;
+    const float full = width(static_cast<int>(Utf8::Length(shown)));
+    const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
+    const float x0 = column == 0 ? r.x : column == 1 ? r.center().x - full * 0.5f : r.xMax() - full;
+    const float h = text.fontSize * 1.2f;
+    const float y0 = row == 0 ? r.yMax() - h : row == 1 ? r.center().y - h * 0.5f : r.y;
+    const float xa = x0 + width(field.selectionAnchor()), xc = x0 + width(field.caretPosition());
+    const auto box = [&](float a, float b, Color c) {
+        const Vector2 corners[4] = {e.toScreen.Map({a, y0}), e.toScreen.Map({b, y0}), e.toScreen.Map({b, y0 + h}),
+                                    e.toScreen.Map({a, y0 + h})};
+        Quad(nullptr, corners, 0, 0, 1, 1, c);
+    };
+    if (xa != xc) box(std::min(xa, xc), std::max(xa, xc), Color{0.66f, 0.81f, 1.0f, 0.5f});
+    // Blinks on unscaled time so that a paused game still shows where typing goes.
+    if (std::fmod(engine->time().unscaledTime(), 1.0f) < 0.5f) {
+        box(xc, xc + 2.0f / e.canvasScale, Color{text.color.r, text.color.g, text.color.b, 1.0f});
+    }
+}
+
+void Renderer::Impl::DrawUi(Vector2 screen) {
+    const std::vector<UiElement> elements = UiLayout::Build(*engine, screen);
+    std::unordered_map<const GameObject*, const UiElement*> byObject;
+    for (const UiElement& e : elements) {
+        byObject[e.object] = &e;
+        if (e.clip) {
+            const SDL_Rect clip{static_cast<int>(std::floor(e.clip->x)), static_cast<int>(std::floor(e.clip->y)),
+                                static_cast<int>(std::ceil(e.clip->width)), static_cast<int>(std::ceil(e.clip->height))};
+            SDL_RenderSetClipRect(renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        for (const auto& c : e.object->components()) {
+            if (c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
+            if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+                DrawImage(e, *image);
+            } else if (const auto* label = dynamic_cast<const Text*>(c.get())) {
+                DrawText(e, *label);
+            }
+        }
+    }
+    for (const UiElement& e : elements) {
+        const InputField* field = e.object->GetComponent<InputField>();
+        if (!field || !field->isFocused()) continue;
+        const Text* label = field->textComponent.Get();
+        if (!label) continue;
+        auto it = byObject.find(&label->gameObject());
+        if (it == byObject.end()) continue;
+        if (it->second->clip) {
+            const Rect& c = *it->second->clip;
+            const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.width),
+                                static_cast<int>(c.height)};
+            SDL_RenderSetClipRect(renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        DrawCaret(*it->second, *field, *label);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void Renderer::Impl::Draw() {
+    if (!renderer) return;
+    const Vector2 screen = Size();
+    const Camera* camera = Camera::Main(*engine);
+    const SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color::Black());
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (camera) DrawWorld(*camera, screen);
+    DrawUi(screen);
+}
+
+Renderer::Renderer(Engine& engine, Options options) : impl_(std::make_unique<Impl>()) {
+    impl_->engine = &engine;
+    impl_->options = std::move(options);
+    if (TTF_Init() == 0) {
+        impl_->ttfStarted = true;
+    } else {
+        Log::Error(std::string("cannot start the font rasteriser: ") + TTF_GetError());
+    }
+    IMG_Init(IMG_INIT_PNG);
+    bool open = false;
+    if (!impl_->options.headless) open = impl_->OpenWindow();
+    if (!open) open = impl_->OpenMemory();
+    if (!open) return;
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    impl_->textures = std::make_unique<TextureCache>(impl_->renderer);
+    impl_->fonts = std::make_unique<FontCache>();
+    impl_->painter = std::make_unique<TextPainter>(*impl_->fonts);
+}
+
+Renderer::~Renderer() {
+    for (auto& [text, cached] : impl_->texts) {
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+    }
+    impl_->texts.clear();
+    impl_->painter.reset();
+    impl_->textures.reset();
+    impl_->fonts.reset();
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    if (impl_->surface) SDL_FreeSurface(impl_->surface);
+    if (impl_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (impl_->ttfStarted) TTF_Quit();
+}
+
+bool Renderer::headless() const { return impl_->window == nullptr; }
+
+Vector2 Renderer::screenSize() const { return impl_->Size(); }
+
+Vector2 Renderer::ScreenSize(const Engine& engine) {
+    if (const Renderer* r = engine.GetSystem<Renderer>()) {
+        const Vector2 s = r->screenSize();
+        if (s.x > 0 && s.y > 0) return s;
+    }
+    return {1920.0f, 1080.0f};
+}
+
+void Renderer::SetSortingLayers(std::vector<std::string> layers) {
+    if (std::find(layers.begin(), layers.end(), "Default") == layers.end()) layers.insert(layers.begin(), "Default");
+    impl_->sortingLayers = std::move(layers);
+}
+
+void Renderer::Render(Engine&) {
+    if (!impl_->renderer) return;
+    impl_->Draw();
+    if (impl_->window) SDL_RenderPresent(impl_->renderer);
+    ++impl_->frames;
+}
+
+void Renderer::OnComponentRemoved(Component& component) {
+    if (const auto* text = dynamic_cast<const Text*>(&component)) {
+        auto it = impl_->texts.find(text);
+        if (it == impl_->texts.end()) return;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        impl_->texts.erase(it);
+    }
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
+    if (!impl_->renderer) {
+        Log::Error("no renderer for a screenshot");
+        return false;
+    }
+    // The back buffer is undefined after a present, so the frame is drawn again to be read back.
+    impl_->Draw();
+    const Vector2 size = impl_->Size();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 24,
+                                                       SDL_PIXELFORMAT_RGB24);
+    if (!shot) {
+        Log::Error(std::string("cannot make a screenshot surface: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    if (!ok) Log::Error(std::string("cannot read the frame: ") + SDL_GetError());
+    if (ok) {
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        const std::filesystem::path partial = file.string() + ".part";
+        ok = IMG_SavePNG(shot, partial.c_str()) == 0;
+        if (ok) {
+            std::filesystem::rename(partial, file, ec);
+            ok = !ec;
+        }
+        if (!ok) Log::Error("cannot write the screenshot " + file.string() + ": " + (ec ? ec.message() : IMG_GetError()));
+    }
+    SDL_FreeSurface(shot);
+    if (ok) Log::Info("screenshot written to " + file.string());
+    return ok;
+}
+
+std::optional<Rect> Renderer::ScreenRectOf(GameObject& object) {
+    if (!object.activeInHierarchy()) return std::nullopt;
+    const Vector2 screen = screenSize();
+    for (const UiElement& e : UiLayout::Build(*impl_->engine, screen)) {
+        if (e.object == &object) return UiLayout::ScreenBounds(e);
+    }
+    const SpriteRenderer* s = object.GetComponent<SpriteRenderer>();
+    const Camera* camera = Camera::Main(*impl_->engine);
+    if (!s || !camera || s->sprite.empty()) return std::nullopt;
+    const auto natural = NaturalSize(s->sprite);
+    if (!natural) return std::nullopt;
+    const float w = natural->x / s->sprite.pixelsPerUnit, h = natural->y / s->sprite.pixelsPerUnit;
+    const float x0 = -s->sprite.pivot.x * w, y0 = -s->sprite.pivot.y * h;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (Vector2 local : {Vector2{x0, y0}, Vector2{x0 + w, y0}, Vector2{x0 + w, y0 + h}, Vector2{x0, y0 + h}}) {
+        const Vector2 p = camera->WorldToScreenPoint(object.transform().TransformPoint(local), screen);
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
+std::optional<Vector2> Renderer::NaturalSize(const Sprite& sprite) {
+    if (sprite.region) return sprite.region->size();
+    if (!impl_->textures) return std::nullopt;
+    return impl_->textures->NaturalSize(sprite.path);
+}
+
+float Renderer::MeasureText(const std::string& font, float fontSize, const std::string& text) {
+    return impl_->painter ? impl_->painter->Measure(font, fontSize, text) : 0.0f;
+}
+
+std::size_t Renderer::textureCount() const { return impl_->textures ? impl_->textures->size() : 0; }
+
+std::uint64_t Renderer::framesDrawn() const { return impl_->frames; }
+
+}  // namespace paso

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/Vector2.h"
+#include "platform/ui/Rect.h"
+#include "platform/ui/Sprite.h"
+
+namespace paso {
+
+class Component;
+class Engine;
+class GameObject;
+
+// Draws the frame: the world through the main camera (sprites by sorting layer and order), then
+// the canvases over it. With a display it opens a window with the accelerated renderer and vsync;
+// headless (or when no window can be opened) it draws with the software renderer into memory, so
+// screenshots work without a display.
+class Renderer : public EngineSystem {
+public:
+    struct Options {
+        bool headless = false;
+        int width = 1280;
+        int height = 720;
+        std::string title = "Paso a Paso";
+        bool vsync = true;
+    };
+
+    Renderer(Engine& engine, Options options);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // True when drawing into memory (no window).
+    bool headless() const;
+    // Pixels of the output.
+    Vector2 screenSize() const;
+    // The renderer's output size, or the 1920×1080 reference when the engine has no renderer
+    // (logic tests lay out as if on the reference screen).
+    static Vector2 ScreenSize(const Engine& engine);
+
+    // Sorting layers from back to front; sprites on an unknown layer draw with "Default".
+    void SetSortingLayers(std::vector<std::string> layers);
+
+    void Render(Engine& engine) override;
+    void OnComponentRemoved(Component& component) override;
+
+    // Draws the current frame again and writes it as a PNG (no alpha channel).
+    bool SaveScreenshot(const std::filesystem::path& file);
+    // The object's rectangle in screen pixels: its user-interface rectangle, or the picture of
+    // its sprite in the world; none for an inactive object or one with neither.
+    std::optional<Rect> ScreenRectOf(GameObject& object);
+    // The sprite's size in natural pixels (its region, or the whole image).
+    std::optional<Vector2> NaturalSize(const Sprite& sprite);
+    // Width in canvas units of plain text in a label's font, for carets and fitting.
+    float MeasureText(const std::string& font, float fontSize, const std::string& text);
+
+    std::size_t textureCount() const;
+    std::uint64_t framesDrawn() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace paso

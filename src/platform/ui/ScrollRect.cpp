@@ -1,0 +1,111 @@
+#include "platform/ui/ScrollRect.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Renderer.h"
+
+namespace paso {
+
+namespace {
+
+// The content's rectangle in the viewport's coordinates; assumes the content is a direct child of
+// the viewport or sits under it with no rotation or scale in between, as scroll lists are built.
+Rect ContentInView(const RectTransform& content, const RectTransform& view) {
+    const Rect r = content.rect();
+    const Vector3 origin = view.transform().InverseTransformPoint(content.transform().position());
+    return {origin.x + r.x, origin.y + r.y, r.width, r.height};
+}
+
+}  // namespace
+
+RectTransform* ScrollRect::View() const {
+    if (RectTransform* v = viewport.Get()) return v;
+    return GetComponent<RectTransform>();
+}
+
+float ScrollRect::CanvasScale() const {
+    const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+    return canvas ? canvas->ScaleFactor(Renderer::ScreenSize(engine())) : 1.0f;
+}
+
+void ScrollRect::MoveContent(Vector2 delta) {
+    RectTransform* c = content.Get();
+    RectTransform* v = View();
+    if (!c || !v) return;
+    if (!horizontal) delta.x = 0;
+    if (!vertical) delta.y = 0;
+    Vector2 pos = c->anchoredPosition() + delta;
+    c->SetAnchoredPosition(pos);
+    // Clamp: a content smaller than the view keeps its start edge (left, top) at the view's.
+    const Rect view = v->rect();
+    const Rect r = ContentInView(*c, *v);
+    Vector2 fix;
+    if (r.width <= view.width) {
+        fix.x = view.x - r.x;
+    } else if (r.x > view.x) {
+        fix.x = view.x - r.x;
+    } else if (r.xMax() < view.xMax()) {
+        fix.x = view.xMax() - r.xMax();
+    }
+    if (r.height <= view.height) {
+        fix.y = view.yMax() - r.yMax();
+    } else if (r.yMax() < view.yMax()) {
+        fix.y = view.yMax() - r.yMax();
+    } else if (r.y > view.y) {
+        fix.y = view.y - r.y;
+    }
+    if (!horizontal) fix.x = 0;
+    if (!vertical) fix.y = 0;
+    c->SetAnchoredPosition(pos + fix);
+    onValueChanged.Invoke(normalizedPosition());
+}
+
+Vector2 ScrollRect::normalizedPosition() {
+    RectTransform* c = content.Get();
+    RectTransform* v = View();
+    if (!c || !v) return {};
+    const Rect view = v->rect();
+    const Rect r = ContentInView(*c, *v);
+    const float spareX = r.width - view.width, spareY = r.height - view.height;
+    return {spareX > 0 ? std::clamp((view.x - r.x) / spareX, 0.0f, 1.0f) : 0.0f,
+            spareY > 0 ? std::clamp((view.y - r.y) / spareY, 0.0f, 1.0f) : 1.0f};
+}
+
+void ScrollRect::SetNormalizedPosition(Vector2 p) {
+    RectTransform* c = content.Get();
+    RectTransform* v = View();
+    if (!c || !v) return;
+    const Rect view = v->rect();
+    const Rect r = ContentInView(*c, *v);
+    const float spareX = std::max(0.0f, r.width - view.width), spareY = std::max(0.0f, r.height - view.height);
+    const Vector2 wanted{view.x - p.x * spareX, view.y - p.y * spareY};
+    MoveContent({wanted.x - r.x, wanted.y - r.y});
+}
+
+void ScrollRect::OnBeginDrag(const PointerEventData&) {}
+
+void ScrollRect::OnDrag(const PointerEventData& event) {
+    const float s = CanvasScale();
+    // Screen pixels are y-down; canvas units are y-up.
+    MoveContent({event.delta.x / s, -event.delta.y / s});
+}
+
+void ScrollRect::OnEndDrag(const PointerEventData&) {}
+
+void ScrollRect::OnScroll(const PointerEventData& event) {
+    Vector2 d{event.scrollDelta.x, event.scrollDelta.y};
+    // A vertical wheel scrolls a horizontal-only list sideways.
+    if (!vertical && horizontal && d.x == 0.0f) d.x = -d.y;
+    MoveContent({-d.x * scrollSensitivity, -d.y * scrollSensitivity});
+}
+
+std::string ScrollRect::Inspect() const {
+    auto* self = const_cast<ScrollRect*>(this);
+    const Vector2 p = self->normalizedPosition();
+    return "{\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
+}
+
+}  // namespace paso

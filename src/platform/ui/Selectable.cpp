@@ -1,0 +1,63 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/GameObject.h"
+
+namespace paso {
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+    ApplyTint();
+}
+
+void Selectable::OnEnable() { ApplyTint(); }
+
+void Selectable::OnDisable() {
+    hovered_ = false;
+    pressed_ = false;
+    ApplyTint();
+}
+
+void Selectable::SetInteractable(bool interactable) {
+    interactable_ = interactable;
+    if (!interactable) pressed_ = false;
+    ApplyTint();
+}
+
+bool Selectable::IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
+
+void Selectable::OnPointerEnter(const PointerEventData&) {
+    hovered_ = true;
+    ApplyTint();
+}
+
+void Selectable::OnPointerExit(const PointerEventData&) {
+    hovered_ = false;
+    ApplyTint();
+}
+
+void Selectable::OnPointerDown(const PointerEventData&) {
+    if (!IsInteractable()) return;
+    pressed_ = true;
+    ApplyTint();
+}
+
+void Selectable::OnPointerUp(const PointerEventData&) {
+    pressed_ = false;
+    ApplyTint();
+}
+
+void Selectable::ApplyTint() {
+    Graphic* g = targetGraphic.Get();
+    if (!g) return;
+    if (!interactable_) {
+        g->SetStateTint(colors.disabledColor);
+    } else if (pressed_) {
+        g->SetStateTint(colors.pressedColor);
+    } else if (hovered_) {
+        g->SetStateTint(colors.highlightedColor);
+    } else {
+        g->SetStateTint(colors.normalColor);
+    }
+}
+
+}  // namespace paso

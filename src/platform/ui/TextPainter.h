@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/TextAnchor.h"
+
+struct SDL_Surface;
+
+namespace paso {
+
+class FontCache;
+
+// Lays out and rasterises a label: rich-text runs split into words, lines broken at spaces to fit a
+// width, baselines lined up across sizes, lines aligned. Internal to the renderer.
+class TextPainter {
+public:
+    struct Request {
+        std::string markup;
+        bool richText = true;
+        std::string font;
+        float pixelSize = 16.0f;
+        // Untagged runs take this colour; alpha is applied when the texture is drawn.
+        Color baseColor = Color::White();
+        // 0: no wrapping.
+        float maxWidth = 0.0f;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        float lineSpacing = 1.0f;
+    };
+
+    explicit TextPainter(FontCache& fonts) : fonts_(fonts) {}
+
+    // A new ARGB surface the caller frees, or null for an empty text or a missing font.
+    SDL_Surface* Render(const Request& request);
+    // Width in pixels of plain text in the font.
+    float Measure(const std::string& font, float pixelSize, std::string_view text);
+
+private:
+    FontCache& fonts_;
+};
+
+}  // namespace paso

@@ -1,0 +1,97 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "UiTestWorld.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDemo.h"
+
+namespace paso {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Difference {
+    double meanAbsolute = 0;  // per channel, 0..255
+    double shareOff = 0;      // share of pixels with a channel more than 48 away
+};
+
+// Compares colour only: the screenshot has no alpha and the reference may have been saved with one.
+std::optional<Difference> Compare(const fs::path& a, const fs::path& b) {
+    SDL_Surface* rawA = IMG_Load(a.c_str());
+    SDL_Surface* rawB = IMG_Load(b.c_str());
+    std::optional<Difference> out;
+    if (rawA && rawB && rawA->w == rawB->w && rawA->h == rawB->h) {
+        SDL_Surface* x = SDL_ConvertSurfaceFormat(rawA, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_Surface* y = SDL_ConvertSurfaceFormat(rawB, SDL_PIXELFORMAT_RGB24, 0);
+        double sum = 0;
+        long off = 0;
+        for (int row = 0; row < x->h; ++row) {
+            const auto* px = static_cast<const Uint8*>(x->pixels) + row * x->pitch;
+            const auto* py = static_cast<const Uint8*>(y->pixels) + row * y->pitch;
+            for (int col = 0; col < x->w; ++col) {
+                int worst = 0;
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int d = std::abs(px[col * 3 + ch] - py[col * 3 + ch]);
+                    sum += d;
+                    worst = std::max(worst, d);
+                }
+                if (worst > 48) ++off;
+            }
+        }
+        const double pixels = static_cast<double>(x->w) * x->h;
+        out = Difference{sum / (pixels * 3), off / pixels};
+        SDL_FreeSurface(x);
+        SDL_FreeSurface(y);
+    }
+    if (rawA) SDL_FreeSurface(rawA);
+    if (rawB) SDL_FreeSurface(rawB);
+    return out;
+}
+
+// Guards the whole drawing path at once: fonts and Spanish glyphs, rich text, SVG rasterising,
+// sprites with flip and alpha, the half-filled image and the button. Regenerate the reference
+// with PASO_UPDATE_REFERENCE=1 after an intended change, and look at it before committing.
+TEST(ScreenshotTest, DemoSceneMatchesTheReference) {
+    test::UiTestWorld world(960, 540);
+    world.engine.RegisterScene("UiDemo", BuildUiDemo);
+    ASSERT_TRUE(world.engine.LoadSceneNow("UiDemo"));
+    world.engine.RunFrames(2);
+
+    const fs::path shot = fs::temp_directory_path() / ("ui-demo-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(world.renderer->SaveScreenshot(shot));
+    const fs::path reference = fs::path(PASO_UI_REFERENCE_DIR) / "ui-demo.png";
+    if (std::getenv("PASO_UPDATE_REFERENCE")) {
+        fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "reference written: " << reference;
+    }
+    const auto diff = Compare(shot, reference);
+    ASSERT_TRUE(diff) << "cannot compare " << shot << " with " << reference;
+    // Font rasterisers differ by a shade at glyph edges between versions; layout faults move whole shapes.
+    EXPECT_LT(diff->meanAbsolute, 2.0) << "screenshot kept at " << shot;
+    EXPECT_LT(diff->shareOff, 0.005) << "screenshot kept at " << shot;
+    if (!HasFailure()) fs::remove(shot);
+}
+
+// The button's action runs through a click at the centre of its screen rectangle, as the
+// automation port clicks, and the next frame shows it.
+TEST(ScreenshotTest, ClickingTheDemoButtonChangesTheStatus) {
+    test::UiTestWorld world(960, 540);
+    world.engine.RegisterScene("UiDemo", BuildUiDemo);
+    ASSERT_TRUE(world.engine.LoadSceneNow("UiDemo"));
+    world.engine.Step();
+    GameObject* button = world.engine.Find("Canvas/Button");
+    ASSERT_NE(button, nullptr);
+    const auto box = world.renderer->ScreenRectOf(*button);
+    ASSERT_TRUE(box);
+    world.Click(box->center());
+    const std::string status = world.engine.Find("Canvas/Status")->GetComponent<Text>()->text;
+    EXPECT_EQ(status, "¡Listo! Energía: 100 / 100");
+}
+
+}  // namespace
+}  // namespace paso

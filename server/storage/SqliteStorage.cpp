@@ -1,6 +1,7 @@
 #include "storage/SqliteStorage.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 #include <spdlog/spdlog.h>
 
 #include <unordered_map>
@@ -167,7 +168,15 @@ bool migrate(SqliteConnection& c) {
 }  // namespace
 
 SqliteStorage::SqliteStorage() = default;
-SqliteStorage::~SqliteStorage() = default;
+
+SqliteStorage::~SqliteStorage() {
+  {
+    std::lock_guard lock(queueMutex_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  if (writerThread_.joinable()) writerThread_.join();
+}
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int readers) {
   std::unique_ptr<SqliteStorage> s(new SqliteStorage());
@@ -182,7 +191,60 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int 
     spdlog::error("cannot open SQLite database {}: {}", path, e.what());
     return nullptr;
   }
+  s->writerThread_ = std::thread([raw = s.get()] { raw->writerLoop(); });
   return s;
+}
+
+void SqliteStorage::writerLoop() {
+  constexpr std::size_t kMaxBatch = 256;
+  std::unique_lock lock(queueMutex_);
+  for (;;) {
+    queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;  // stopping, and every write has been answered
+    std::vector<WriteJob*> batch;
+    const std::size_t n = std::min(queue_.size(), kMaxBatch);
+    batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    lock.unlock();
+    commitBatch(batch);
+    lock.lock();
+  }
+}
+
+void SqliteStorage::commitBatch(std::vector<WriteJob*>& batch) {
+  SQLite::Database& db = writer_->db;
+  std::vector<bool> done(batch.size(), false);
+  bool committed = false;
+  try {
+    db.exec("BEGIN IMMEDIATE");
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      // A savepoint per write: one failing write is undone alone and the others still commit.
+      try {
+        db.exec("SAVEPOINT write");
+        batch[i]->run(*writer_);
+        db.exec("RELEASE write");
+        done[i] = true;
+      } catch (const SQLite::Exception& e) {
+        spdlog::error("database write failed ({}): {}", batch[i]->what, e.what());
+        try {
+          db.exec("ROLLBACK TO write");
+          db.exec("RELEASE write");
+        } catch (const SQLite::Exception&) {
+          // The COMMIT below then fails too and reports the batch as lost.
+        }
+      }
+    }
+    db.exec("COMMIT");
+    committed = true;
+  } catch (const SQLite::Exception& e) {
+    spdlog::error("database commit failed: {}", e.what());
+    try {
+      if (!db.getHandle() || sqlite3_get_autocommit(db.getHandle()) == 0) db.exec("ROLLBACK");
+    } catch (const SQLite::Exception&) {
+      // Nothing more to undo.
+    }
+  }
+  for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->committed.set_value(committed && done[i]);
 }
 
 template <class F>
@@ -210,16 +272,17 @@ auto SqliteStorage::read(const char* what, F&& f) -> Stored<decltype(f(std::decl
 
 template <class F>
 auto SqliteStorage::write(const char* what, F&& f) -> Stored<decltype(f(std::declval<SqliteConnection&>()))> {
-  std::lock_guard lock(writerMutex_);
-  try {
-    SQLite::Transaction tx(writer_->db);
-    auto value = f(*writer_);
-    tx.commit();
-    return value;
-  } catch (const SQLite::Exception& e) {
-    spdlog::error("database write failed ({}): {}", what, e.what());
-    return std::nullopt;
+  Stored<decltype(f(std::declval<SqliteConnection&>()))> value;
+  WriteJob job{what, [&](SqliteConnection& c) { value = f(c); }, {}};
+  auto committed = job.committed.get_future();
+  {
+    std::lock_guard lock(queueMutex_);
+    queue_.push_back(&job);
   }
+  queued_.notify_one();
+  // Answered only once the write is committed, so an acknowledged write is on disk.
+  if (!committed.get()) return std::nullopt;
+  return value;
 }
 
 Stored<bool> SqliteStorage::createUser(const NewUser& u) {

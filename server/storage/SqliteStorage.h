@@ -1,9 +1,12 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "storage/Storage.h"
@@ -13,8 +16,9 @@ namespace paso::server {
 class SqliteConnection;
 
 // The embedded store: one file in WAL mode with synchronous=FULL, so an acknowledged write survives a
-// crash. Reads use a small pool of connections; every write goes through the one writer connection,
-// which is how SQLite wants writers serialised.
+// crash. Reads use a small pool of connections. Every write goes to one writer thread, which is how
+// SQLite wants writers serialised; it commits the writes waiting at that moment together (each in its
+// own savepoint), so concurrent writers share one fsync instead of queueing for one each.
 class SqliteStorage final : public Storage {
  public:
   static std::unique_ptr<SqliteStorage> open(const std::string& path, int readers);
@@ -63,8 +67,20 @@ class SqliteStorage final : public Storage {
   template <class F>
   auto write(const char* what, F&& f) -> Stored<decltype(f(std::declval<SqliteConnection&>()))>;
 
-  std::mutex writerMutex_;
+  struct WriteJob {
+    const char* what;
+    std::function<void(SqliteConnection&)> run;
+    std::promise<bool> committed;
+  };
+  void writerLoop();
+  void commitBatch(std::vector<WriteJob*>& batch);
+
   std::unique_ptr<SqliteConnection> writer_;
+  std::mutex queueMutex_;
+  std::condition_variable queued_;
+  std::vector<WriteJob*> queue_;
+  bool stopping_ = false;
+  std::thread writerThread_;
   std::mutex readersMutex_;
   std::condition_variable readerFree_;
   std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;

@@ -60,10 +60,6 @@ void PlayerDataController::OnApplicationPause(bool pause) {
 
 void PlayerDataController::OnApplicationQuit() { SavePlayerData(); }
 
-void PlayerDataController::UploadPlayerDataOnPause() {
-    // No backend sync exists yet: going to the background only saves the file.
-}
-
 // Lifecycle and file operations.
 
 void PlayerDataController::InitElements() {

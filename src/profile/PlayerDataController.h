@@ -167,6 +167,17 @@ public:
     void UpdateConfigurationNotifications(bool value);
     bool GetConfigurationNotifications() const;
 
+    // Sync with the backend's copy of the profile (PlayerDataControllerSync.cpp).
+    // Starts ReadPlayerData as a routine of this component.
+    void LoadPlayerData();
+    // After a login: waits 10 s, then fetches the backend copy and merges it with CompareData.
+    paso::Routine ReadPlayerData();
+    // The backend copy replaces the profile when the local e-mail is empty or differs (exactly);
+    // then the rank row is applied, the energy capped to its slots and the profile saved.
+    void CompareData(std::string data);
+    // Saves, then uploads the profile as it is now; failures are only logged.
+    paso::Routine SendPlayerDataToServer();
+
     // The profile as it would be saved.
     std::string Inspect() const override;
 

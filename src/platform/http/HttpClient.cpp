@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/Engine.h"
 #include "platform/http/HttpTransfer.h"
 
 namespace paso {
@@ -150,6 +151,13 @@ HttpPendingReply HttpClient::Send(HttpRequest request) {
     }
     transfer->client = this;
     transfers_.push_back(transfer);
+    return HttpPendingReply(transfer);
+}
+
+HttpPendingReply HttpClient::Send(Engine& engine, HttpRequest request) {
+    if (HttpClient* client = engine.GetSystem<HttpClient>()) return client->Send(std::move(request));
+    auto transfer = std::make_shared<HttpTransfer>();
+    FailAtOnce(*transfer, "the engine has no web client");
     return HttpPendingReply(transfer);
 }
 

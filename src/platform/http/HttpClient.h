@@ -25,6 +25,9 @@ public:
 
     // Starts the request at once; await the result in a routine.
     HttpPendingReply Send(HttpRequest request);
+    // Sends through the engine's web client; without one the request fails at once like an
+    // unreachable server.
+    static HttpPendingReply Send(Engine& engine, HttpRequest request);
 
     // Requests started and neither finished nor abandoned.
     std::size_t InFlight() const { return transfers_.size(); }

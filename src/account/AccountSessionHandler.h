@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/JsonRecord.h"
+#include "platform/http/HttpHeaders.h"
+
+// Keeps the three session values the backend returns on login and refresh in "HeaderData.json" in
+// the private data folder (readable by the user only) and hands them out. Between operations the
+// values exist only in the file, so every request uses the ones stored last. The values are never
+// logged.
+class AccountSessionHandler : public paso::Component {
+public:
+    struct HeaderData {
+        std::string a;  // login token, reply header "auth"
+        std::string r;  // refresh token, reply header "rauth"
+        std::string e;  // companion value, reply header "encrypted"
+        PASO_JSON_FIELDS(a, r, e)
+    };
+
+    static constexpr const char* kFileName = "HeaderData.json";
+
+    void InitElements();
+    void VerifyHeaderDataExistence();
+    void CreateHeaderData();
+    // Reads the file into `headerData`; a missing or unreadable file gives empty values.
+    void LoadPlayerData();
+    void SaveHeaderData();
+    // "auth", "encrypted" and "rauth" from the file, read again at every call.
+    std::map<std::string, std::string> GetToken();
+    // Stores the values of a login or refresh reply. False, with nothing stored, when one of the
+    // headers "auth", "rauth" or "encrypted" is missing.
+    bool SetNewData(const paso::HttpHeaders& headers);
+
+    // Present only during one of the operations above.
+    std::optional<HeaderData> headerData;
+    std::string headerDataPath;
+    bool isInit = false;
+
+protected:
+    void Awake() override;
+};

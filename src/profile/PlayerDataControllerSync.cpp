@@ -1,0 +1,73 @@
+// The profile's sync with the backend copy: the read after a login, the merge, and the upload.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "account/AccountSessionHandler.h"
+#include "account/EnvManager.h"
+#include "platform/Engine.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Wait.h"
+#include "platform/http/HttpClient.h"
+#include "profile/PlayerData.h"
+#include "profile/PlayerDataController.h"
+
+using paso::HttpClient;
+using paso::HttpMethod;
+using paso::HttpReply;
+using paso::HttpRequest;
+using paso::Log;
+
+namespace {
+
+constexpr float kReadDelaySeconds = 10.0f;
+
+// An authenticated request to the backend, addressed and signed with the stored login token.
+HttpRequest BackendRequest(paso::Engine& engine, HttpMethod method, const char* path) {
+    const EnvManager* env = engine.FindObjectOfType<EnvManager>();
+    HttpRequest request{method, env ? env->Address(path) : std::string(path), {}, "", ""};
+    AccountSessionHandler* session = engine.FindObjectOfType<AccountSessionHandler>();
+    request.Header("auth", session ? session->GetToken()["auth"] : std::string());
+    return request;
+}
+
+}  // namespace
+
+void PlayerDataController::LoadPlayerData() { StartRoutine(ReadPlayerData()); }
+
+paso::Routine PlayerDataController::ReadPlayerData() {
+    co_await paso::WaitSeconds{kReadDelaySeconds};
+    const HttpReply reply =
+        co_await HttpClient::Send(engine(), BackendRequest(engine(), HttpMethod::Get, "users/account"));
+    if (!reply.Succeeded()) {
+        Log::Error(reply.error);
+        co_return;
+    }
+    CompareData(reply.body);
+}
+
+void PlayerDataController::CompareData(std::string data) {
+    PlayerData fetched;
+    if (!paso::Json::Read(data, fetched).ok) {
+        Log::Error("the backend's profile is not valid JSON; the local profile is kept");
+        return;
+    }
+    // Assigned in place, so that lists handed out by the getters stay the profile's own.
+    if (playerData->email.empty() || playerData->email != fetched.email) *playerData = std::move(fetched);
+    ApplyRankRow();
+    if (std::optional<float> limit = EnergyLimit(); limit && playerData->avatar.currentEnergy > *limit)
+        playerData->avatar.currentEnergy = *limit;
+    SavePlayerData();
+}
+
+paso::Routine PlayerDataController::SendPlayerDataToServer() {
+    SavePlayerData();
+    HttpRequest request = BackendRequest(engine(), HttpMethod::Patch, "users/update");
+    request.contentType = "application/json";
+    request.body = paso::Json::Write(*playerData);
+    const HttpReply reply = co_await HttpClient::Send(engine(), std::move(request));
+    if (!reply.Succeeded()) Log::Error(reply.error + " " + reply.body);
+}
+
+void PlayerDataController::UploadPlayerDataOnPause() { StartRoutine(SendPlayerDataToServer()); }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "account/AccountSessionHandler.h"
+#include "account/EnvManager.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/android/BandSimulator.h"
+#include "platform/android/DesktopAndroidBridge.h"
+#include "platform/http/HttpClient.h"
+#include "profile/PlayerDataController.h"
+#include "profile/PlayerRanks.h"
+
+// A scene with what the wristband components need: the profile, the tokens, the environment, the web
+// client and the desktop bridge with a fast band simulator.
+class BandScene {
+public:
+    // Fast delays keep the band's thread busy while the frames run, as on a phone.
+    static paso::BandSimulatorConfig FastBand() {
+        paso::BandSimulatorConfig config;
+        config.delays = {5, 2, 5, 2};
+        config.locationPermissionGranted = true;
+        return config;
+    }
+
+    BandScene(const std::string& dataFolder, const std::string& assetsFolder,
+              paso::BandSimulatorConfig band = FastBand()) {
+        paso::Files::SetDataFolder(dataFolder);
+        paso::Files::SetAssetsFolder(assetsFolder);
+        engine = std::make_unique<paso::Engine>(paso::Clock::Virtual());
+        http = &engine->AddSystem(std::make_unique<paso::HttpClient>());
+        bridge = &engine->AddSystem(std::make_unique<paso::DesktopAndroidBridge>());
+        simulator = &bridge->Install(std::make_unique<paso::BandSimulator>(std::move(band)));
+        paso::GameObject& holder = engine->CreateObject("Persistency");
+        holder.AddComponent<PlayerRanks>();
+        profile = &holder.AddComponent<PlayerDataController>();
+        session = &holder.AddComponent<AccountSessionHandler>();
+        env = &holder.AddComponent<EnvManager>();
+        engine->Step();
+    }
+
+    ~BandScene() {
+        engine.reset();
+        paso::Files::SetDataFolder({});
+        paso::Files::SetAssetsFolder({});
+    }
+
+    // Runs frames until the condition holds; false after `seconds` of real time.
+    bool StepUntil(const std::function<bool()>& condition, double seconds = 10.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            engine->Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+
+    // Runs frames for `seconds` of real time, for checks that something does not happen.
+    void StepFor(double seconds) {
+        StepUntil([] { return false; }, seconds);
+    }
+
+    std::unique_ptr<paso::Engine> engine;
+    paso::HttpClient* http = nullptr;
+    paso::DesktopAndroidBridge* bridge = nullptr;
+    paso::BandSimulator* simulator = nullptr;
+    PlayerDataController* profile = nullptr;
+    AccountSessionHandler* session = nullptr;
+    EnvManager* env = nullptr;
+};

@@ -140,6 +140,8 @@ void EventSystem::Move(Vector2 position) {
         dragging_ = true;
         e.dragging = true;
         Execute<DragHandler>(drag_.Get(), [&](DragHandler& h) { h.OnBeginDrag(e); });
+        // The move that crossed the threshold is part of the drag.
+        Execute<DragHandler>(drag_.Get(), [&](DragHandler& h) { h.OnDrag(e); });
         // A drag that belongs to another object (a list behind a button) ends the press and its click.
         if (press_.Get() != drag_.Get()) {
             Execute<PointerUpHandler>(press_.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(e); });

@@ -1,0 +1,379 @@
+#include "platform/ui/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteFrames.h"
+#include "platform/ui/SpriteRenderer.h"
+
+namespace paso {
+
+namespace {
+
+using Property = AnimatorController::Property;
+
+float Sample(const std::vector<AnimatorController::Keyframe>& keys, float t, bool step) {
+    if (keys.empty()) return 0.0f;
+    if (t <= keys.front().time) return keys.front().value;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        const auto& a = keys[i - 1];
+        const auto& b = keys[i];
+        if (t < b.time) {
+            if (step || b.time <= a.time) return a.value;
+            return a.value + (b.value - a.value) * (t - a.time) / (b.time - a.time);
+        }
+    }
+    return keys.back().value;
+}
+
+float Read(GameObject& o, Property p) {
+    Transform& t = o.transform();
+    switch (p) {
+        case Property::PositionX:
+        case Property::PositionY: {
+            const Vector2 v = o.GetComponent<RectTransform>() ? o.GetComponent<RectTransform>()->anchoredPosition()
+                                                               : t.localPosition().xy();
+            return p == Property::PositionX ? v.x : v.y;
+        }
+        case Property::ScaleX: return t.localScale().x;
+        case Property::ScaleY: return t.localScale().y;
+        case Property::Rotation: return t.localRotation();
+        case Property::ColorR:
+        case Property::ColorG:
+        case Property::ColorB:
+        case Property::Alpha: {
+            Color c;
+            if (const Graphic* g = o.GetComponent<Graphic>()) {
+                c = g->color;
+            } else if (const SpriteRenderer* s = o.GetComponent<SpriteRenderer>()) {
+                c = s->color;
+            }
+            return p == Property::ColorR ? c.r : p == Property::ColorG ? c.g : p == Property::ColorB ? c.b : c.a;
+        }
+        case Property::SpriteFrame: {
+            const SpriteFrames* f = o.GetComponent<SpriteFrames>();
+            return f ? static_cast<float>(f->frame()) : 0.0f;
+        }
+    }
+    return 0.0f;
+}
+
+void Write(GameObject& o, Property p, float v) {
+    Transform& t = o.transform();
+    switch (p) {
+        case Property::PositionX:
+        case Property::PositionY: {
+            if (RectTransform* rt = o.GetComponent<RectTransform>()) {
+                Vector2 a = rt->anchoredPosition();
+                (p == Property::PositionX ? a.x : a.y) = v;
+                rt->SetAnchoredPosition(a);
+            } else {
+                Vector3 l = t.localPosition();
+                (p == Property::PositionX ? l.x : l.y) = v;
+                t.SetLocalPosition(l);
+            }
+            break;
+        }
+        case Property::ScaleX:
+        case Property::ScaleY: {
+            Vector3 s = t.localScale();
+            (p == Property::ScaleX ? s.x : s.y) = v;
+            t.SetLocalScale(s);
+            break;
+        }
+        case Property::Rotation: t.SetLocalRotation(v); break;
+        case Property::ColorR:
+        case Property::ColorG:
+        case Property::ColorB:
+        case Property::Alpha: {
+            Color* c = nullptr;
+            if (Graphic* g = o.GetComponent<Graphic>()) {
+                c = &g->color;
+            } else if (SpriteRenderer* s = o.GetComponent<SpriteRenderer>()) {
+                c = &s->color;
+            }
+            if (c) (p == Property::ColorR ? c->r : p == Property::ColorG ? c->g : p == Property::ColorB ? c->b : c->a) = v;
+            break;
+        }
+        case Property::SpriteFrame:
+            if (SpriteFrames* f = o.GetComponent<SpriteFrames>()) {
+                const int frame = static_cast<int>(std::lround(v));
+                if (frame != f->frame()) f->SetFrame(frame);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    Reset();
+}
+
+void Animator::Awake() {
+    if (layers_.empty()) Reset();
+}
+
+void Animator::Reset() {
+    values_.clear();
+    triggers_.clear();
+    layers_.clear();
+    if (!controller_) return;
+    for (const auto& p : controller_->parameters) {
+        if (p.type != AnimatorController::ParameterType::Trigger) values_[p.name] = p.defaultValue;
+    }
+    for (const auto& layer : controller_->layers) {
+        LayerState s;
+        s.weight = layer.defaultWeight;
+        for (std::size_t i = 0; i < layer.states.size(); ++i) {
+            if (layer.states[i].name == layer.defaultState) s.state = static_cast<int>(i);
+        }
+        layers_.push_back(s);
+    }
+}
+
+const AnimatorController::Parameter* Animator::FindParameter(std::string_view name) const {
+    if (!controller_) return nullptr;
+    for (const auto& p : controller_->parameters) {
+        if (p.name == name) return &p;
+    }
+    return nullptr;
+}
+
+void Animator::SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1.0f : 0.0f); }
+bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0.0f; }
+void Animator::SetInteger(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
+int Animator::GetInteger(std::string_view name) const { return static_cast<int>(std::lround(GetFloat(name))); }
+
+void Animator::SetFloat(std::string_view name, float value) {
+    const auto* p = FindParameter(name);
+    if (!p || p->type == AnimatorController::ParameterType::Trigger) {
+        Log::Error("animator of " + gameObject().Path() + " has no parameter " + std::string(name));
+        return;
+    }
+    values_[std::string(name)] = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? 0.0f : it->second;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    const auto* p = FindParameter(name);
+    if (!p || p->type != AnimatorController::ParameterType::Trigger) {
+        Log::Error("animator of " + gameObject().Path() + " has no trigger " + std::string(name));
+        return;
+    }
+    triggers_.insert(std::string(name));
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
+}
+
+std::string Animator::GetCurrentStateName(int layer) const {
+    if (!controller_ || layer < 0 || layer >= layerCount()) return {};
+    const auto& states = controller_->layers[layer].states;
+    const int s = layers_[layer].state;
+    return s < static_cast<int>(states.size()) ? states[s].name : std::string();
+}
+
+bool Animator::IsInState(std::string_view state, int layer) const { return GetCurrentStateName(layer) == state; }
+
+float Animator::GetNormalizedTime(int layer) const {
+    if (!controller_ || layer < 0 || layer >= layerCount()) return 0.0f;
+    const auto& states = controller_->layers[layer].states;
+    const LayerState& l = layers_[layer];
+    if (l.state >= static_cast<int>(states.size())) return 0.0f;
+    const float d = states[l.state].duration;
+    return d > 0.0f ? l.time / d : 1.0f;
+}
+
+void Animator::Play(std::string_view state, int layer) {
+    if (!controller_ || layer < 0 || layer >= layerCount()) return;
+    const auto& states = controller_->layers[layer].states;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (states[i].name == state) {
+            Enter(layer, static_cast<int>(i));
+            return;
+        }
+    }
+    Log::Error("animator of " + gameObject().Path() + " has no state " + std::string(state));
+}
+
+int Animator::GetLayerIndex(std::string_view name) const {
+    if (!controller_) return -1;
+    for (std::size_t i = 0; i < controller_->layers.size(); ++i) {
+        if (controller_->layers[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    return layer >= 0 && layer < layerCount() ? layers_[layer].weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (layer >= 0 && layer < layerCount()) layers_[layer].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void Animator::BindEvent(std::string operation, Component& owner, std::function<void()> action) {
+    bindings_.emplace(std::move(operation), Binding{Ref<Component>(owner), std::move(action)});
+}
+
+void Animator::Enter(int layer, int state) {
+    LayerState& l = layers_[layer];
+    l.state = state;
+    l.time = 0.0f;
+    l.lastNormalized = -1.0f;
+}
+
+bool Animator::Holds(const AnimatorController::Condition& c) const {
+    const auto* p = FindParameter(c.parameter);
+    if (!p) return false;
+    using Mode = AnimatorController::ConditionMode;
+    if (p->type == AnimatorController::ParameterType::Trigger) {
+        const bool set = triggers_.count(c.parameter) > 0;
+        return c.mode == Mode::IfNot ? !set : set;
+    }
+    const float v = GetFloat(c.parameter);
+    switch (c.mode) {
+        case Mode::If: return v != 0.0f;
+        case Mode::IfNot: return v == 0.0f;
+        case Mode::Greater: return v > c.threshold;
+        case Mode::Less: return v < c.threshold;
+        case Mode::Equals: return v == c.threshold;
+        case Mode::NotEqual: return v != c.threshold;
+    }
+    return false;
+}
+
+void Animator::CallOperation(const std::string& operation) {
+    std::vector<std::function<void()>> actions;
+    auto [from, to] = bindings_.equal_range(operation);
+    for (auto it = from; it != to;) {
+        if (!it->second.owner) {
+            it = bindings_.erase(it);
+            continue;
+        }
+        actions.push_back(it->second.action);
+        ++it;
+    }
+    if (actions.empty()) {
+        if (reportedUnbound_.insert(operation).second) {
+            Log::Error("animation event " + operation + " of " + gameObject().Path() + " has no receiver");
+        }
+        return;
+    }
+    for (auto& a : actions) a();
+}
+
+void Animator::FireEvents(int layer, float from, float to) {
+    const auto& state = controller_->layers[layer].states[layers_[layer].state];
+    if (state.events.empty() || to <= from) return;
+    const int stateBefore = layers_[layer].state;
+    const int firstCycle = state.loop ? std::max(0, static_cast<int>(std::floor(from))) : 0;
+    const int lastCycle = state.loop ? static_cast<int>(std::floor(to)) : 0;
+    for (int cycle = firstCycle; cycle <= lastCycle; ++cycle) {
+        for (const auto& e : state.events) {
+            const float at = cycle + e.normalizedTime;
+            if (at > from && at <= to) {
+                CallOperation(e.operation);
+                // An operation that changed the state ends this state's events.
+                if (layers_.size() <= static_cast<std::size_t>(layer) || layers_[layer].state != stateBefore ||
+                    layers_[layer].lastNormalized < 0.0f) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+void Animator::Advance(int layer, float dt) {
+    LayerState& l = layers_[layer];
+    const auto& state = controller_->layers[layer].states[l.state];
+    l.time += dt * state.speed;
+    const float now = state.duration > 0.0f ? l.time / state.duration : 1.0f;
+    const float before = l.lastNormalized;
+    // Marks the entry as seen before any event runs, so an event that re-enters is noticed.
+    l.lastNormalized = now;
+    FireEvents(layer, before, now);
+}
+
+void Animator::Evaluate(int layer) {
+    const auto& spec = controller_->layers[layer];
+    const std::string current = GetCurrentStateName(layer);
+    const float now = GetNormalizedTime(layer);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& t : spec.transitions) {
+            // Any-state transitions first, then the current state's own.
+            if (pass == 0 ? !t.from.empty() : t.from != current) continue;
+            if (pass == 0 && t.to == current) continue;
+            const std::optional<float> exit = t.conditions.empty() && !t.exitTime ? std::optional<float>(1.0f) : t.exitTime;
+            if (exit && now < *exit) continue;
+            if (!std::all_of(t.conditions.begin(), t.conditions.end(), [this](const auto& c) { return Holds(c); })) {
+                continue;
+            }
+            for (const auto& c : t.conditions) ResetTrigger(c.parameter);
+            for (std::size_t i = 0; i < spec.states.size(); ++i) {
+                if (spec.states[i].name == t.to) {
+                    Enter(layer, static_cast<int>(i));
+                    return;
+                }
+            }
+            Log::Error("animator transition to unknown state " + t.to);
+            return;
+        }
+    }
+}
+
+void Animator::Apply(int layer) {
+    const LayerState& l = layers_[layer];
+    if (l.weight <= 0.0f) return;
+    const auto& state = controller_->layers[layer].states[l.state];
+    float t = l.time;
+    if (state.loop && state.duration > 0.0f) {
+        t = std::fmod(t, state.duration);
+    } else {
+        t = std::min(t, state.duration);
+    }
+    for (const auto& track : state.tracks) {
+        Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
+        if (!target) continue;
+        GameObject& o = target->gameObject();
+        const bool step = track.property == Property::SpriteFrame;
+        const float value = Sample(track.keys, t, step);
+        if (step) {
+            if (l.weight >= 0.5f) Write(o, track.property, value);
+            continue;
+        }
+        const float old = Read(o, track.property);
+        Write(o, track.property, old + (value - old) * l.weight);
+    }
+}
+
+void Animator::Update() {
+    if (!controller_ || layers_.empty()) return;
+    const float dt = time().deltaTime() * speed;
+    for (int i = 0; i < layerCount(); ++i) {
+        if (controller_->layers[i].states.empty()) continue;
+        Advance(i, dt);
+        if (!controller_ || i >= layerCount()) return;
+        Evaluate(i);
+        Apply(i);
+    }
+}
+
+std::string Animator::Inspect() const {
+    return "{\"state\":\"" + GetCurrentStateName(0) + "\",\"normalizedTime\":" + std::to_string(GetNormalizedTime(0)) +
+           "}";
+}
+
+}  // namespace paso

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -8,12 +9,44 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/SettingsStore.h"
 #include "platform/automation/AutomationServer.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Key.h"
+#include "platform/ui/Renderer.h"
 #include "scenes/GameScenes.h"
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// The window opens at the size it had when the game last closed.
+constexpr const char* kWindowWidth = "WindowWidth";
+constexpr const char* kWindowHeight = "WindowHeight";
+constexpr int kSmallestWindow = 320;
+
+paso::AutomationHooks InputHooks(paso::Input& input, paso::Renderer& renderer) {
+    paso::AutomationHooks hooks;
+    hooks.pointer = [&input, &renderer](paso::GameObject& target, paso::AutomationHooks::PointerAction action) {
+        const auto box = renderer.ScreenRectOf(target);
+        if (!box) return std::string("the object is not on screen");
+        const paso::Vector2 at = box->center();
+        input.InjectPointerMove(at);
+        if (action != paso::AutomationHooks::PointerAction::Release) input.InjectPointerDown(at);
+        if (action != paso::AutomationHooks::PointerAction::Press) input.InjectPointerUp(at);
+        return std::string();
+    };
+    hooks.key = [&input](const std::string& name, const std::string& action) {
+        const auto key = paso::KeyFromName(name);
+        if (!key) return "unknown key: " + name;
+        if (action != "up") input.InjectKeyDown(*key);
+        if (action != "down") input.InjectKeyUp(*key);
+        return std::string();
+    };
+    hooks.screenshot = [&renderer](const std::filesystem::path& file) {
+        return renderer.SaveScreenshot(file) ? std::string() : "cannot write " + file.string();
+    };
+    return hooks;
+}
 
 }  // namespace
 
@@ -24,6 +57,7 @@ GameApp::~GameApp() = default;
 int GameApp::Run() {
     if (!SetUp()) return 1;
     Loop();
+    if (!options_.headless) RememberWindowSize();
     engine_.reset();
     return 0;
 }
@@ -37,8 +71,17 @@ bool GameApp::SetUp() {
     engine_ = std::make_unique<paso::Engine>(options_.headless ? paso::Clock::Virtual(kFrameSeconds)
                                                                : paso::Clock::Real());
 
+    paso::Input& input = engine_->AddSystem(std::make_unique<paso::Input>());
+    paso::Renderer::Options window;
+    window.headless = options_.headless;
+    if (!options_.headless) {
+        window.width = std::max(kSmallestWindow, paso::SettingsStore::GetInt(kWindowWidth, window.width));
+        window.height = std::max(kSmallestWindow, paso::SettingsStore::GetInt(kWindowHeight, window.height));
+    }
+    renderer_ = &engine_->AddSystem(std::make_unique<paso::Renderer>(*engine_, window));
+
     if (!options_.automation.empty()) {
-        paso::AutomationHooks hooks;
+        const paso::AutomationHooks hooks = InputHooks(input, *renderer_);
         std::unique_ptr<paso::AutomationServer> server;
         if (options_.automation == "stdio") {
             server = paso::AutomationServer::Open(*engine_, paso::AutomationServer::Transport::Stdio, 0, hooks);
@@ -60,6 +103,13 @@ bool GameApp::SetUp() {
     const std::string first = options_.scene.empty() ? FirstSceneName() : options_.scene;
     if (!engine_->LoadSceneNow(first)) return false;
     return true;
+}
+
+void GameApp::RememberWindowSize() {
+    const paso::Vector2 size = renderer_->screenSize();
+    paso::SettingsStore::SetInt(kWindowWidth, static_cast<int>(size.x));
+    paso::SettingsStore::SetInt(kWindowHeight, static_cast<int>(size.y));
+    paso::SettingsStore::Save();
 }
 
 void GameApp::Loop() {

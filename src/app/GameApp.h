@@ -7,6 +7,7 @@
 namespace paso {
 class AutomationServer;
 class Engine;
+class Renderer;
 }  // namespace paso
 
 // The game executable: sets up the folders, the engine and its systems, then runs the frame loop.
@@ -21,8 +22,10 @@ public:
 private:
     bool SetUp();
     void Loop();
+    void RememberWindowSize();
 
     AppOptions options_;
     std::unique_ptr<paso::Engine> engine_;
     paso::AutomationServer* automation_ = nullptr;
+    paso::Renderer* renderer_ = nullptr;
 };

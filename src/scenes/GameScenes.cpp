@@ -1,14 +1,171 @@
 #include "scenes/GameScenes.h"
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
 #include "scenes/DemoCounter.h"
+#include "scenes/LevelPlaceholder.h"
+#include "scenes/ShellSceneKit.h"
+#include "scenes/StartScreenFlow.h"
+#include "shell/AspectRatioController.h"
+#include "shell/EscapeOpensPause.h"
+#include "shell/HomeCanvasController.h"
+#include "shell/MainCanvasController.h"
+#include "shell/ScaleFillAspect.h"
+#include "shell/ScenesController.h"
+#include "shell/SetMultiAspectRatioPosition.h"
+#include "shell/TittleScreenBehaviour.h"
+
+using paso::Color;
+using paso::GameObject;
+using paso::Text;
+using paso::UiBuilder;
+using Kit = ShellSceneKit;
 
 namespace {
 
+constexpr const char* kStartScreen = "StartScreen";
+constexpr const char* kLevelScreen = "LevelScreen";
+constexpr const char* kGameName = "Paso a Paso";
+
 void BuildDemo(paso::Engine& engine) { engine.CreateObject("Counter").AddComponent<DemoCounter>(); }
+
+Text& AddCaption(paso::Transform& parent, std::string name, std::string text, float size, paso::Vector2 at) {
+    Text& label = UiBuilder::CreateLabel(parent, std::move(name), std::move(text), size, {1600, size * 1.5f}, at);
+    label.font = Text::kTitleFont;
+    label.color = Kit::kInk;
+    return label;
+}
+
+void BuildStartScreen(paso::Engine& engine) {
+    Kit::AddSharedObjects(engine);
+    Kit::AddCamera(engine, Kit::kSky);
+    GameObject& canvas = Kit::AddCanvas(engine, "StartCanvas");
+    Kit::AddBackground(canvas.transform(), "title_background.svg");
+    Kit::AddTitle(canvas.transform(), "Title", kGameName, 150, {0, 180});
+    UiBuilder::CreateImage(canvas.transform(), "Loading", paso::Sprite{"art/shell/loading.svg"}, {140, 140}, {0, -120});
+    AddCaption(canvas.transform(), "LoadingText", "Cargando…", 56, {0, -250});
+    engine.CreateObject("StartFlow").AddComponent<StartScreenFlow>();
+}
+
+void BuildTitleScreen(paso::Engine& engine) {
+    Kit::AddSharedObjects(engine);
+    Kit::AddCamera(engine, Kit::kSky);
+    GameObject& canvas = Kit::AddCanvas(engine, "Canvas");
+    paso::Image& background = Kit::AddBackground(canvas.transform(), "title_background.svg");
+    paso::Transform& screen = background.transform();
+    Kit::AddTitle(screen, "Title", kGameName, 170, {0, 250});
+    AddCaption(screen, "Subtitle", "¡Camina, duerme bien y juega!", 60, {0, 110}).color = Color::White();
+
+    paso::Image& badge =
+        UiBuilder::CreateImage(screen, "PlayBadge", paso::Sprite{"art/shell/button_round.svg"}, {300, 300}, {0, -130});
+    UiBuilder::CreateImage(badge.transform(), "Icon", paso::Sprite{"art/shell/icon_play.svg"}, {150, 150}, {12, 6})
+        .raycastTarget = false;
+    auto& title = badge.gameObject().AddComponent<TittleScreenBehaviour>();
+    AddCaption(screen, "TapToPlay", "Toca para jugar", 64, {0, -350}).color = Color::White();
+
+    // The whole screen takes the tap; the badge darkens while the finger is down.
+    auto& trigger = background.gameObject().AddComponent<paso::EventTrigger>();
+    const paso::Ref<TittleScreenBehaviour> tap(title);
+    trigger.onPointerDown.AddListener([tap](const paso::PointerEventData&) {
+        if (tap) tap->OnHold();
+    });
+    trigger.onPointerUp.AddListener([tap](const paso::PointerEventData&) {
+        if (tap) tap->OnRelease();
+    });
+    trigger.onPointerClick.AddListener([tap](const paso::PointerEventData&) {
+        if (tap) tap->OnTap();
+    });
+}
+
+void BuildHomeScreen(paso::Engine& engine) {
+    Kit::AddSharedObjects(engine);
+    Kit::AddCamera(engine, Kit::kSky);
+    GameObject& canvas = Kit::AddCanvas(engine, HomeCanvasController::kCanvasName);
+    Kit::AddBackground(canvas.transform(), "home_background.svg");
+    Kit::AddHomeTopBar(canvas.transform());
+    Kit::AddTitle(canvas.transform(), "Title", "¡Hola!", 130, {0, 230});
+    paso::Button& play = Kit::AddWideButton(canvas.transform(), "PlayButton", "¡A jugar!", "button_wide.svg", {0, 20});
+    Kit::BindSceneLoad(play, ScenesController::kRoadmapScreen);
+    paso::Button& museum =
+        Kit::AddWideButton(canvas.transform(), "MuseumButton", "Museo", "button_wide_red.svg", {0, -180});
+    Kit::BindSceneLoad(museum, ScenesController::kMuseumScreen);
+    Kit::AddSettingsPopUp(canvas.transform());
+}
+
+// A game screen: the top bar with the home button over a title and the content that later comes.
+GameObject& BuildGameScreen(paso::Engine& engine, const char* title) {
+    Kit::AddSharedObjects(engine);
+    Kit::AddCamera(engine, Kit::kSky);
+    GameObject& canvas = Kit::AddCanvas(engine, MainCanvasController::kCanvasName);
+    Kit::AddBackground(canvas.transform(), "game_background.svg");
+    Kit::AddTitle(canvas.transform(), "Title", title, 120, {0, 300}).color = Kit::kOrange;
+    Kit::AddGameTopBar(canvas.transform(), Kit::TopBarButton::Home);
+    return canvas;
+}
+
+void BuildRoadmapScreen(paso::Engine& engine) {
+    GameObject& canvas = BuildGameScreen(engine, "Mapa");
+    paso::Button& level =
+        Kit::AddWideButton(canvas.transform(), "LevelButton", "Nivel 1", "button_wide.svg", {0, -60});
+    Kit::BindSceneLoad(level, kLevelScreen);
+    Kit::AddSettingsPopUp(canvas.transform());
+}
+
+void BuildMuseumScreen(paso::Engine& engine) {
+    GameObject& canvas = BuildGameScreen(engine, "Museo");
+    AddCaption(canvas.transform(), "Soon", "Aquí vivirán tus medallas", 64, {0, 0});
+    Kit::AddSettingsPopUp(canvas.transform());
+}
+
+void AddWorldSprite(paso::Engine& engine, std::string name, std::string art, float pixelsPerUnit,
+                    paso::Vector3 at, int order) {
+    GameObject& o = engine.CreateObject(std::move(name));
+    o.transform().SetPosition(at);
+    auto& sprite = o.AddComponent<paso::SpriteRenderer>();
+    sprite.sprite.path = std::move(art);
+    sprite.sprite.pixelsPerUnit = pixelsPerUnit;
+    sprite.sortingOrder = order;
+}
+
+void BuildLevelScreen(paso::Engine& engine) {
+    Kit::AddSharedObjects(engine);
+    Kit::AddCamera(engine, Kit::kSky);
+    engine.Find("Main Camera")->AddComponent<AspectRatioController>();
+
+    AddWorldSprite(engine, "Background", "art/shell/level_sky.svg", 512, {0, 0, 0}, -10);
+    engine.Find("Background")->AddComponent<ScaleFillAspect>();
+    // Scenery at the view's edges, authored for a 16:9 view of half-height 5.
+    AddWorldSprite(engine, "TreeLeft", "art/shell/tree.svg", 60, {-7.0f, -2.0f, 0}, 0);
+    AddWorldSprite(engine, "TreeRight", "art/shell/tree.svg", 60, {7.0f, -2.0f, 0}, 0);
+    for (const char* name : {"TreeLeft", "TreeRight"}) {
+        engine.Find(name)->AddComponent<SetMultiAspectRatioPosition>().widthReference = 16.0f / 9.0f * 5.0f;
+    }
+    engine.CreateObject("Level").AddComponent<LevelPlaceholder>();
+
+    GameObject& canvas = Kit::AddCanvas(engine, MainCanvasController::kCanvasName);
+    MainCanvasController& bar = Kit::AddGameTopBar(canvas.transform(), Kit::TopBarButton::Pause);
+    AddCaption(canvas.transform(), "Soon", "¡Pronto podrás correr aquí!", 64, {0, 120});
+    Kit::AddSettingsPopUp(canvas.transform());
+    Kit::AddPausePopUp(canvas.transform(), bar);
+    canvas.AddComponent<EscapeOpensPause>();
+}
 
 }  // namespace
 
-void RegisterGameScenes(paso::Engine& engine) { engine.RegisterScene("Demo", BuildDemo); }
+void RegisterGameScenes(paso::Engine& engine) {
+    engine.RegisterScene("Demo", BuildDemo);
+    engine.RegisterScene(kStartScreen, BuildStartScreen);
+    engine.RegisterScene(ScenesController::kTitleScreen, BuildTitleScreen);
+    engine.RegisterScene(ScenesController::kHomeScreen, BuildHomeScreen);
+    engine.RegisterScene(ScenesController::kRoadmapScreen, BuildRoadmapScreen);
+    engine.RegisterScene(ScenesController::kMuseumScreen, BuildMuseumScreen);
+    engine.RegisterScene(kLevelScreen, BuildLevelScreen);
+}
 
-std::string FirstSceneName() { return "Demo"; }
+std::string FirstSceneName() { return kStartScreen; }

@@ -1,0 +1,19 @@
+#include "scenes/LevelPlaceholder.h"
+
+#include "platform/Engine.h"
+
+void LevelPlaceholder::Pause() {
+    isPaused = true;
+    engine().time().SetTimeScale(0.0f);
+}
+
+void LevelPlaceholder::Resume() {
+    isPaused = false;
+    engine().time().SetTimeScale(1.0f);
+}
+
+void LevelPlaceholder::Quit() { engine().time().SetTimeScale(1.0f); }
+
+std::string LevelPlaceholder::Inspect() const {
+    return std::string("{\"isPaused\":") + (isPaused ? "true" : "false") + "}";
+}

@@ -1,0 +1,248 @@
+#include "scenes/ShellSceneKit.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
+#include "profile/PlayerDataController.h"
+#include "profile/PlayerRanks.h"
+#include "shell/DontDestroyOnLoad.h"
+#include "shell/HomeCanvasController.h"
+#include "shell/MainCanvasController.h"
+#include "shell/MusicControl.h"
+#include "shell/MusicPlayer.h"
+#include "shell/PopUpPause.h"
+#include "shell/PopUpSettings.h"
+#include "shell/RepositionButtonObject.h"
+#include "shell/ScenesController.h"
+
+using paso::Button;
+using paso::Color;
+using paso::GameObject;
+using paso::Image;
+using paso::RectTransform;
+using paso::Sprite;
+using paso::Text;
+using paso::Transform;
+using paso::UiBuilder;
+using paso::Vector2;
+
+namespace {
+
+constexpr const char* kArt = "art/shell/";
+// How far a pressed button's picture sinks, in canvas units.
+constexpr float kPressDepth = -8.0f;
+
+Sprite Art(const std::string& file) { return Sprite{std::string(kArt) + file}; }
+
+// Stretches across the top of its parent at the given height.
+void AnchorTop(GameObject& o, float height) {
+    auto* rt = o.GetComponent<RectTransform>();
+    rt->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    rt->SetPivot({0.5f, 1.0f});
+    rt->SetSizeDelta({0.0f, height});
+    rt->SetAnchoredPosition({0.0f, 0.0f});
+}
+
+// The button's pictures sink while it is held and come back when the click lands.
+void AddPressFeedback(Button& button, GameObject& picture) {
+    auto& reposition = button.gameObject().AddComponent<RepositionButtonObject>();
+    reposition.objectToReposition.push_back(picture);
+    reposition.originalPosY = 0.0f;
+    reposition.toPosY = kPressDepth;
+}
+
+paso::Slider& AddSettingsRow(Transform& panel, std::string name, std::string caption, float y, float width) {
+    Text& label = UiBuilder::CreateLabel(panel, name + "Label", std::move(caption), 52, {360, 90}, {-250, y});
+    label.font = Text::kTitleFont;
+    label.color = ShellSceneKit::kInk;
+    label.alignment = paso::TextAnchor::MiddleLeft;
+    paso::Slider& slider = UiBuilder::CreateSlider(panel, std::move(name), {width, 56}, {130 + (width - 480) / 2, y});
+    GameObject& slot = slider.gameObject();
+    slot.transform().Find("Background")->gameObject().GetComponent<Image>()->sprite = Art("slider_track.svg");
+    slot.transform().Find("Background")->gameObject().GetComponent<Image>()->color = Color::White();
+    Image* fill = slot.transform().Find("Fill Area/Fill")->gameObject().GetComponent<Image>();
+    fill->sprite = Art("slider_fill.svg");
+    fill->color = Color::White();
+    GameObject& handle = slot.transform().Find("Handle Slide Area/Handle")->gameObject();
+    handle.GetComponent<RectTransform>()->SetSizeDelta({96, 40});
+    handle.GetComponent<Image>()->sprite = Art("slider_handle.svg");
+    handle.GetComponent<Image>()->preserveAspect = true;
+    return slider;
+}
+
+}  // namespace
+
+void ShellSceneKit::AddSharedObjects(paso::Engine& engine) {
+    GameObject& holder = engine.CreateObject("SharedObjects");
+    GameObject& profile = engine.CreateObject("PlayerData", &holder.transform());
+    profile.AddComponent<PlayerRanks>();
+    profile.AddComponent<PlayerDataController>();
+    profile.SetActive(false);
+    GameObject& scenes = engine.CreateObject("ScenesController", &holder.transform());
+    scenes.AddComponent<ScenesController>();
+    scenes.SetActive(false);
+    auto& keep = holder.AddComponent<DontDestroyOnLoad>();
+    keep.scripts = {profile, scenes};
+
+    engine.CreateObject("Music").AddComponent<MusicPlayer>();
+}
+
+void ShellSceneKit::AddCamera(paso::Engine& engine, Color background) {
+    GameObject& o = engine.CreateObject("Main Camera");
+    o.SetTag("MainCamera");
+    o.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = o.AddComponent<paso::Camera>();
+    camera.orthographicSize = 5.0f;
+    camera.backgroundColor = background;
+}
+
+GameObject& ShellSceneKit::AddCanvas(paso::Engine& engine, std::string name) {
+    GameObject& canvas = UiBuilder::CreateCanvas(engine, std::move(name));
+    if (!engine.FindObjectOfType<paso::EventSystem>(true)) UiBuilder::CreateEventSystem(engine);
+    return canvas;
+}
+
+Image& ShellSceneKit::AddBackground(Transform& canvas, std::string sprite) {
+    GameObject& o = UiBuilder::CreateStretched(canvas, "Background");
+    auto& image = o.AddComponent<Image>();
+    image.sprite = Art(sprite);
+    return image;
+}
+
+Text& ShellSceneKit::AddTitle(Transform& parent, std::string name, std::string text, float fontSize,
+                              Vector2 position) {
+    Text& shadow = UiBuilder::CreateLabel(parent, name + "Shadow", text, fontSize, {1700, fontSize * 1.6f},
+                                          {position.x + 6, position.y - 8});
+    shadow.font = Text::kTitleFont;
+    shadow.color = Color{0.1f, 0.1f, 0.3f, 0.35f};
+    Text& title = UiBuilder::CreateLabel(parent, std::move(name), std::move(text), fontSize, {1700, fontSize * 1.6f},
+                                         position);
+    title.font = Text::kTitleFont;
+    title.color = Color::White();
+    return title;
+}
+
+Button& ShellSceneKit::AddRoundButton(Transform& parent, std::string name, std::string icon, float size,
+                                      Vector2 position, Vector2 anchor) {
+    GameObject& o = UiBuilder::CreateRect(parent, std::move(name), {size, size}, position, anchor);
+    auto& image = o.AddComponent<Image>();
+    image.sprite = Art("button_round.svg");
+    auto& button = o.AddComponent<Button>();
+    Image& picture = UiBuilder::CreateImage(o.transform(), "Icon", Art(icon), {size * 0.5f, size * 0.5f});
+    picture.raycastTarget = false;
+    AddPressFeedback(button, picture.gameObject());
+    return button;
+}
+
+Button& ShellSceneKit::AddWideButton(Transform& parent, std::string name, std::string label, std::string sprite,
+                                     Vector2 position) {
+    GameObject& o = UiBuilder::CreateRect(parent, std::move(name), {480, 150}, position);
+    auto& image = o.AddComponent<Image>();
+    image.sprite = Art(sprite);
+    auto& button = o.AddComponent<Button>();
+    Text& caption = UiBuilder::CreateLabel(o.transform(), "Text", std::move(label), 60, {440, 120}, {0, 4});
+    caption.font = Text::kTitleFont;
+    caption.color = Color::White();
+    AddPressFeedback(button, caption.gameObject());
+    return button;
+}
+
+void ShellSceneKit::BindSceneLoad(Button& button, std::string sceneName) {
+    paso::Engine& engine = button.engine();
+    button.onClick.AddListener([&engine, sceneName] {
+        if (auto* scenes = engine.FindObjectOfType<ScenesController>()) scenes->Load(sceneName);
+    });
+}
+
+Text& ShellSceneKit::AddCounter(Transform& parent, std::string name, std::string icon, Vector2 position) {
+    GameObject& o = UiBuilder::CreateRect(parent, std::move(name), {300, 96}, position, {0.0f, 0.5f});
+    o.AddComponent<Image>().sprite = Art("counter.svg");
+    UiBuilder::CreateImage(o.transform(), "Icon", Art(icon), {92, 92}, {-120, 4}).raycastTarget = false;
+    Text& value = UiBuilder::CreateLabel(o.transform(), "Value", "0", 56, {190, 90}, {30, 2});
+    value.font = Text::kTitleFont;
+    value.color = kInk;
+    return value;
+}
+
+PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
+    GameObject& root = UiBuilder::CreateStretched(canvas, "PopUpSettings");
+    root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.55f};
+    auto& popUp = root.AddComponent<PopUpSettings>();
+    auto& music = root.AddComponent<MusicControl>();
+
+    Image& panel = UiBuilder::CreateImage(root.transform(), "Panel", Art("panel.svg"), {1000, 760}, {0, -20});
+    AddTitle(panel.transform(), "Title", "Ajustes", 76, {0, 300});
+    popUp.musicSlider = AddSettingsRow(panel.transform(), "MusicSlider", "Música", 120, 480);
+    popUp.soundSlider = AddSettingsRow(panel.transform(), "SoundSlider", "Sonidos", -30, 480);
+    popUp.notificationsSlider = AddSettingsRow(panel.transform(), "NotificationsSlider", "Avisos", -180, 200);
+    popUp.notificationsActive = Art("switch_on.svg");
+    popUp.notificationsInactive = Art("switch_off.svg");
+    popUp.exitButton = AddRoundButton(panel.transform(), "ExitButton", "icon_close.svg", 130, {440, 330});
+
+    const paso::Ref<MusicControl> control(music);
+    const paso::Ref<PopUpSettings> self(popUp);
+    popUp.musicSlider->onValueChanged.AddListener([control](float v) {
+        if (control) control->SetLevel(v);
+    });
+    popUp.soundSlider->onValueChanged.AddListener([control](float v) {
+        if (control) control->SetSounds(v);
+    });
+    popUp.notificationsSlider->onValueChanged.AddListener([self](float) {
+        if (self) self->UpdateNotificationsHandel();
+    });
+    root.SetActive(false);
+    return popUp;
+}
+
+PopUpPause& ShellSceneKit::AddPausePopUp(Transform& canvas, MainCanvasController& topBar) {
+    GameObject& root = UiBuilder::CreateRect(canvas, "PopUpPause", {1920, 1080});
+    root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.6f};
+    auto& popUp = root.AddComponent<PopUpPause>();
+    Image& panel = UiBuilder::CreateImage(root.transform(), "Panel", Art("panel.svg"), {900, 680}, {0, 0});
+    AddTitle(panel.transform(), "Title", "Pausa", 76, {0, 265});
+    popUp.resumeButton = AddWideButton(panel.transform(), "ResumeButton", "Seguir", "button_wide.svg", {0, 40});
+    popUp.quitButton = AddWideButton(panel.transform(), "QuitButton", "Salir", "button_wide_red.svg", {0, -160});
+    const paso::Ref<MainCanvasController> bar(topBar);
+    popUp.resumeButton->onClick.AddListener([bar] {
+        if (bar) bar->OnResume();
+    });
+    popUp.quitButton->onClick.AddListener([bar] {
+        if (bar) bar->OnQuitGame();
+    });
+    root.SetActive(false);
+    return popUp;
+}
+
+MainCanvasController& ShellSceneKit::AddGameTopBar(Transform& canvas, TopBarButton shown) {
+    GameObject& bar = UiBuilder::CreateStretched(canvas, "TopBar");
+    AnchorTop(bar, 170);
+    auto& controller = bar.AddComponent<MainCanvasController>();
+    controller.coins = AddCounter(bar.transform(), "Coins", "icon_coin.svg", {200, -10});
+    controller.gems = AddCounter(bar.transform(), "Gems", "icon_gem.svg", {540, -10});
+    const Vector2 corner{1.0f, 0.5f};
+    controller.settingsButton = AddRoundButton(bar.transform(), "SettingsButton", "icon_settings.svg", 130, {-110, -10}, corner);
+    controller.homeButton = AddRoundButton(bar.transform(), "HomeButton", "icon_home.svg", 130, {-110, -10}, corner);
+    controller.pauseButton = AddRoundButton(bar.transform(), "PauseButton", "icon_pause.svg", 130, {-110, -10}, corner);
+    controller.isSettingsButtonActive = shown == TopBarButton::Settings;
+    controller.isHomeButtonActive = shown == TopBarButton::Home;
+    controller.isPauseButtonActive = shown == TopBarButton::Pause;
+    return controller;
+}
+
+HomeCanvasController& ShellSceneKit::AddHomeTopBar(Transform& canvas) {
+    GameObject& bar = UiBuilder::CreateStretched(canvas, "TopBar");
+    AnchorTop(bar, 170);
+    auto& controller = bar.AddComponent<HomeCanvasController>();
+    controller.coins = AddCounter(bar.transform(), "Coins", "icon_coin.svg", {200, -10});
+    controller.gems = AddCounter(bar.transform(), "Gems", "icon_gem.svg", {540, -10});
+    controller.settingsButton =
+        AddRoundButton(bar.transform(), "SettingsButton", "icon_settings.svg", 130, {-110, -10}, {1.0f, 0.5f});
+    return controller;
+}

@@ -281,8 +281,9 @@ void PhysicsWorldState::DetachFixtures(ColliderRecord& record) {
 void PhysicsWorldState::PushTransforms() {
     for (BodyRecord& r : bodies_) {
         const Transform& t = r.rb->transform();
-        const Vector3 p = t.position();
-        const float rotation = t.rotation();
+        // Root objects, the common case, read their local values without walking up.
+        const Vector3 p = t.parent() ? t.position() : t.localPosition();
+        const float rotation = t.parent() ? t.rotation() : t.localRotation();
         if (p.x != r.position.x || p.y != r.position.y || rotation != r.rotation) {
             r.body->SetTransform({p.x, p.y}, rotation * Mathf::Deg2Rad);
             r.body->SetAwake(true);
@@ -294,18 +295,18 @@ void PhysicsWorldState::PushTransforms() {
         if (!r.body) continue;
         const GameObject& go = r.collider->gameObject();
         const Transform& t = go.transform();
-        if (t.lossyScale() != r.scale) {
+        if ((t.parent() ? t.lossyScale() : t.localScale()) != r.scale) {
             DetachFixtures(r);
             AttachFixtures(r);
-            continue;
         }
+        UpdateListens(r);
         if (go.layer() != r.layer) {
             r.layer = go.layer();
             for (b2Fixture* f : r.fixtures) f->Refilter();
         }
         if (r.ownsBody) {
-            const Vector3 p = t.position();
-            const float rotation = t.rotation();
+            const Vector3 p = t.parent() ? t.position() : t.localPosition();
+            const float rotation = t.parent() ? t.rotation() : t.localRotation();
             if (p.x != r.position.x || p.y != r.position.y || rotation != r.rotation) {
                 r.body->SetTransform({p.x, p.y}, rotation * Mathf::Deg2Rad);
                 r.position = p.xy();
@@ -330,9 +331,18 @@ void PhysicsWorldState::PullTransforms() {
     for (BodyRecord& r : bodies_) {
         if (r.body->GetType() == b2_staticBody || !r.body->IsAwake()) continue;
         const b2Vec2& p = r.body->GetPosition();
+        const float rotation = r.body->GetAngle() * Mathf::Rad2Deg;
         Transform& t = r.rb->transform();
+        if (!t.parent()) {
+            const Vector3 placed{p.x, p.y, t.localPosition().z};
+            t.SetLocalPosition(placed);
+            t.SetLocalRotation(rotation);
+            r.position = placed;
+            r.rotation = rotation;
+            continue;
+        }
         t.SetPosition({p.x, p.y, t.position().z});
-        t.SetRotation(r.body->GetAngle() * Mathf::Rad2Deg);
+        t.SetRotation(rotation);
         // Read back what the transform holds, so rounding in a parent's space is not taken for a move.
         r.position = t.position();
         r.rotation = t.rotation();
@@ -410,6 +420,7 @@ void PhysicsWorldState::EndContact(b2Contact* contact) {
     event.life = pair.life;
     events_.push_back(std::move(event));
     pairIndex_.erase(it);
+    ++pairRemovals_;
     if (index + 1 != pairs_.size()) {
         pairs_[index] = std::move(pairs_.back());
         pairIndex_[pairs_[index].key] = index;
@@ -520,29 +531,72 @@ void PhysicsWorldState::DispatchEvents() {
     dispatching_ = false;
 }
 
+void PhysicsWorldState::UpdateListens(ColliderRecord& r) {
+    Collider2D& collider = *r.collider;
+    const GameObject& own = collider.gameObject();
+    const GameObject* bodyObject = collider.attached_ ? &collider.attached_->gameObject() : nullptr;
+    if (bodyObject == &own) bodyObject = nullptr;
+    const std::size_t ownCount = own.components().size();
+    const std::size_t bodyCount = bodyObject ? bodyObject->components().size() : 0;
+    if (r.listenKnown && r.seenComponents == ownCount && r.seenBodyComponents == bodyCount &&
+        r.seenRemovals == removals_ && r.seenBody == collider.attached_) {
+        return;
+    }
+    auto anyListener = [](const GameObject* go) {
+        if (!go) return false;
+        for (const auto& c : go->components()) {
+            if (!dynamic_cast<const Collider2D*>(c.get()) && !dynamic_cast<const Rigidbody2D*>(c.get()))
+                return true;
+        }
+        return false;
+    };
+    collider.listens_ = anyListener(&own) || anyListener(bodyObject);
+    r.listenKnown = true;
+    r.seenComponents = ownCount;
+    r.seenBodyComponents = bodyCount;
+    r.seenRemovals = removals_;
+    r.seenBody = collider.attached_;
+}
+
 void PhysicsWorldState::DispatchStays() {
     if (dispatching_) return;
     dispatching_ = true;
     staySnapshot_.clear();
-    for (const Pair& p : pairs_) {
-        if (p.beganAtStep != stepIndex_ && p.life->entered) staySnapshot_.push_back(p.key);
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        const Pair& p = pairs_[i];
+        if ((p.a->listens_ || p.b->listens_) && p.beganAtStep != stepIndex_ && p.life->entered) {
+            staySnapshot_.push_back({p.key, i});
+        }
     }
+    const std::uint64_t pairRemovals = pairRemovals_;
     ContactEvent view;
-    for (const PairKey& key : staySnapshot_) {
-        auto it = pairIndex_.find(key);
-        if (it == pairIndex_.end()) continue;
-        const Pair& pair = pairs_[it->second];
+    for (const StayEntry& entry : staySnapshot_) {
+        // While no pair has ended, the indices taken above still point at the same pairs.
+        std::size_t index = entry.index;
+        if (pairRemovals_ != pairRemovals) {
+            auto it = pairIndex_.find(entry.key);
+            if (it == pairIndex_.end()) continue;
+            index = it->second;
+        }
+        const Pair& pair = pairs_[index];
         Collider2D* a = pair.a;
         Collider2D* b = pair.b;
         const bool trigger = pair.trigger;
         if (a->IsMarkedForDestroy() || b->IsMarkedForDestroy()) continue;
+        const bool toA = a->listens_;
+        const bool toB = b->listens_;
         view.pointCount = 0;
         if (!trigger) ReadContact(pair.contacts.front(), a, view);
-        const Collision2D seenByA(*b, *a, view.velocityBA, Seen(view.points, true), view.pointCount);
-        // After a removal the pointers may be stale; a pair that ended meanwhile gets no more stays.
-        if (!Deliver(Phase::Stay, trigger, *a, *b, &seenByA) || !pairIndex_.contains(key)) continue;
-        const Collision2D seenByB(*a, *b, -view.velocityBA, Seen(view.points, false), view.pointCount);
-        Deliver(Phase::Stay, trigger, *b, *a, &seenByB);
+        if (toA) {
+            const Collision2D seenByA(*b, *a, view.velocityBA, Seen(view.points, true), view.pointCount);
+            // After a removal the pointers may be stale; a pair that ended meanwhile gets no more stays.
+            if (!Deliver(Phase::Stay, trigger, *a, *b, &seenByA)) continue;
+            if (pairRemovals_ != pairRemovals && !pairIndex_.contains(entry.key)) continue;
+        }
+        if (toB) {
+            const Collision2D seenByB(*a, *b, -view.velocityBA, Seen(view.points, false), view.pointCount);
+            Deliver(Phase::Stay, trigger, *b, *a, &seenByB);
+        }
     }
     dispatching_ = false;
 }

@@ -81,6 +81,12 @@ private:
         // World pose for scenery; pose relative to the body for a collider on a child object.
         Vector2 position{};
         float rotation = 0.0f;
+        // What the collider's listens_ flag was worked out from (component counts, removals, body).
+        bool listenKnown = false;
+        std::size_t seenComponents = 0;
+        std::size_t seenBodyComponents = 0;
+        std::uint64_t seenRemovals = 0;
+        const Rigidbody2D* seenBody = nullptr;
     };
     // Shared by a pair and its events, so an exit is delivered only after a delivered enter.
     struct PairLife {
@@ -131,6 +137,9 @@ private:
     void PushTransforms();
     void PullTransforms();
     void DispatchStays();
+    // Sets the collider's listens_ flag: false when only the physics layer's own components would
+    // receive its callbacks, so that its stays need not be worked out.
+    void UpdateListens(ColliderRecord& record);
     // Fills the view of a collision from a's side from one of the pair's fixture contacts.
     static void ReadContact(b2Contact* contact, const Collider2D* a, ContactEvent& out);
     // Calls the phase's callback on the components of the collider's object and its body's object.
@@ -143,7 +152,13 @@ private:
     std::vector<Pair> pairs_;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> pairIndex_;
     std::vector<ContactEvent> events_;
-    std::vector<PairKey> staySnapshot_;
+    struct StayEntry {
+        PairKey key;
+        std::size_t index;
+    };
+    std::vector<StayEntry> staySnapshot_;
+    // Counts pair removals, so the stay pass knows when its indices into pairs_ still hold.
+    std::uint64_t pairRemovals_ = 0;
     std::uint64_t stepIndex_ = 0;
     // Counts component removals, so a dispatch notices when its raw pointers may have gone stale.
     std::uint64_t removals_ = 0;

@@ -59,7 +59,9 @@ class TokenJanitor {
 
 }  // namespace
 
-int ServerApp::run(const ServerSettings& settings) {
+int ServerApp::run(const ServerSettings& requested) {
+  // The services read these; the port is replaced by the bound one before the first request.
+  ServerSettings settings = requested;
   if (!settings.clockOffsetFile.empty()) {
     spdlog::warn("TEST CLOCK: the clock is moved by the seconds in {}; never use this in production",
                  settings.clockOffsetFile);
@@ -101,6 +103,7 @@ int ServerApp::run(const ServerSettings& settings) {
   options.writeTimeout = std::chrono::seconds(settings.writeTimeout);
   HttpServer server(router, options);
   if (!server.listen(settings.host, static_cast<unsigned short>(settings.port))) return 1;
+  settings.port = server.port();
   TokenJanitor janitor(*storage, clock);
 
   std::printf("listening on %s:%u\n", settings.host.c_str(), static_cast<unsigned>(server.port()));

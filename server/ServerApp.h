@@ -8,7 +8,7 @@ struct ServerSettings;
 class ServerApp {
  public:
   // The process exit code: 0 after a graceful stop, 1 when the service could not start.
-  static int run(const ServerSettings& settings);
+  static int run(const ServerSettings& requested);
 };
 
 }  // namespace paso::server

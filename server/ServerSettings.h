@@ -22,7 +22,7 @@ struct ServerSettings {
   std::int64_t resetLifetime = 3600;
 
   int ioThreads = 4;
-  int workerThreads = 8;
+  int workerThreads = 32;  // request work mostly waits on the database
   int hashThreads = 4;
   int hashQueueLimit = 256;
   int maxConnections = 10000;

@@ -1,3 +1,6 @@
--- GET users/account with the auth token of the benchmark account.
-wrk.method = "GET"
-wrk.headers["auth"] = os.getenv("PASO_AUTH")
+-- GET users/account, each request as the next benchmark account.
+dofile(os.getenv("PASO_BENCH_DIR") .. "/accounts.lua")
+
+function request()
+  return wrk.format("GET", nil, {["auth"] = token()})
+end

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks the backend with wrk: starts a server on a free loopback port with a fresh database,
 # creates one account, then runs each endpoint at 64 connections and prints req/s and p99 latency.
-#   bench/server/run.sh [--server PATH] [--postgres] [--duration SECONDS] [--connections N]
+#   bench/server/run.sh [--server PATH] [--postgres] [--duration SECONDS] [--connections N] [--accounts N]
+# Requests rotate over --accounts players (default 64); with --accounts 1 every write queues on one row.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -10,12 +11,14 @@ duration=5
 connections=64
 threads=4
 postgres=0
+accounts=64
 while [ $# -gt 0 ]; do
   case "$1" in
     --server) server=$2; shift 2 ;;
     --postgres) postgres=1; shift ;;
     --duration) duration=$2; shift 2 ;;
     --connections) connections=$2; shift 2 ;;
+    --accounts) accounts=$2; shift 2 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -54,16 +57,21 @@ server_pid=$!
 for _ in $(seq 100); do grep -q "^listening on" "$work/out" 2>/dev/null && break; sleep 0.1; done
 base="http://$(sed -n 's/^listening on //p' "$work/out")/v1"
 
-curl -sf -X POST "$base/users/signup" -H 'Content-Type: application/json' \
-  -d '{"name":"Bench","email":"bench@example.com","password":"benchmark1"}' >/dev/null
-export PASO_AUTH=$(curl -sf -D - -o /dev/null -X POST "$base/users/login" -H 'Content-Type: application/json' \
-  -d '{"email":"bench@example.com","password":"benchmark1"}' | sed -n 's/^auth: *//Ip' | tr -d '\r')
+export PASO_BENCH_DIR="$here"
+export PASO_TOKENS="$work/tokens"
 export PASO_PROFILE="$work/profile.json"
-curl -sf "$base/users/account" -H "auth: $PASO_AUTH" >"$PASO_PROFILE"
-curl -sf -X PATCH "$base/users/update" -H "auth: $PASO_AUTH" -H 'Content-Type: application/json' \
-  --data-binary @"$PASO_PROFILE" >/dev/null
+for i in $(seq "$accounts"); do
+  email="bench$i@example.com"
+  curl -sf -X POST "$base/users/signup" -H 'Content-Type: application/json' \
+    -d "{\"name\":\"Bench\",\"email\":\"$email\",\"password\":\"benchmark1\"}" >/dev/null
+  curl -sf -D - -o /dev/null -X POST "$base/users/login" -H 'Content-Type: application/json' \
+    -d "{\"email\":\"$email\",\"password\":\"benchmark1\"}" | sed -n 's/^auth: *//Ip' | tr -d '\r' >>"$PASO_TOKENS"
+done
+first=$(head -1 "$PASO_TOKENS")
+curl -sf "$base/users/account" -H "auth: $first" >"$PASO_PROFILE"
 
-printf '%s, %d connections, %d s per endpoint, %s\n' "$backend" "$connections" "$duration" "$(nproc) cores"
+printf '%s, %d connections, %d accounts, %d s per endpoint, %s cores, load %s\n' "$backend" "$connections" \
+  "$accounts" "$duration" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
 printf '%-22s %12s %10s\n' endpoint req/s p99
 run() {
   local label=$1 url=$2 script=${3:-}

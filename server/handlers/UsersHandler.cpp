@@ -12,6 +12,8 @@ namespace paso::server {
 
 namespace {
 
+constexpr std::size_t kMaxProfileBytes = 64 * 1024;
+
 ApiResponse malformed(const char* what) { return ApiResponse::error(400, what); }
 
 ApiResponse ok() { return ApiResponse::json(200, R"({"code":200,"message":"OK"})"); }
@@ -91,6 +93,8 @@ ApiResponse UsersHandler::refreshToken(const ApiRequest& req) {
 ApiResponse UsersHandler::update(const ApiRequest& req) {
   const auto user = sessions_.authenticate(req.header("auth"));
   if (!user.ok()) return ApiResponse::refused(user.refusal);
+  // A profile is a few KiB; this holds even when the server's general body limit is raised.
+  if (req.body.size() > kMaxProfileBytes) return ApiResponse::error(413, "profile larger than 64 KiB");
   auto profile = JsonBody::parseObject(req.body);
   if (!profile) return malformed("profile must be a JSON object");
   const auto done = accounts_.storeProfile(*user.value, req.body, *profile);

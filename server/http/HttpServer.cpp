@@ -60,6 +60,10 @@ struct HttpServer::Impl {
   }
 
   void dispatch(ApiRequest req, std::function<void(ApiResponse)> done) {
+    if (context.stopping) {
+      done(ApiResponse::refused(Refusal{RefusalKind::Unavailable, "service stopping", 1}));
+      return;
+    }
     Router::Match match = Router::Match::UnknownPath;
     const Route* route = router.find(req.method, req.path, match);
     if (!route) {
@@ -130,6 +134,7 @@ void HttpServer::run() {
   s.signals.async_wait([&s](boost::beast::error_code ec, int signal) {
     if (ec) return;
     spdlog::info("signal {} received, stopping", signal);
+    s.context.stopping = true;
     boost::beast::error_code ignored;
     s.acceptor.close(ignored);
     // Let the requests already running commit and answer, then stop the network threads.

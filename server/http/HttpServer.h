@@ -11,7 +11,7 @@ class Router;
 
 struct HttpOptions {
   int ioThreads = 4;
-  int workerThreads = 8;
+  int workerThreads = 32;  // request work mostly waits on the database
   int hashThreads = 4;
   int hashQueueLimit = 256;
   int maxConnections = 10000;

@@ -93,7 +93,7 @@ void HttpSession::onRequest(beast::error_code ec) {
   api.remoteAddress = remoteAddress_;
   context_.dispatch(std::move(api), [self = shared_from_this()](ApiResponse response) {
     net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
-      self->write(std::move(response), false);
+      self->write(std::move(response), self->context_.stopping.load());
     });
   });
 }

@@ -20,6 +20,8 @@ struct SessionContext {
   std::function<void(ApiRequest, std::function<void(ApiResponse)>)> dispatch;
   HttpOptions options;
   std::atomic<int> connections{0};
+  // Set on SIGTERM: requests still arriving on open connections are turned away so the stop is quick.
+  std::atomic<bool> stopping{false};
 };
 
 // One client connection: reads requests within the time and size limits, hands each to the

@@ -102,7 +102,7 @@ DayRecord readDay(const pqxx::row& r) {
   return d;
 }
 
-void insertTokens(pqxx::dbtransaction& w, const SessionTokens& t) {
+void insertTokens(pqxx::transaction_base& w, const SessionTokens& t) {
   w.exec_params("INSERT INTO auth_tokens(hash, session_id, expires_at) VALUES ($1, $2, $3)", t.authHash,
                 t.sessionId, t.authExpiresAt);
   w.exec_params("INSERT INTO refresh_tokens(hash, session_id, expires_at) VALUES ($1, $2, $3)", t.refreshHash,
@@ -191,13 +191,20 @@ std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, i
 }
 
 template <class F>
-auto PostgresStorage::run(const char* what, F&& f) -> Stored<decltype(f(std::declval<pqxx::dbtransaction&>()))> {
+auto PostgresStorage::run(const char* what, Access access, F&& f)
+    -> Stored<decltype(f(std::declval<pqxx::transaction_base&>()))> {
   auto c = pool_->acquire();
   if (!c) return std::nullopt;
   try {
-    pqxx::work w(*c);
-    auto value = f(w);
-    w.commit();
+    Stored<decltype(f(std::declval<pqxx::transaction_base&>()))> value;
+    if (access == Access::Read) {
+      pqxx::nontransaction w(*c);
+      value = f(w);
+    } else {
+      pqxx::work w(*c);
+      value = f(w);
+      w.commit();
+    }
     pool_->release(std::move(c));
     return value;
   } catch (const pqxx::broken_connection& e) {
@@ -215,7 +222,7 @@ auto PostgresStorage::run(const char* what, F&& f) -> Stored<decltype(f(std::dec
 }
 
 Stored<bool> PostgresStorage::createUser(const NewUser& u) {
-  return run("create user", [&](pqxx::dbtransaction& w) {
+  return run("create user", Access::Write, [&](pqxx::transaction_base& w) {
     return w
                .exec_params(
                    "INSERT INTO users(name, email, email_key, password_hash, created_at) VALUES ($1, $2, $3, $4, $5) "
@@ -226,7 +233,7 @@ Stored<bool> PostgresStorage::createUser(const NewUser& u) {
 }
 
 Stored<std::optional<UserRecord>> PostgresStorage::findUserByEmailKey(const std::string& emailKey) {
-  return run("find user", [&](pqxx::dbtransaction& w) -> std::optional<UserRecord> {
+  return run("find user", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<UserRecord> {
     const auto r = w.exec_params(std::string(kUserColumns) + "WHERE email_key = $1", emailKey);
     if (r.empty()) return std::nullopt;
     return readUser(r[0]);
@@ -234,7 +241,7 @@ Stored<std::optional<UserRecord>> PostgresStorage::findUserByEmailKey(const std:
 }
 
 Stored<std::optional<UserRecord>> PostgresStorage::findUserById(std::int64_t userId) {
-  return run("find user", [&](pqxx::dbtransaction& w) -> std::optional<UserRecord> {
+  return run("find user", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<UserRecord> {
     const auto r = w.exec_params(std::string(kUserColumns) + "WHERE id = $1", userId);
     if (r.empty()) return std::nullopt;
     return readUser(r[0]);
@@ -242,7 +249,7 @@ Stored<std::optional<UserRecord>> PostgresStorage::findUserById(std::int64_t use
 }
 
 Stored<bool> PostgresStorage::recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) {
-  return run("failed login", [&](pqxx::dbtransaction& w) {
+  return run("failed login", Access::Write, [&](pqxx::transaction_base& w) {
     return w.exec_params("UPDATE users SET failed_logins = failed_logins + 1, locked_until = $1 WHERE id = $2",
                          lockedUntil, userId)
                .affected_rows() == 1;
@@ -250,14 +257,14 @@ Stored<bool> PostgresStorage::recordFailedLogin(std::int64_t userId, std::int64_
 }
 
 Stored<bool> PostgresStorage::clearFailedLogins(std::int64_t userId) {
-  return run("clear failed logins", [&](pqxx::dbtransaction& w) {
+  return run("clear failed logins", Access::Write, [&](pqxx::transaction_base& w) {
     return w.exec_params("UPDATE users SET failed_logins = 0, locked_until = 0 WHERE id = $1", userId)
                .affected_rows() == 1;
   });
 }
 
 Stored<bool> PostgresStorage::createSession(std::int64_t userId, const SessionTokens& t, std::int64_t now) {
-  return run("create session", [&](pqxx::dbtransaction& w) {
+  return run("create session", Access::Write, [&](pqxx::transaction_base& w) {
     w.exec_params("INSERT INTO sessions(id, user_id, companion_hash, created_at) VALUES ($1, $2, $3, $4)",
                   t.sessionId, userId, t.companionHash, now);
     insertTokens(w, t);
@@ -266,7 +273,7 @@ Stored<bool> PostgresStorage::createSession(std::int64_t userId, const SessionTo
 }
 
 Stored<std::optional<AuthLookup>> PostgresStorage::findAuth(const std::string& authHash) {
-  return run("find auth token", [&](pqxx::dbtransaction& w) -> std::optional<AuthLookup> {
+  return run("find auth token", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<AuthLookup> {
     const auto r = w.exec_params(
         "SELECT s.user_id, s.id, t.hash, t.expires_at, s.revoked FROM auth_tokens t "
         "JOIN sessions s ON s.id = t.session_id WHERE t.hash = $1",
@@ -278,7 +285,7 @@ Stored<std::optional<AuthLookup>> PostgresStorage::findAuth(const std::string& a
 }
 
 Stored<std::optional<RefreshLookup>> PostgresStorage::findRefresh(const std::string& refreshHash) {
-  return run("find refresh token", [&](pqxx::dbtransaction& w) -> std::optional<RefreshLookup> {
+  return run("find refresh token", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<RefreshLookup> {
     const auto r = w.exec_params(
         "SELECT s.user_id, s.id, t.hash, s.companion_hash, t.expires_at, t.used, s.revoked "
         "FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id WHERE t.hash = $1",
@@ -291,7 +298,7 @@ Stored<std::optional<RefreshLookup>> PostgresStorage::findRefresh(const std::str
 }
 
 Stored<bool> PostgresStorage::rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) {
-  return run("rotate refresh token", [&](pqxx::dbtransaction& w) {
+  return run("rotate refresh token", Access::Write, [&](pqxx::transaction_base& w) {
     // The row lock taken here makes a racing rotation wait, then see used = true and change nothing.
     if (w.exec_params("UPDATE refresh_tokens SET used = TRUE WHERE hash = $1 AND NOT used", oldRefreshHash)
             .affected_rows() != 1) {
@@ -304,13 +311,13 @@ Stored<bool> PostgresStorage::rotateRefresh(const std::string& oldRefreshHash, c
 }
 
 Stored<bool> PostgresStorage::revokeSession(const std::string& sessionId) {
-  return run("revoke session", [&](pqxx::dbtransaction& w) {
+  return run("revoke session", Access::Write, [&](pqxx::transaction_base& w) {
     return w.exec_params("UPDATE sessions SET revoked = TRUE WHERE id = $1", sessionId).affected_rows() == 1;
   });
 }
 
 Stored<std::optional<std::string>> PostgresStorage::getProfile(std::int64_t userId) {
-  return run("read profile", [&](pqxx::dbtransaction& w) -> std::optional<std::string> {
+  return run("read profile", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<std::string> {
     const auto r = w.exec_params("SELECT body FROM profiles WHERE user_id = $1", userId);
     if (r.empty()) return std::nullopt;
     return r[0][0].as<std::string>();
@@ -318,7 +325,7 @@ Stored<std::optional<std::string>> PostgresStorage::getProfile(std::int64_t user
 }
 
 Stored<bool> PostgresStorage::putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) {
-  return run("store profile", [&](pqxx::dbtransaction& w) {
+  return run("store profile", Access::Write, [&](pqxx::transaction_base& w) {
     w.exec_params(
         "INSERT INTO profiles(user_id, body, updated_at) VALUES ($1, $2, $3) "
         "ON CONFLICT(user_id) DO UPDATE SET body = EXCLUDED.body, updated_at = EXCLUDED.updated_at",
@@ -329,7 +336,7 @@ Stored<bool> PostgresStorage::putProfile(std::int64_t userId, const std::string&
 
 Stored<bool> PostgresStorage::addToDay(std::int64_t userId, const std::string& day, const DayUpload& up,
                                        std::int64_t maxDaySteps) {
-  return run("add wristband day", [&](pqxx::dbtransaction& w) {
+  return run("add wristband day", Access::Write, [&](pqxx::transaction_base& w) {
     const SleepValues sleep = up.sleep.value_or(SleepValues{});
     return w
                .exec_params(
@@ -352,7 +359,7 @@ Stored<bool> PostgresStorage::addToDay(std::int64_t userId, const std::string& d
 }
 
 Stored<std::optional<DayRecord>> PostgresStorage::getDay(std::int64_t userId, const std::string& day) {
-  return run("read wristband day", [&](pqxx::dbtransaction& w) -> std::optional<DayRecord> {
+  return run("read wristband day", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<DayRecord> {
     const auto r = w.exec_params(std::string(kDayColumns) + "WHERE user_id = $1 AND day = $2", userId, day);
     if (r.empty()) return std::nullopt;
     return readDay(r[0]);
@@ -360,7 +367,7 @@ Stored<std::optional<DayRecord>> PostgresStorage::getDay(std::int64_t userId, co
 }
 
 Stored<std::optional<std::string>> PostgresStorage::firstDay(std::int64_t userId) {
-  return run("first wristband day", [&](pqxx::dbtransaction& w) -> std::optional<std::string> {
+  return run("first wristband day", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<std::string> {
     const auto r = w.exec_params("SELECT MIN(day) FROM wristband_days WHERE user_id = $1", userId);
     if (r.empty() || r[0][0].is_null()) return std::nullopt;
     return r[0][0].as<std::string>();
@@ -369,7 +376,7 @@ Stored<std::optional<std::string>> PostgresStorage::firstDay(std::int64_t userId
 
 Stored<std::vector<DayRecord>> PostgresStorage::listDays(std::int64_t userId, const std::string& fromDay,
                                                          const std::string& toDay) {
-  return run("list wristband days", [&](pqxx::dbtransaction& w) {
+  return run("list wristband days", Access::Read, [&](pqxx::transaction_base& w) {
     const auto r = w.exec_params(
         std::string(kDayColumns) + "WHERE user_id = $1 AND day >= $2 AND day <= $3 ORDER BY day DESC", userId,
         fromDay, toDay);
@@ -381,7 +388,7 @@ Stored<std::vector<DayRecord>> PostgresStorage::listDays(std::int64_t userId, co
 
 Stored<bool> PostgresStorage::createReset(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt,
                                           std::int64_t now) {
-  return run("create reset token", [&](pqxx::dbtransaction& w) {
+  return run("create reset token", Access::Write, [&](pqxx::transaction_base& w) {
     w.exec_params("INSERT INTO reset_tokens(hash, user_id, expires_at, created_at) VALUES ($1, $2, $3, $4)",
                   tokenHash, userId, expiresAt, now);
     return true;
@@ -390,7 +397,7 @@ Stored<bool> PostgresStorage::createReset(std::int64_t userId, const std::string
 
 Stored<bool> PostgresStorage::consumeReset(const std::string& tokenHash, std::int64_t now,
                                            const std::string& newPasswordHash) {
-  return run("consume reset token", [&](pqxx::dbtransaction& w) {
+  return run("consume reset token", Access::Write, [&](pqxx::transaction_base& w) {
     const auto r = w.exec_params(
         "SELECT user_id FROM reset_tokens WHERE hash = $1 AND NOT used AND expires_at > $2 FOR UPDATE", tokenHash,
         now);
@@ -406,7 +413,7 @@ Stored<bool> PostgresStorage::consumeReset(const std::string& tokenHash, std::in
 
 Stored<std::int64_t> PostgresStorage::queueMail(const std::string& recipient, const std::string& subject,
                                                 const std::string& body, std::int64_t now) {
-  return run("queue mail", [&](pqxx::dbtransaction& w) {
+  return run("queue mail", Access::Write, [&](pqxx::transaction_base& w) {
     return w
         .exec_params("INSERT INTO mail_outbox(recipient, subject, body, created_at) VALUES ($1, $2, $3, $4) RETURNING id",
                      recipient, subject, body, now)[0][0]
@@ -415,7 +422,7 @@ Stored<std::int64_t> PostgresStorage::queueMail(const std::string& recipient, co
 }
 
 Stored<std::vector<MailMessage>> PostgresStorage::pendingMail(int limit) {
-  return run("pending mail", [&](pqxx::dbtransaction& w) {
+  return run("pending mail", Access::Read, [&](pqxx::transaction_base& w) {
     const auto r = w.exec_params(
         "SELECT id, recipient, subject, body FROM mail_outbox WHERE sent_at IS NULL ORDER BY id LIMIT $1", limit);
     std::vector<MailMessage> mails;
@@ -428,14 +435,14 @@ Stored<std::vector<MailMessage>> PostgresStorage::pendingMail(int limit) {
 }
 
 Stored<bool> PostgresStorage::markMailSent(std::int64_t mailId, std::int64_t now) {
-  return run("mark mail sent", [&](pqxx::dbtransaction& w) {
+  return run("mark mail sent", Access::Write, [&](pqxx::transaction_base& w) {
     return w.exec_params("UPDATE mail_outbox SET sent_at = $1, body = '' WHERE id = $2", now, mailId)
                .affected_rows() == 1;
   });
 }
 
 Stored<bool> PostgresStorage::addCoupon(const Coupon& k, std::int64_t now) {
-  return run("add coupon", [&](pqxx::dbtransaction& w) {
+  return run("add coupon", Access::Write, [&](pqxx::transaction_base& w) {
     return w
                .exec_params(
                    "INSERT INTO coupons(id, reward_id, title, total_steps, total, expiration_date, created_at) "
@@ -446,14 +453,14 @@ Stored<bool> PostgresStorage::addCoupon(const Coupon& k, std::int64_t now) {
 }
 
 Stored<bool> PostgresStorage::removeCoupon(const std::string& couponId) {
-  return run("remove coupon", [&](pqxx::dbtransaction& w) {
+  return run("remove coupon", Access::Write, [&](pqxx::transaction_base& w) {
     return w.exec_params("DELETE FROM coupons WHERE id = $1", couponId).affected_rows() == 1;
   });
 }
 
 Stored<std::vector<Coupon>> PostgresStorage::listCoupons(const std::string& fromDate, std::int64_t offset,
                                                          std::int64_t limit) {
-  return run("list coupons", [&](pqxx::dbtransaction& w) {
+  return run("list coupons", Access::Read, [&](pqxx::transaction_base& w) {
     const auto r = w.exec_params(
         "SELECT id, reward_id, title, total_steps, total, expiration_date FROM coupons "
         "WHERE expiration_date >= $1 ORDER BY total_steps, id LIMIT $2 OFFSET $3",
@@ -468,14 +475,14 @@ Stored<std::vector<Coupon>> PostgresStorage::listCoupons(const std::string& from
 }
 
 Stored<std::int64_t> PostgresStorage::countCoupons(const std::string& fromDate) {
-  return run("count coupons", [&](pqxx::dbtransaction& w) {
+  return run("count coupons", Access::Read, [&](pqxx::transaction_base& w) {
     return w.exec_params("SELECT COUNT(*) FROM coupons WHERE expiration_date >= $1", fromDate)[0][0]
         .as<std::int64_t>();
   });
 }
 
 Stored<bool> PostgresStorage::purgeExpired(std::int64_t now) {
-  return run("purge expired tokens", [&](pqxx::dbtransaction& w) {
+  return run("purge expired tokens", Access::Write, [&](pqxx::transaction_base& w) {
     w.exec_params("DELETE FROM auth_tokens WHERE expires_at <= $1", now);
     w.exec_params("DELETE FROM refresh_tokens WHERE expires_at <= $1", now);
     w.exec_params("DELETE FROM reset_tokens WHERE expires_at <= $1", now);

@@ -7,7 +7,7 @@
 #include "storage/Storage.h"
 
 namespace pqxx {
-class dbtransaction;
+class transaction_base;
 }  // namespace pqxx
 
 namespace paso::server {
@@ -57,10 +57,11 @@ class PostgresStorage final : public Storage {
  private:
   explicit PostgresStorage(std::unique_ptr<PostgresPool> pool);
 
-  // Run f inside one transaction on a pooled connection; a database error is logged and turns into an
-  // empty result.
+  enum class Access { Read, Write };
+  // Run f on a pooled connection: a write inside one transaction, a single-statement read without one
+  // (saving two round trips). A database error is logged and turns into an empty result.
   template <class F>
-  auto run(const char* what, F&& f) -> Stored<decltype(f(std::declval<pqxx::dbtransaction&>()))>;
+  auto run(const char* what, Access access, F&& f) -> Stored<decltype(f(std::declval<pqxx::transaction_base&>()))>;
 
   std::unique_ptr<PostgresPool> pool_;
 };

@@ -105,5 +105,22 @@ TEST_F(HostileClients, MoreConnectionsThanIoThreadsAreAllServed) {
   EXPECT_EQ(ok, 32 * 20);
 }
 
+TEST_F(HostileClients, SigtermStopsPromptlyWhileKeepAliveClientsKeepSending) {
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> busy;
+  for (int i = 0; i < 8; ++i) {
+    busy.emplace_back([&] {
+      HttpClient c(server_->baseUrl());
+      while (!stop) c.request("GET", "v1/users/time");
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(server_->stop(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  stop = true;
+  for (auto& t : busy) t.join();
+}
+
 }  // namespace
 }  // namespace paso::server::test

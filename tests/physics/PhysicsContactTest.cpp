@@ -230,5 +230,22 @@ TEST(PhysicsContacts, ChildColliderRidesOnTheParentBodyAndReportsToBoth) {
         << "excluding the avatar excludes the colliders on its body";
 }
 
+// Stays are only worked out for objects with a component that can hear them: one added while a
+// contact goes on starts hearing it, and so does one replacing a removed listener.
+TEST(PhysicsContacts, ListenersAddedMidContactHearTheStays) {
+    PhysicsScene s;
+    s.Box("Ground", {0.0f, 0.0f}, {4.0f, 0.5f});
+    GameObject& ball = s.Ball("Ball", {0.0f, 0.6f});
+    s.engine.RunFrames(30);
+    auto& first = ball.AddComponent<ContactLog>();
+    s.engine.RunFrames(3);
+    EXPECT_GE(first.Count("CollisionStay Ground"), 2);
+    s.engine.Destroy(first);
+    s.engine.RunFrames(1);
+    auto& second = ball.AddComponent<ContactLog>();
+    s.engine.RunFrames(3);
+    EXPECT_GE(second.Count("CollisionStay Ground"), 2);
+}
+
 }  // namespace
 }  // namespace paso

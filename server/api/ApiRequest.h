@@ -19,7 +19,6 @@ struct ApiRequest {
     const auto it = headers.find(lowerName);
     return it == headers.end() ? std::string() : it->second;
   }
-  bool hasHeader(const std::string& lowerName) const { return headers.count(lowerName) != 0; }
 
   // The decoded value of a query parameter; empty when absent.
   std::string queryParam(const std::string& name) const { return formField(query, name); }

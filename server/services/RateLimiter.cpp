@@ -1,5 +1,7 @@
 #include "services/RateLimiter.h"
 
+#include <algorithm>
+
 namespace paso::server {
 
 std::int64_t RateLimiter::admit(const std::string& key, int limit, std::int64_t windowSeconds, std::int64_t now) {

@@ -11,7 +11,21 @@ using paso::Log;
 #error "PASO_API_BASE (the backend's base address) comes from the build"
 #endif
 
-std::string_view EnvManager::BaseAddress() { return PASO_API_BASE; }
+namespace {
+
+std::string& BaseAddressOverride() {
+    static std::string address;
+    return address;
+}
+
+}  // namespace
+
+std::string_view EnvManager::BaseAddress() {
+    const std::string& address = BaseAddressOverride();
+    return address.empty() ? std::string_view(PASO_API_BASE) : std::string_view(address);
+}
+
+void EnvManager::OverrideBaseAddress(std::string address) { BaseAddressOverride() = std::move(address); }
 
 std::optional<EnvManager::Env> EnvManager::Decode(std::string_view bytes, std::string& error) {
     NrbfReader::Result read = NrbfReader::Read(bytes);

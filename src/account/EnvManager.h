@@ -24,7 +24,10 @@ public:
     static constexpr std::string_view kApiVersion = "v1/";
     // The name the file's format gives the nested record.
     static constexpr std::string_view kEnvClassName = "EnvManager+Env";
+    // The build's base address, unless overridden.
     static std::string_view BaseAddress();
+    // Points the game at another backend (tools, tests); an empty address restores the build's.
+    static void OverrideBaseAddress(std::string address);
 
     // Decodes an environment file; none (and `error` says why) for anything but an `Env` root.
     static std::optional<Env> Decode(std::string_view bytes, std::string& error);

@@ -305,20 +305,20 @@ struct AutomationServer::Impl {
                                 : cmd == "press" ? AutomationHooks::PointerAction::Press
                                                  : AutomationHooks::PointerAction::Release;
             const std::string why = hooks.pointer(*o, action);
-            return why.empty() ? Ok() : Fail(why);
+            return why.empty() ? AfterInput(request, id) : std::optional<json>(Fail(why));
         }
         if (cmd == "type") {
             GameObject* o = Target(request, error);
             if (!o) return error;
             if (!hooks.type) return Fail("no input layer in this build");
             const std::string why = hooks.type(*o, Str(request, "text"), request.value("end", true));
-            return why.empty() ? Ok() : Fail(why);
+            return why.empty() ? AfterInput(request, id) : std::optional<json>(Fail(why));
         }
         if (cmd == "key") {
             if (!hooks.key) return Fail("no input layer in this build");
             const std::string action = request.contains("action") ? Str(request, "action") : "press";
             const std::string why = hooks.key(Str(request, "key"), action);
-            return why.empty() ? Ok() : Fail(why);
+            return why.empty() ? AfterInput(request, id) : std::optional<json>(Fail(why));
         }
         if (cmd == "screenshot") {
             if (!hooks.screenshot) return Fail("no renderer in this build");
@@ -360,6 +360,13 @@ struct AutomationServer::Impl {
             return Ok();
         }
         return Fail("unknown command: " + cmd);
+    }
+
+    // Injected input is applied at the start of the next frame: the reply waits for that frame
+    // (or for `n` frames) so that the caller sees its effect.
+    std::optional<json> AfterInput(const json& request, const json& id) {
+        Begin(request, id, "frames");
+        return std::nullopt;
     }
 
     void Begin(const json& request, const json& id, const std::string& kind) {

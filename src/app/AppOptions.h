@@ -10,4 +10,5 @@ struct AppOptions {
     std::string scene;       // empty: the first scene
     int frames = 0;          // 0: run until quit
     std::string automation;  // "", "stdio" or a TCP port on loopback ("0" picks one)
+    std::string bandConfig;  // empty: the simulated band's defaults
 };

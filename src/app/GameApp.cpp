@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "app/DesktopBand.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -99,6 +100,7 @@ bool GameApp::SetUp() {
         automation_ = &engine_->AddSystem(std::move(server));
     }
 
+    if (!InstallDesktopBand(*engine_, options_.bandConfig)) return false;
     RegisterGameScenes(*engine_);
     const std::string first = options_.scene.empty() ? FirstSceneName() : options_.scene;
     if (!engine_->LoadSceneNow(first)) return false;

@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Start in this scene instead of the first one");
     cli.add_option("--frames", options.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
     cli.add_option("--automation", options.automation, "Automation port: stdio or a loopback TCP port (0 picks one)");
+    cli.add_option("--band-config", options.bandConfig,
+                   "JSON file of what the simulated band reports; re-read when it changes");
     CLI11_PARSE(cli, argc, argv);
     return GameApp(std::move(options)).Run();
 }

@@ -1,0 +1,13 @@
+#include "app/DesktopBand.h"
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/android/BandSimulator.h"
+#include "platform/android/DesktopAndroidBridge.h"
+
+bool InstallDesktopBand(paso::Engine& engine, const std::string& configFile) {
+    auto& bridge = engine.AddSystem(std::make_unique<paso::DesktopAndroidBridge>());
+    auto& simulator = bridge.Install(std::make_unique<paso::BandSimulator>());
+    return configFile.empty() || simulator.WatchFile(configFile);
+}

@@ -12,7 +12,9 @@
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/automation/AutomationServer.h"
+#include "platform/ui/AudioSystem.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Key.h"
 #include "platform/ui/Renderer.h"
 #include "scenes/GameScenes.h"
@@ -41,6 +43,30 @@ paso::AutomationHooks InputHooks(paso::Input& input, paso::Renderer& renderer) {
         if (!key) return "unknown key: " + name;
         if (action != "up") input.InjectKeyDown(*key);
         if (action != "down") input.InjectKeyUp(*key);
+        return std::string();
+    };
+    // Typing as a player would: a click focuses the field (selecting what it holds), the text replaces
+    // the selection, and Return ends the edit.
+    hooks.type = [&input, &renderer](paso::GameObject& target, const std::string& text, bool endEdit) {
+        auto* field = target.GetComponent<paso::InputField>();
+        if (!field) return std::string("no input field on ") + target.Path();
+        if (!field->interactable()) return std::string("the input field is not interactable");
+        const auto box = renderer.ScreenRectOf(target);
+        if (!box) return std::string("the object is not on screen");
+        const paso::Vector2 at = box->center();
+        input.InjectPointerMove(at);
+        input.InjectPointerDown(at);
+        input.InjectPointerUp(at);
+        if (text.empty()) {
+            input.InjectKeyDown(paso::Key::Backspace);
+            input.InjectKeyUp(paso::Key::Backspace);
+        } else {
+            input.InjectText(text);
+        }
+        if (endEdit) {
+            input.InjectKeyDown(paso::Key::Return);
+            input.InjectKeyUp(paso::Key::Return);
+        }
         return std::string();
     };
     hooks.screenshot = [&renderer](const std::filesystem::path& file) {
@@ -80,6 +106,7 @@ bool GameApp::SetUp() {
         window.height = std::max(kSmallestWindow, paso::SettingsStore::GetInt(kWindowHeight, window.height));
     }
     renderer_ = &engine_->AddSystem(std::make_unique<paso::Renderer>(*engine_, window));
+    engine_->AddSystem(std::make_unique<paso::AudioSystem>());
 
     if (!options_.automation.empty()) {
         const paso::AutomationHooks hooks = InputHooks(input, *renderer_);

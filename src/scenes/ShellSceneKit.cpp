@@ -1,7 +1,12 @@
 #include "scenes/ShellSceneKit.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/AnimatorController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -12,6 +17,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "profile/PlayerDataController.h"
 #include "profile/PlayerRanks.h"
+#include "shell/ButtonClickSound.h"
 #include "shell/DontDestroyOnLoad.h"
 #include "shell/HomeCanvasController.h"
 #include "shell/MainCanvasController.h"
@@ -56,6 +62,7 @@ void AddPressFeedback(Button& button, GameObject& picture) {
     reposition.objectToReposition.push_back(picture);
     reposition.originalPosY = 0.0f;
     reposition.toPosY = kPressDepth;
+    button.gameObject().AddComponent<ButtonClickSound>();
 }
 
 paso::Slider& AddSettingsRow(Transform& panel, std::string name, std::string caption, float y, float width) {
@@ -76,6 +83,32 @@ paso::Slider& AddSettingsRow(Transform& panel, std::string name, std::string cap
     handle.GetComponent<Image>()->preserveAspect = true;
     return slider;
 }
+
+// The pop-ups' animation: the panel pops in, and on "Hide" shrinks away before the pop-up is switched off.
+std::shared_ptr<const paso::AnimatorController> PopUpAnimation() {
+    using C = paso::AnimatorController;
+    static const auto controller = [] {
+        auto c = std::make_shared<C>();
+        c->parameters.push_back({PopUpSettings::kHideTrigger, C::ParameterType::Trigger, 0.0f});
+        const auto scale = [](std::vector<C::Keyframe> keys) {
+            return std::vector<C::Track>{{"Panel", C::Property::ScaleX, keys}, {"Panel", C::Property::ScaleY, keys}};
+        };
+        C::Layer layer;
+        layer.name = "Base";
+        layer.defaultState = PopUpSettings::kShowState;
+        layer.states.push_back({PopUpSettings::kShowState, 0.2f, false, 1.0f,
+                                scale({{0.0f, 0.7f}, {0.14f, 1.05f}, {0.2f, 1.0f}}), {}});
+        layer.states.push_back({"Hiding", 0.15f, false, 1.0f, scale({{0.0f, 1.0f}, {0.15f, 0.6f}}),
+                                {{1.0f, PopUpSettings::kHiddenEvent}}});
+        layer.transitions.push_back(
+            {PopUpSettings::kShowState, "Hiding", {{PopUpSettings::kHideTrigger, C::ConditionMode::If, 0.0f}}, {}});
+        c->layers.push_back(std::move(layer));
+        return std::shared_ptr<const C>(c);
+    }();
+    return controller;
+}
+
+void AddPopUpAnimation(GameObject& popUp) { popUp.AddComponent<paso::Animator>().SetController(PopUpAnimation()); }
 
 }  // namespace
 
@@ -174,6 +207,7 @@ Text& ShellSceneKit::AddCounter(Transform& parent, std::string name, std::string
 PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     GameObject& root = UiBuilder::CreateStretched(canvas, "PopUpSettings");
     root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.55f};
+    AddPopUpAnimation(root);
     auto& popUp = root.AddComponent<PopUpSettings>();
     auto& music = root.AddComponent<MusicControl>();
 
@@ -204,6 +238,7 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
 PopUpPause& ShellSceneKit::AddPausePopUp(Transform& canvas, MainCanvasController& topBar) {
     GameObject& root = UiBuilder::CreateRect(canvas, "PopUpPause", {1920, 1080});
     root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.6f};
+    // No animation: the animator runs on game time, which the pause stops.
     auto& popUp = root.AddComponent<PopUpPause>();
     Image& panel = UiBuilder::CreateImage(root.transform(), "Panel", Art("panel.svg"), {900, 680}, {0, 0});
     AddTitle(panel.transform(), "Title", "Pausa", 76, {0, 265});

@@ -1,15 +1,17 @@
 #include "shell/MusicControl.h"
 
-#include <cmath>
-
+#include "platform/Engine.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/AudioMixer.h"
+#include "platform/ui/AudioSystem.h"
 
-float MusicControl::SliderToDecibels(float sliderValue) {
-    if (!(sliderValue > 0.0f)) return kSilenceDecibels;
-    const float db = 20.0f * std::log10(sliderValue);
-    return db < kSilenceDecibels ? kSilenceDecibels : db;
+void MusicControl::Awake() {
+    if (mixer) return;
+    if (auto* audio = engine().GetSystem<paso::AudioSystem>()) mixer = &audio->mixer();
 }
 
-void MusicControl::SetLevel(float sliderValue) { musicDecibels = SliderToDecibels(sliderValue); }
+void MusicControl::SetLevel(float sliderValue) {
+    if (mixer) mixer->SetFloat(paso::AudioMixer::kMusicVolume, paso::AudioMixer::LinearToDecibels(sliderValue));
+}
 
 void MusicControl::SetSounds(float sliderValue) { paso::SettingsStore::SetFloat(kSoundVol, sliderValue); }

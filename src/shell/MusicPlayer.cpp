@@ -1,8 +1,12 @@
 #include "shell/MusicPlayer.h"
 
 #include "platform/Engine.h"
+#include "platform/ui/AudioSystem.h"
 
 void MusicPlayer::Awake() {
-    if (engine().FindObjectsOfType<MusicPlayer>().size() > 1) engine().Destroy(gameObject());
+    const bool copy = engine().FindObjectsOfType<MusicPlayer>().size() > 1;
+    if (copy) engine().Destroy(gameObject());
     engine().DontDestroyOnLoad(gameObject());
+    if (copy) return;
+    if (auto* audio = engine().GetSystem<paso::AudioSystem>()) audio->PlayMusic(clip);
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
 
-// Keeps the background music playing across scene changes: the first player survives, the copies
-// that later scenes bring remove themselves.
+// Keeps the background music playing across scene changes: the first player survives and starts the
+// loop, the copies that later scenes bring remove themselves.
 class MusicPlayer : public paso::Component {
+public:
+    std::string clip = "sounds/music.wav";
+
 protected:
     void Awake() override;
 };

@@ -1,15 +1,32 @@
 #include "shell/PopUpPause.h"
 
 #include "platform/GameObject.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Renderer.h"
 
-void PopUpPause::Show() { gameObject().SetActive(true); }
+void PopUpPause::Show() {
+    gameObject().SetActive(true);
+    // The animator keeps its state while hidden: each opening plays the entrance again.
+    if (auto* animator = GetComponent<paso::Animator>()) animator->Play(kShowState);
+}
 
 void PopUpPause::Hide() { gameObject().SetActive(false); }
 
-void PopUpPause::TriggerHideAnim() { Hide(); }
+void PopUpPause::TriggerHideAnim() {
+    if (auto* animator = GetComponent<paso::Animator>()) {
+        animator->SetTrigger(kHideTrigger);
+    } else {
+        Hide();
+    }
+}
+
+void PopUpPause::Awake() {
+    if (auto* animator = GetComponent<paso::Animator>()) {
+        animator->BindEvent(kHiddenEvent, *this, [this] { Hide(); });
+    }
+}
 
 void PopUpPause::Start() {
     auto* rect = GetComponent<paso::RectTransform>();

@@ -10,11 +10,15 @@
 // bar of each screen fills the controls from the profile and stores them back when it closes.
 class PopUpSettings : public paso::Component {
 public:
+    // Names shared with the pop-up's animator: the hide trigger, the entrance state and the event
+    // at the end of the hide animation.
     static constexpr const char* kHideTrigger = "Hide";
+    static constexpr const char* kShowState = "Show";
+    static constexpr const char* kHiddenEvent = "OnHidden";
 
     void Show();
     void Hide();
-    // Plays the hide animation, which switches the pop-up off when it ends.
+    // Plays the hide animation, which switches the pop-up off when it ends (at once without one).
     void TriggerHideAnim();
     // The notifications slider works as a switch: on only at its top end.
     void UpdateNotificationsHandel();
@@ -30,4 +34,7 @@ public:
     paso::Ref<paso::Button> exitButton;
     paso::Sprite notificationsActive;
     paso::Sprite notificationsInactive;
+
+protected:
+    void Awake() override;
 };

@@ -1,0 +1,12 @@
+#include "shell/ButtonClickSound.h"
+
+#include "platform/Engine.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/AudioSystem.h"
+#include "shell/MusicControl.h"
+
+void ButtonClickSound::OnPointerClick(const paso::PointerEventData&) {
+    auto* audio = engine().GetSystem<paso::AudioSystem>();
+    if (!audio) return;
+    audio->PlayClipAtPoint(clip, transform().position(), paso::SettingsStore::GetFloat(MusicControl::kSoundVol, 1.0f));
+}

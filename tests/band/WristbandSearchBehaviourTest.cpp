@@ -1,0 +1,83 @@
+// The connection screen's watches over the band finder and the activity reader.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "BandScene.h"
+#include "TempDir.h"
+#include "band/ConnectWristband.h"
+#include "band/WristbandSearchBehaviour.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+class WristbandSearchBehaviourTest : public ::testing::Test {
+protected:
+    void Open(paso::BandSimulatorConfig band) {
+        scene = std::make_unique<BandScene>(dir.file("data"), PASO_TEST_ASSETS, std::move(band));
+        paso::Engine& engine = *scene->engine;
+        engine.CreateObject("Content").AddComponent<paso::RectTransform>();
+        paso::GameObject& finderObject = engine.CreateObject("WristbandFinder");
+        finder = &finderObject.AddComponent<ConnectWristband>();
+        finder->wristbandButton = paso::Template{"BandButton", [](paso::GameObject& root) {
+                                                     root.AddComponent<paso::RectTransform>();
+                                                     root.AddComponent<paso::Button>();
+                                                 }};
+        finder->content = engine.Find("Content");
+        finder->SetEnabled(false);
+        paso::GameObject& screenObject = engine.CreateObject("WristbandScreen");
+        screen = &screenObject.AddComponent<WristbandSearchBehaviour>();
+        screen->title = &engine.CreateObject("Title", &screenObject.transform()).AddComponent<paso::Text>();
+        screen->wristbandsPanel = &engine.CreateObject("WristbandsPanel", &screenObject.transform());
+        screen->connectingPanel = &engine.CreateObject("ConnectingPanel", &screenObject.transform());
+        screen->connectingPanel->SetActive(false);
+        for (int i = 0; i < 3; ++i) {
+            paso::GameObject& dot = engine.CreateObject("Dot", &screen->connectingPanel->transform());
+            dot.SetActive(false);
+            screen->dots.push_back(&dot);
+        }
+        engine.Step();
+    }
+    std::string Title() const { return screen->title->text; }
+
+    paso::server::test::TempDir dir;
+    std::unique_ptr<BandScene> scene;
+    ConnectWristband* finder = nullptr;
+    WristbandSearchBehaviour* screen = nullptr;
+};
+
+TEST_F(WristbandSearchBehaviourTest, TheFindersFirstStatusChangesNothing) {
+    paso::BandSimulatorConfig band = BandScene::FastBand();
+    band.bands.clear();
+    Open(band);
+    screen->OpenWristbandsListPanel();
+    scene->engine->RunFrames(120);  // four polls
+    EXPECT_EQ(Title(), "DISPOSITIVOS DISPONIBLES");
+    EXPECT_FALSE(screen->connectingPanel->activeSelf());
+    EXPECT_TRUE(screen->wristbandsPanel->activeSelf());
+    EXPECT_EQ(screen->dotsAnimationsStarted, 0);
+}
+
+TEST_F(WristbandSearchBehaviourTest, OneDotsAnimationWhileConnectingAndTheReaderWatchedFiveSecondsAfterTheLink) {
+    paso::BandSimulatorConfig band = BandScene::FastBand();
+    band.delays.connectMs = 300;  // real time: many half-second polls of game time pass meanwhile
+    Open(band);
+    screen->OpenWristbandsListPanel();
+    ASSERT_TRUE(scene->StepUntil([&] { return finder->wristbandsButton.size() == 1; }));
+    finder->wristbandsButton[0]->Press();
+    ASSERT_TRUE(scene->StepUntil([&] { return Title() == "Iniciando conexión."; }));
+    EXPECT_TRUE(screen->connectingPanel->activeSelf());
+    EXPECT_FALSE(screen->wristbandsPanel->activeSelf());
+    ASSERT_TRUE(scene->StepUntil([&] { return !screen->isDisconnected; }));
+    const double linked = scene->engine->time().timeAsDouble();
+    EXPECT_EQ(screen->dotsAnimationsStarted, 1);
+    ASSERT_TRUE(scene->StepUntil([&] { return Title() == "Obteniendo datos de la pulsera."; }));
+    EXPECT_GE(scene->engine->time().timeAsDouble() - linked, 5.0 - 1.0 / 30.0);
+    // No backend here: the pass never ends and the screen keeps waiting.
+    scene->engine->RunFrames(300);
+    EXPECT_EQ(Title(), "Obteniendo datos de la pulsera.");
+}
+
+}  // namespace

@@ -12,8 +12,10 @@ int Time::BeginFrame(double unscaledSeconds) {
     time_ += deltaTime_;
     accumulator_ += deltaTime_;
     int steps = 0;
-    // A tiny epsilon keeps 0.02 s frames from losing a step to rounding.
-    while (accumulator_ + 1e-9 >= fixedDeltaTime_) {
+    // A tolerance of a thousandth of a step keeps frames that are a whole number of steps long (even when
+    // given as a float, like 0.02f) from losing a step to rounding.
+    const double tolerance = fixedDeltaTime_ * 1e-3;
+    while (accumulator_ + tolerance >= fixedDeltaTime_) {
         accumulator_ -= fixedDeltaTime_;
         ++steps;
     }

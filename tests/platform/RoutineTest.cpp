@@ -185,3 +185,17 @@ TEST_F(RoutineFixture, InactiveComponentCannotStartRoutines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Time, FramesOfOneStepGiveOneStepEachEvenAsFloats) {
+    // 0.02f is a little below 0.02: the accumulator must not drop a step every few frames.
+    paso::Engine engine(paso::Clock::Virtual(0.02f));
+    Runner& runner = engine.CreateObject("r").AddComponent<Runner>();
+    runner.StartRoutine(runner.FixedSteps(1000));
+    engine.RunFrames(1000);
+    EXPECT_EQ(runner.events, (std::vector<std::string>{"fixed"}));
+    EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
+}  // namespace

@@ -123,7 +123,7 @@ void BuildMuseumScreen(paso::Engine& engine) {
     Kit::AddSettingsPopUp(canvas.transform());
 }
 
-void AddWorldSprite(paso::Engine& engine, std::string name, std::string art, float pixelsPerUnit,
+GameObject& AddWorldSprite(paso::Engine& engine, std::string name, std::string art, float pixelsPerUnit,
                     paso::Vector3 at, int order) {
     GameObject& o = engine.CreateObject(std::move(name));
     o.transform().SetPosition(at);
@@ -131,20 +131,20 @@ void AddWorldSprite(paso::Engine& engine, std::string name, std::string art, flo
     sprite.sprite.path = std::move(art);
     sprite.sprite.pixelsPerUnit = pixelsPerUnit;
     sprite.sortingOrder = order;
+    return o;
 }
 
 void BuildLevelScreen(paso::Engine& engine) {
     Kit::AddSharedObjects(engine);
-    Kit::AddCamera(engine, Kit::kSky);
-    engine.Find("Main Camera")->AddComponent<AspectRatioController>();
+    Kit::AddCamera(engine, Kit::kSky).AddComponent<AspectRatioController>();
 
-    AddWorldSprite(engine, "Background", "art/shell/level_sky.svg", 512, {0, 0, 0}, -10);
-    engine.Find("Background")->AddComponent<ScaleFillAspect>();
+    AddWorldSprite(engine, "Background", "art/shell/level_sky.svg", 512, {0, 0, 0}, -10)
+        .AddComponent<ScaleFillAspect>();
     // Scenery at the view's edges, authored for a 16:9 view of half-height 5.
-    AddWorldSprite(engine, "TreeLeft", "art/shell/tree.svg", 60, {-7.0f, -2.0f, 0}, 0);
-    AddWorldSprite(engine, "TreeRight", "art/shell/tree.svg", 60, {7.0f, -2.0f, 0}, 0);
-    for (const char* name : {"TreeLeft", "TreeRight"}) {
-        engine.Find(name)->AddComponent<SetMultiAspectRatioPosition>().widthReference = 16.0f / 9.0f * 5.0f;
+    for (const float x : {-7.0f, 7.0f}) {
+        AddWorldSprite(engine, x < 0 ? "TreeLeft" : "TreeRight", "art/shell/tree.svg", 60, {x, -2.0f, 0}, 0)
+            .AddComponent<SetMultiAspectRatioPosition>()
+            .widthReference = 16.0f / 9.0f * 5.0f;
     }
     engine.CreateObject("Level").AddComponent<LevelPlaceholder>();
 

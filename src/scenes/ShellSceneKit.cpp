@@ -127,13 +127,14 @@ void ShellSceneKit::AddSharedObjects(paso::Engine& engine) {
     engine.CreateObject("Music").AddComponent<MusicPlayer>();
 }
 
-void ShellSceneKit::AddCamera(paso::Engine& engine, Color background) {
+GameObject& ShellSceneKit::AddCamera(paso::Engine& engine, Color background) {
     GameObject& o = engine.CreateObject("Main Camera");
     o.SetTag("MainCamera");
     o.transform().SetPosition({0.0f, 0.0f, -10.0f});
     auto& camera = o.AddComponent<paso::Camera>();
     camera.orthographicSize = 5.0f;
     camera.backgroundColor = background;
+    return o;
 }
 
 GameObject& ShellSceneKit::AddCanvas(paso::Engine& engine, std::string name) {

@@ -32,7 +32,7 @@ public:
     // The holder of the profile, the rank table and the scene loader, and the music player. Every
     // scene carries them so it can be opened on its own; the first copies survive scene changes.
     static void AddSharedObjects(paso::Engine& engine);
-    static void AddCamera(paso::Engine& engine, paso::Color background);
+    static paso::GameObject& AddCamera(paso::Engine& engine, paso::Color background);
     // A canvas with the event object beside it.
     static paso::GameObject& AddCanvas(paso::Engine& engine, std::string name);
 

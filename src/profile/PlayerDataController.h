@@ -51,6 +51,10 @@ public:
     void ErasePlayerData();
     void ProgressionHandler(paso::Ref<AvatarProgressionHandler> handler);
     void GetWristData(WristData data, bool isFirstTime);
+    // Turns the day kept by GetWristData into experience, energy and, when the experience fills the
+    // rank, the next rank; saves, starts the upload and hands the animation to the progress display.
+    // Each day counts once. Defined with the progress screen (PlayerDataControllerProgress.cpp).
+    void CalculateAvatarValues();
 
     // Account.
     void UpdateUserName(std::string value);

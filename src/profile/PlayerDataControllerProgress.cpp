@@ -1,0 +1,101 @@
+// The conversion of the uploaded day into the avatar's experience, energy and rank.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/Log.h"
+#include "profile/AvatarProgressionHandler.h"
+#include "profile/PlayerData.h"
+#include "profile/PlayerDataController.h"
+#include "profile/PlayerRanks.h"
+
+using paso::Log;
+
+namespace {
+
+// What a day record that the band has not filled carries as its step count.
+constexpr std::int32_t kUnfilledSteps = WristData{}.steps;
+constexpr float kBestSleepRating = 5.0f;
+
+// An unfilled record or a negative count is no activity, not ten million steps or lost experience.
+float CountedSteps(std::int32_t steps) {
+    return steps < 0 || steps >= kUnfilledSteps ? 0.0f : static_cast<float>(steps);
+}
+
+// The score is out of 5; a score outside that range (or NaN) would take experience away or inflate it.
+float CountedSleepRating(double rating) {
+    if (!(rating > 0.0)) return 0.0f;
+    return std::min(static_cast<float>(rating), kBestSleepRating);
+}
+
+}  // namespace
+
+void PlayerDataController::CalculateAvatarValues() {
+    ApplyRankRow();
+    if (!playerRanks || !playerRanks->currentRank) {
+        Log::Error("PlayerDataController: no rank row for the rank key " + std::to_string(playerData->avatar.rank) +
+                   "; the day is kept and not converted");
+        return;
+    }
+    const int rankKey = playerData->avatar.rank;
+    const std::optional<PlayerRanks::RankProperties> next = playerRanks->nextRank;
+
+    // Single precision throughout, in the order written, so every device gets the same numbers.
+    const float R = static_cast<float>(rankKey);
+    const float S = static_cast<float>(playerRanks->currentRank->slots);
+    const float X = static_cast<float>(playerRanks->currentRank->exp);
+    const float T = static_cast<float>(playerData->totalExp);
+    // Read through the accessor: a value stored above the slots (the uncapped sum of an earlier day)
+    // would otherwise start the picture past a full bar.
+    const float E = GetAvatarCurrentEnergy();
+    const float steps = CountedSteps(wristData.steps);
+
+    float expGain = 0.0f;
+    float energyGain = 0.0f;
+    if (wirstFirstTime) {
+        const float r = CountedSleepRating(wristData.sleepData.sleepRating);
+        energyGain = S * 0.5f * r / 5.0f;
+        expGain = r / 5.0f * (32.0f * R + 32.0f);
+    }
+    expGain += ((R + 1.0f) * 0.05f + 0.05f) * 0.25f * steps;
+    energyGain += steps / ((8000.0f / S) * 0.5f);
+
+    const float reached = T + expGain;
+    float newExp = reached;
+    float remaining = 0.0f;
+    if (reached > X) {
+        newExp = X;
+        // "S" has no next rank: the experience stops at its top.
+        if (next) remaining = reached - X;
+        // Nor does the remainder carried into "S" pass the top of "S".
+        if (next && !playerRanks->ranks.contains(rankKey + 2)) remaining = std::min(remaining, float(next->exp));
+    }
+    const float newEnergy = E + energyGain < S ? E + energyGain : S;
+    const bool rankUp = remaining > 0.0f;
+
+    // The day counts once, however often a progress screen is opened before the next upload.
+    wristData = WristData{};
+    wirstFirstTime = false;
+
+    // Every later read of the energy caps it to the slots of the rank the avatar then holds.
+    playerData->avatar.currentEnergy = E + energyGain;
+    playerData->totalExp = static_cast<std::int32_t>(rankUp ? remaining : newExp);
+    // The rank is raised together with the remainder, so leaving the screen before the bar fills
+    // keeps it; the display still starts from the old rank's picture.
+    if (rankUp) {
+        UpdateAvatarRankIndex(rankKey + 1);
+    } else {
+        SavePlayerData();
+    }
+
+    if (AvatarProgressionHandler* display = avatarProgressionHandler.Get()) {
+        display->ShownRank(rankKey);
+        display->Exp(static_cast<std::int32_t>(T));
+        display->NewExp(static_cast<std::int32_t>(newExp));
+        display->RemainingExp(static_cast<std::int32_t>(remaining));
+        display->Energy(E);
+        display->NewEnergy(newEnergy);
+        display->CalculateExpValues();
+    }
+    StartRoutine(SendPlayerDataToServer());
+}

@@ -16,6 +16,7 @@ struct HttpTransfer;
 // The engine's web client: requests run side by side without blocking the main thread, and the
 // client moves them on at the start of every frame and once more after the routines have run, so
 // that a routine waiting for a reply resumes as soon as it is in. HTTPS peers are always verified.
+// The client logs nothing itself: headers and bodies carry session tokens and passwords.
 class HttpClient : public EngineSystem {
 public:
     explicit HttpClient(HttpSettings settings = {});

@@ -100,6 +100,8 @@ struct FieldFixture : ControlsTest {
         field.onEndEdit.AddListener([this](const std::string& t) { ended.push_back(t); });
         world.engine.Step();
     }
+    // The world outlives this fixture's members, and tearing it down ends a focused edit.
+    ~FieldFixture() override { field.onEndEdit.RemoveAllListeners(); }
     void Type(std::string_view text) {
         world.input->InjectText(text);
         world.engine.Step();

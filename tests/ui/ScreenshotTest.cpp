@@ -95,3 +95,62 @@ TEST(ScreenshotTest, ClickingTheDemoButtonChangesTheStatus) {
 
 }  // namespace
 }  // namespace paso
+
+namespace paso {
+namespace {
+
+// The game must start and take screenshots on a machine without a display: a window that cannot
+// be opened falls back to drawing in memory.
+TEST(RendererTest, FallsBackToMemoryWhenNoWindowCanOpen) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    {
+        Engine engine;
+        auto& renderer = engine.AddSystem(std::make_unique<Renderer>(engine, Renderer::Options{false, 320, 200}));
+        EXPECT_TRUE(renderer.headless());
+        EXPECT_EQ(renderer.screenSize(), Vector2(320, 200));
+        engine.RegisterScene("UiDemo", BuildUiDemo);
+        engine.LoadSceneNow("UiDemo");
+        engine.Step();
+        const fs::path shot = fs::temp_directory_path() / ("fallback-" + std::to_string(::getpid()) + ".png");
+        EXPECT_TRUE(renderer.SaveScreenshot(shot));
+        fs::remove(shot);
+    }
+    if (before) {
+        ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
+}
+
+// The offscreen video driver stands in for a display: the window path runs and screenshots match
+// what the window shows.
+TEST(RendererTest, DrawsIntoAWindowWhenThereIsOne) {
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); !driver || std::string(driver) != "offscreen") {
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // The offscreen driver's GL libraries leak at unload (not this code); plain builds run it.
+    GTEST_SKIP() << "skipped under the address sanitizer";
+#endif
+    Engine engine;
+    auto& renderer = engine.AddSystem(std::make_unique<Renderer>(engine, Renderer::Options{false, 480, 270}));
+    EXPECT_FALSE(renderer.headless());
+    engine.RegisterScene("UiDemo", BuildUiDemo);
+    engine.LoadSceneNow("UiDemo");
+    engine.RunFrames(2);
+    EXPECT_EQ(renderer.framesDrawn(), 2u);
+    const fs::path shot = fs::temp_directory_path() / ("window-" + std::to_string(::getpid()) + ".png");
+    EXPECT_TRUE(renderer.SaveScreenshot(shot));
+    fs::remove(shot);
+}
+
+TEST(RendererTest, ScreenshotToAnUnwritablePlaceFailsWithoutAFile) {
+    test::UiTestWorld world(64, 64);
+    world.engine.Step();
+    EXPECT_FALSE(world.renderer->SaveScreenshot("/proc/no-such-folder/shot.png"));
+}
+
+}  // namespace
+}  // namespace paso

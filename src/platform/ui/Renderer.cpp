@@ -76,6 +76,8 @@ struct Renderer::Impl {
     void DrawText(const UiElement& e, const Text& text);
     void DrawCaret(const UiElement& e, const InputField& field, const Text& text);
     void Quad(SDL_Texture* texture, const Vector2 corners[4], float u0, float v0, float u1, float v1, Color color);
+    bool CopyUpright(const TextureCache::Entry& tex, const Rect& region, Vector2 natural, const Vector2 corners[4],
+                     bool flipX, bool flipY, Color color);
     int LayerIndex(const std::string& name) const;
 };
 
@@ -171,12 +173,42 @@ void Renderer::Impl::DrawWorld(const Camera& camera, Vector2 screen) {
         const Vector2 local[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
         Vector2 corners[4];
         for (int i = 0; i < 4; ++i) corners[i] = camera.WorldToScreenPoint(t.TransformPoint(local[i]), screen);
+        if (CopyUpright(*tex, region, *natural, corners, s->flipX, s->flipY, s->color)) continue;
         float u0 = region.x / natural->x, u1 = region.xMax() / natural->x;
         float v0 = region.y / natural->y, v1 = region.yMax() / natural->y;
         if (s->flipX) std::swap(u0, u1);
         if (s->flipY) std::swap(v0, v1);
         Quad(tex->texture, corners, u0, v0, u1, v1, s->color);
     }
+}
+
+bool Renderer::Impl::CopyUpright(const TextureCache::Entry& tex, const Rect& region, Vector2 natural,
+                                 const Vector2 c[4], bool flipX, bool flipY, Color color) {
+    // An upright (possibly mirrored) rectangle is a scaled copy, which the software renderer does
+    // faster than triangles; its rotated copies are slower than triangles, so rotated and skewed
+    // quads stay geometry.
+    const Vector2 across = c[1] - c[0], up = c[3] - c[0];
+    const float w = across.Magnitude(), h = up.Magnitude();
+    if (w < 1e-3f || h < 1e-3f || std::fabs(Vector2::Dot(across, up)) > 1e-3f * w * h) return false;
+    // Screen y runs down, so an unmirrored picture has a negative cross product here.
+    const bool mirrored = across.x * up.y - across.y * up.x > 0.0f;
+    const Vector2 xAxis = mirrored ? -across : across;
+    if (std::fabs(xAxis.y) > 1e-3f * w || xAxis.x <= 0.0f) return false;
+    const Vector2 centre = (c[0] + c[2]) * 0.5f;
+    const float sx = tex.width / natural.x, sy = tex.height / natural.y;
+    const SDL_Rect src{static_cast<int>(std::lround(region.x * sx)), static_cast<int>(std::lround(region.y * sy)),
+                       static_cast<int>(std::lround(region.width * sx)), static_cast<int>(std::lround(region.height * sy))};
+    const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    int flip = SDL_FLIP_NONE;
+    if (mirrored != flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (flipY) flip |= SDL_FLIP_VERTICAL;
+    const SDL_Color col = ToSdl(color);
+    SDL_SetTextureColorMod(tex.texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex.texture, col.a);
+    SDL_RenderCopyExF(renderer, tex.texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex.texture, 255);
+    return true;
 }
 
 void Renderer::Impl::DrawImage(const UiElement& e, const Image& image) {

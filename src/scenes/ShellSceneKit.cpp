@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "account/AccountSessionHandler.h"
+#include "account/EnvManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Animator.h"
@@ -121,8 +123,13 @@ void ShellSceneKit::AddSharedObjects(paso::Engine& engine) {
     GameObject& scenes = engine.CreateObject("ScenesController", &holder.transform());
     scenes.AddComponent<ScenesController>();
     scenes.SetActive(false);
+    GameObject& account = engine.CreateObject("Account", &holder.transform());
+    account.AddComponent<EnvManager>();
+    account.AddComponent<AccountSessionHandler>();
+    account.SetActive(false);
     auto& keep = holder.AddComponent<DontDestroyOnLoad>();
-    keep.scripts = {profile, scenes};
+    // The environment comes first: the account and the profile read the backend's address from it.
+    keep.scripts = {account, profile, scenes};
 
     engine.CreateObject("Music").AddComponent<MusicPlayer>();
 }

@@ -29,7 +29,8 @@ public:
     static constexpr paso::Color kCream = paso::Color::FromBytes(255, 248, 231);
     static constexpr paso::Color kOrange = paso::Color::FromBytes(255, 138, 61);
 
-    // The holder of the profile, the rank table and the scene loader, and the music player. Every
+    // The holder of the environment, the session tokens, the profile, the rank table and the scene
+    // loader, and the music player. Every
     // scene carries them so it can be opened on its own; the first copies survive scene changes.
     static void AddSharedObjects(paso::Engine& engine);
     static paso::GameObject& AddCamera(paso::Engine& engine, paso::Color background);

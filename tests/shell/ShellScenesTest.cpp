@@ -5,6 +5,8 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "account/AccountSessionHandler.h"
+#include "account/EnvManager.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
@@ -64,6 +66,8 @@ TEST_F(GameScreens, ExactlyOneOfEachSharedComponentInEveryScene) {
             EXPECT_EQ(Count<PlayerRanks>(), 1u) << scene << " frame " << frame;
             EXPECT_EQ(Count<ScenesController>(), 1u) << scene << " frame " << frame;
             EXPECT_EQ(Count<MusicPlayer>(), 1u) << scene << " frame " << frame;
+            EXPECT_EQ(Count<EnvManager>(), 1u) << scene << " frame " << frame;
+            EXPECT_EQ(Count<AccountSessionHandler>(), 1u) << scene << " frame " << frame;
             engine.Step();
         }
         EXPECT_EQ(engine.FindObjectOfType<PlayerDataController>(), first) << "the first profile survives";

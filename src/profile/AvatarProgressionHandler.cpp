@@ -27,11 +27,13 @@ paso::Ref<RectTransform> RectOf(const paso::Ref<paso::GameObject>& object) {
 
 float WidthOf(const paso::Ref<RectTransform>& rect) { return rect ? rect->size().x : 0.0f; }
 
-// The share shown as a number out of `scale`. Rounded rather than cut: a bar stopped exactly at
-// 187 / 9335 of its width reads back as 186.99998 in single precision.
+// The share shown as a whole number out of `scale`, cut to the whole below. The small margin keeps a
+// bar stopped exactly at 187 / 9335 of its width, which reads back as 186.99998 in single precision,
+// from showing 186.
 std::string ShareText(float fill, float whole, std::int64_t scale) {
-    const float share = whole > 0.0f ? fill / whole : 0.0f;
-    return std::to_string(std::lround(share * static_cast<float>(scale))) + " / " + std::to_string(scale);
+    const double share = whole > 0.0f ? static_cast<double>(fill) / whole : 0.0;
+    const auto shown = static_cast<std::int64_t>(std::floor(share * static_cast<double>(scale) + 0.05));
+    return std::to_string(shown) + " / " + std::to_string(scale);
 }
 
 void SetText(const paso::Ref<paso::Text>& label, std::string text) {

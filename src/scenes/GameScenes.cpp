@@ -8,6 +8,7 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "profile/AvatarProgressionPanel.h"
 #include "scenes/DemoCounter.h"
 #include "scenes/LevelPlaceholder.h"
 #include "scenes/ShellSceneKit.h"
@@ -156,6 +157,16 @@ void BuildLevelScreen(paso::Engine& engine) {
     canvas.AddComponent<EscapeOpensPause>();
 }
 
+// The progress panel on its own, shown at once: the day kept by the profile is converted as the
+// scene opens. For testers and tests; players reach the panel from the wristband screen.
+void BuildAvatarProgressionScreen(paso::Engine& engine) {
+    Kit::AddSharedObjects(engine);
+    Kit::AddCamera(engine, Kit::kSky);
+    GameObject& canvas = Kit::AddCanvas(engine, "Canvas");
+    Kit::AddBackground(canvas.transform(), "title_background.svg");
+    AvatarProgressionPanel::Create(canvas.transform()).SetActive(true);
+}
+
 }  // namespace
 
 void RegisterGameScenes(paso::Engine& engine) {
@@ -166,6 +177,7 @@ void RegisterGameScenes(paso::Engine& engine) {
     engine.RegisterScene(ScenesController::kRoadmapScreen, BuildRoadmapScreen);
     engine.RegisterScene(ScenesController::kMuseumScreen, BuildMuseumScreen);
     engine.RegisterScene(kLevelScreen, BuildLevelScreen);
+    engine.RegisterScene("AvatarProgressionScreen", BuildAvatarProgressionScreen);
 }
 
 std::string FirstSceneName() { return kStartScreen; }

@@ -1,0 +1,186 @@
+#include "account/SigninBehaviour.h"
+
+#include <utility>
+
+#include "account/EnvManager.h"
+#include "account/HintHandler.h"
+#include "account/LoginBehaviour.h"
+#include "platform/Engine.h"
+#include "platform/Json.h"
+#include "platform/JsonWriter.h"
+#include "platform/Log.h"
+#include "platform/Wait.h"
+#include "platform/http/HttpClient.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Utf8.h"
+#include "profile/PlayerDataController.h"
+
+using paso::HttpClient;
+using paso::HttpMethod;
+using paso::HttpReply;
+using paso::HttpRequest;
+using paso::Log;
+
+namespace {
+
+void Refresh(const paso::Ref<HintHandler>& hint, bool isCorrect) {
+    if (hint) hint->RefreshStatus(isCorrect);
+}
+
+}  // namespace
+
+void SigninBehaviour::Start() {
+    envManager = engine().FindObjectOfType<EnvManager>(true);
+    playerDataController = engine().FindObjectOfType<PlayerDataController>(true);
+    newAccount = SigninData{};
+    const paso::Ref<SigninBehaviour> self(this);
+    const auto onEnd = [self](const paso::Ref<paso::InputField>& field, void (SigninBehaviour::*check)(const std::string&)) {
+        if (!field) return;
+        field->onEndEdit.AddListener([self, check](const std::string& t) {
+            if (self) ((*self).*check)(t);
+        });
+    };
+    onEnd(nameField, &SigninBehaviour::ValidateName);
+    onEnd(emailField, &SigninBehaviour::ValidateEmail);
+    onEnd(passwordField, &SigninBehaviour::ValidatePassword);
+    onEnd(confirmPasswordField, &SigninBehaviour::ValidateConfirmPassword);
+    if (createAccountButton) {
+        createAccountButton->onClick.RemoveAllListeners();
+        createAccountButton->onClick.AddListener([self] {
+            if (self) self->StartRoutine(self->ValidateAccountData());
+        });
+    }
+    if (haveAccountButton) {
+        haveAccountButton->onClick.RemoveAllListeners();
+        haveAccountButton->onClick.AddListener([self] {
+            if (!self) return;
+            self->CloseSignin();
+            self->OpenLoginPanel();
+        });
+    }
+    if (continueButton) {
+        continueButton->onClick.RemoveAllListeners();
+        continueButton->onClick.AddListener([self] {
+            if (self) self->OpenNextPanel();
+        });
+    }
+    if (warningButton) {
+        warningButton->onClick.RemoveAllListeners();
+        warningButton->onClick.AddListener([self] {
+            if (self) self->CloseWarningSign();
+        });
+    }
+}
+
+void SigninBehaviour::ValidateName(const std::string& text) {
+    newAccount.name = text;
+    isNameCorrect = paso::Utf8::Length(text) > 2;
+    Refresh(nameHint, isNameCorrect);
+}
+
+void SigninBehaviour::ValidateEmail(const std::string& text) {
+    newAccount.email = text;
+    isEmailCorrect = text.find('@') != std::string::npos;
+    Refresh(emailHint, isEmailCorrect);
+}
+
+void SigninBehaviour::ValidatePassword(const std::string& text) {
+    newAccount.password = text;
+    ispasswordCorrect = paso::Utf8::Length(text) > 7;
+    Refresh(passwordHint, ispasswordCorrect);
+    // The input field keeps the real text in password mode, so it is read as it is.
+    if (confirmPasswordField && !confirmPasswordField->text().empty())
+        ValidateConfirmPassword(confirmPasswordField->text());
+}
+
+void SigninBehaviour::ValidateConfirmPassword(const std::string& text) {
+    isConfirmCorrect = ispasswordCorrect && newAccount.password == text;
+    Refresh(confirmHint, isConfirmCorrect);
+}
+
+void SigninBehaviour::AcceptTerms() { termsAreAccepted = !termsAreAccepted; }
+
+paso::Routine SigninBehaviour::ValidateAccountData() {
+    if (!isNameCorrect || !isEmailCorrect || !ispasswordCorrect || !isConfirmCorrect) co_return;
+    if (!termsAreAccepted) {
+        if (warningConditionsPanel) warningConditionsPanel->SetActive(true);
+        co_return;
+    }
+    if (!playerDataController) {
+        Log::Error("SigninBehaviour: the scene has no profile");
+        co_return;
+    }
+    playerDataController->DeleteData();
+    SetButtonsInteractable(false);
+    playerDataController->CreatePlayerData();
+    co_await paso::WaitSeconds{1.0f};
+    playerDataController->UpdateUserName(newAccount.name);
+    playerDataController->UpdateUserEmail(newAccount.email);
+    playerDataController->SavePlayerData();
+    StartRoutine(CreateAccount());
+}
+
+paso::Routine SigninBehaviour::CreateAccount() {
+    std::string body = paso::Json::Write(newAccount);
+    HttpRequest request{HttpMethod::Post, envManager ? envManager->Address("users/signup") : "users/signup", {}, body,
+                        "application/json"};
+    const HttpReply reply = co_await HttpClient::Send(engine(), std::move(request));
+    if (!reply.Succeeded()) {
+        Log::Error("Sign-up failed: " + (reply.error.empty() ? std::to_string(reply.status) : reply.error));
+        OpenWarningSign();
+        co_return;
+    }
+    // The login panel may never have been shown: the login runs as this panel's routine.
+    if (loginHandler) StartRoutine(loginHandler->Login(std::move(body), true));
+    if (playerDataController) {
+        playerDataController->UpdateUserAccountStatus(playerDataController->GetUserAccountStatus() + 1);
+        playerDataController->SavePlayerData();
+    }
+    if (SeccessfulPanel) SeccessfulPanel->SetActive(true);
+}
+
+void SigninBehaviour::OpenWarningSign() {
+    if (warningText) warningText->text = std::string(kFailureText);
+    if (warningPanel) warningPanel->SetActive(true);
+}
+
+void SigninBehaviour::CloseWarningSign() {
+    SetButtonsInteractable(true);
+    if (warningPanel) warningPanel->SetActive(false);
+}
+
+void SigninBehaviour::SetButtonsInteractable(bool interactable) {
+    for (const auto& button : {createAccountButton, haveAccountButton})
+        if (button) button->SetInteractable(interactable);
+}
+
+void SigninBehaviour::CloseSignin() { gameObject().SetActive(false); }
+
+void SigninBehaviour::OpenCharacterCreation() {
+    if (CharacterPanel) CharacterPanel->SetActive(true);
+}
+
+void SigninBehaviour::OpenLoginPanel() {
+    if (LoginPanel) LoginPanel->SetActive(true);
+}
+
+void SigninBehaviour::OpenNextPanel() {
+    CloseSignin();
+    OpenCharacterCreation();
+}
+
+std::string SigninBehaviour::Inspect() const {
+    paso::JsonWriter w;
+    w.BeginObject();
+    for (const auto& [key, value] : {std::pair{"isNameCorrect", isNameCorrect}, std::pair{"isEmailCorrect", isEmailCorrect},
+                                     std::pair{"ispasswordCorrect", ispasswordCorrect},
+                                     std::pair{"isConfirmCorrect", isConfirmCorrect},
+                                     std::pair{"termsAreAccepted", termsAreAccepted}}) {
+        w.Key(key);
+        w.Bool(value);
+    }
+    w.EndObject();
+    return w.Take();
+}

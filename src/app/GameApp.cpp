@@ -12,6 +12,8 @@
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
 #include "platform/automation/AutomationServer.h"
+#include "platform/http/HttpClient.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/AudioSystem.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
@@ -98,7 +100,11 @@ bool GameApp::SetUp() {
     engine_ = std::make_unique<paso::Engine>(options_.headless ? paso::Clock::Virtual(kFrameSeconds)
                                                                : paso::Clock::Real());
 
+    engine_->AddSystem(std::make_unique<paso::HttpClient>());
     paso::Input& input = engine_->AddSystem(std::make_unique<paso::Input>());
+    paso::PhysicsWorld& physics = engine_->AddSystem(std::make_unique<paso::PhysicsWorld>());
+    // A pointer that misses every control reaches the world object whose collider lies under it.
+    input.SetWorldPicker([&physics](paso::Vector2 world) { return physics.PickObject(world); });
     paso::Renderer::Options window;
     window.headless = options_.headless;
     if (!options_.headless) {

@@ -10,6 +10,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "profile/AvatarProgressionPanel.h"
 #include "scenes/DemoCounter.h"
+#include "scenes/DemoScenes.h"
 #include "scenes/LevelPlaceholder.h"
 #include "scenes/ShellSceneKit.h"
 #include "scenes/StartScreenFlow.h"
@@ -170,6 +171,7 @@ void BuildAvatarProgressionScreen(paso::Engine& engine) {
 }  // namespace
 
 void RegisterGameScenes(paso::Engine& engine) {
+    RegisterDemoScenes(engine);
     engine.RegisterScene("Demo", BuildDemo);
     engine.RegisterScene(kStartScreen, BuildStartScreen);
     engine.RegisterScene(ScenesController::kTitleScreen, BuildTitleScreen);

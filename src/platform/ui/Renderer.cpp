@@ -35,6 +35,9 @@ SDL_Color ToSdl(Color c) {
 
 SDL_Vertex Vertex(Vector2 p, Vector2 uv, SDL_Color c) { return {{p.x, p.y}, c, {uv.x, uv.y}}; }
 
+// Largest side, in screen pixels, of one textured cell drawn as two triangles.
+constexpr float kLargestCell = 128.0f;
+
 // A point of the unit square's boundary (centre 0.5, 0.5) in the direction of `angle` (radians, y up).
 Vector2 SquareEdge(float angle) {
     const float dx = std::cos(angle), dy = std::sin(angle);
@@ -142,10 +145,32 @@ void Renderer::Impl::Quad(SDL_Texture* texture, const Vector2 c[4], float u0, fl
                           Color color) {
     const SDL_Color col = ToSdl(color);
     // Corners: bottom-left, bottom-right, top-right, top-left; v runs down the image.
-    const SDL_Vertex v[4] = {Vertex(c[0], {u0, v1}, col), Vertex(c[1], {u1, v1}, col), Vertex(c[2], {u1, v0}, col),
-                             Vertex(c[3], {u0, v0}, col)};
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
+    // SDL's software triangle filler overflows its fixed-point maths on triangles a few hundred
+    // pixels across and shears the picture, so a large quad is drawn as a grid of small cells.
+    const float across = std::max((c[1] - c[0]).Magnitude(), (c[2] - c[3]).Magnitude());
+    const float up = std::max((c[3] - c[0]).Magnitude(), (c[2] - c[1]).Magnitude());
+    const int nx = std::clamp(static_cast<int>(std::ceil(across / kLargestCell)), 1, 64);
+    const int ny = std::clamp(static_cast<int>(std::ceil(up / kLargestCell)), 1, 64);
+    const auto at = [&](int i, int j) {
+        const float s = static_cast<float>(i) / nx, t = static_cast<float>(j) / ny;
+        const Vector2 bottom = c[0] + (c[1] - c[0]) * s, top = c[3] + (c[2] - c[3]) * s;
+        return Vertex(bottom + (top - bottom) * t, {u0 + (u1 - u0) * s, v1 + (v0 - v1) * t}, col);
+    };
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(static_cast<size_t>((nx + 1) * (ny + 1)));
+    for (int j = 0; j <= ny; ++j) {
+        for (int i = 0; i <= nx; ++i) vertices.push_back(at(i, j));
+    }
+    std::vector<int> indices;
+    indices.reserve(static_cast<size_t>(nx * ny * 6));
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            const int a = j * (nx + 1) + i, b = a + 1, d = a + nx + 1, e = d + 1;
+            indices.insert(indices.end(), {a, b, e, a, e, d});
+        }
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
 }
 
 void Renderer::Impl::DrawWorld(const Camera& camera, Vector2 screen) {

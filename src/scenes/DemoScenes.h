@@ -1,0 +1,9 @@
+#pragma once
+
+namespace paso {
+class Engine;
+}
+
+// The engine's demo scenes: "UiDemo" (labels, a filled bar and a button) and "PhysicsDemo" (boxes
+// and balls falling onto a platform), for looking at the layers in a window or a screenshot.
+void RegisterDemoScenes(paso::Engine& engine);

@@ -125,12 +125,12 @@ GameObject* Engine::Find(std::string_view nameOrPath, bool includeInactive) cons
             GameObject& o = root->gameObject();
             if (o.name() != rootName || o.IsMarkedForDestroy()) continue;
             Transform* found = root->Find(nameOrPath.substr(slash + 1));
-            if (found && (includeInactive || found->gameObject().activeInHierarchy())) return &found->gameObject();
+            if (found && (includeInactive || found->gameObject().IsActiveForFinds())) return &found->gameObject();
         }
         return nullptr;
     }
     for (const auto& o : objects_) {
-        if (o->IsMarkedForDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
+        if (o->IsMarkedForDestroy() || (!includeInactive && !o->IsActiveForFinds())) continue;
         if (o->name() == nameOrPath) return o.get();
     }
     return nullptr;
@@ -138,7 +138,7 @@ GameObject* Engine::Find(std::string_view nameOrPath, bool includeInactive) cons
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
     for (const auto& o : objects_) {
-        if (!o->IsMarkedForDestroy() && o->activeInHierarchy() && o->CompareTag(tag)) return o.get();
+        if (!o->IsMarkedForDestroy() && o->IsActiveForFinds() && o->CompareTag(tag)) return o.get();
     }
     return nullptr;
 }
@@ -146,7 +146,7 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (const auto& o : objects_) {
-        if (!o->IsMarkedForDestroy() && o->activeInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
+        if (!o->IsMarkedForDestroy() && o->IsActiveForFinds() && o->CompareTag(tag)) out.push_back(o.get());
     }
     return out;
 }

@@ -51,7 +51,7 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects_) {
-            if (o->IsMarkedForDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (o->IsMarkedForDestroy() || (!includeInactive && !o->IsActiveForFinds())) continue;
             if (T* t = o->GetComponent<T>()) return t;
         }
         return nullptr;
@@ -60,7 +60,7 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
-            if (o->IsMarkedForDestroy() || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (o->IsMarkedForDestroy() || (!includeInactive && !o->IsActiveForFinds())) continue;
             for (T* t : o->GetComponents<T>()) out.push_back(t);
         }
         return out;

@@ -17,6 +17,15 @@ void GameObject::SetActive(bool active) {
     OnHierarchyActiveMaybeChanged();
 }
 
+bool GameObject::IsActiveForFinds() const {
+    if (activeInHierarchy_) return true;
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        const GameObject& o = t->gameObject();
+        if (!o.activeSelf_ || !o.awaitingActivation_) return false;
+    }
+    return true;
+}
+
 std::string GameObject::Path() const {
     std::string path = name_;
     for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;

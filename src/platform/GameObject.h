@@ -37,6 +37,9 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Active, or about to be: an object of a scene or template still being built counts as active
+    // when it and its parents are switched on, so that the builder's finds see it.
+    bool IsActiveForFinds() const;
     // Switching an object off switches off its children with it (OnDisable on each enabled component).
     void SetActive(bool active);
     bool IsPersistent() const { return persistent_; }

@@ -47,6 +47,25 @@ TEST(Scene, CollaboratorsAreFoundAcrossTheWholeBuiltScene) {
     EXPECT_EQ(finder->found->value, 7);
 }
 
+TEST(Scene, BuilderFindsWhatItHasBuiltSoFar) {
+    // A scene builder wires objects to each other while the scene is still inactive.
+    Engine engine;
+    int foundWhileBuilding = 0;
+    engine.RegisterScene("Wired", [&foundWhileBuilding](Engine& e) {
+        GameObject& canvas = e.CreateObject("Canvas");
+        e.CreateObject("Panel", &canvas.transform()).AddComponent<Marker>();
+        GameObject& off = e.CreateObject("Off");
+        off.SetActive(false);
+        e.CreateObject("Tagged").SetTag("Enemy");
+        foundWhileBuilding += e.Find("Canvas/Panel") != nullptr;
+        foundWhileBuilding += e.FindObjectOfType<Marker>() != nullptr;
+        foundWhileBuilding += e.FindWithTag("Enemy") != nullptr;
+        foundWhileBuilding += e.Find("Off") == nullptr;
+    });
+    engine.LoadSceneNow("Wired");
+    EXPECT_EQ(foundWhileBuilding, 4);
+}
+
 TEST(Scene, FindByTypeNameAndTagWithAndWithoutInactive) {
     Engine engine;
     engine.RegisterScene("First", BuildFirst);

@@ -84,8 +84,8 @@ GameObject& AvatarProgressionPanel::Create(Transform& parent) {
     AddLabel(p, "Title", "¡Tu progreso de hoy!", 72, {0, 320}).color = Color::White();
 
     AddLabel(p, "ExpCaption", "Experiencia", 52, {0, 200});
-    Text& currentRank = AddRankBadge(p, "CurrentRank", {-520, 110});
-    Text& nextRank = AddRankBadge(p, "NextRank", {520, 110});
+    Text& currentRank = AddRankBadge(p, "CurrentRank", {-490, 110});
+    Text& nextRank = AddRankBadge(p, "NextRank", {490, 110});
     GameObject& expBar = AddBar(p, "ExpBar", "art/profile/exp_fill.svg", 64, {0, 110});
     Text& expText = AddLabel(p, "ExpText", "", 44, {0, 40});
 

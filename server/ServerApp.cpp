@@ -31,87 +31,90 @@ namespace {
 
 // Drops expired tokens once an hour so the token tables stay small.
 class TokenJanitor {
- public:
-  TokenJanitor(Storage& storage, const ServerClock& clock)
-      : thread_([this, &storage, &clock] {
-          std::unique_lock lock(mutex_);
-          do {
-            lock.unlock();
-            storage.purgeExpired(clock.now());
-            lock.lock();
-          } while (!wake_.wait_for(lock, std::chrono::hours(1), [this] { return stopping_; }));
-        }) {}
-  ~TokenJanitor() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
+public:
+    TokenJanitor(Storage& storage, const ServerClock& clock)
+        : thread_([this, &storage, &clock] {
+              std::unique_lock lock(mutex_);
+              do {
+                  lock.unlock();
+                  storage.purgeExpired(clock.now());
+                  lock.lock();
+              } while (!wake_.wait_for(lock, std::chrono::hours(1), [this] { return stopping_; }));
+          }) {}
+    ~TokenJanitor() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
     }
-    wake_.notify_all();
-    thread_.join();
-  }
 
- private:
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  std::thread thread_;
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 }  // namespace
 
 int ServerApp::run(const ServerSettings& requested) {
-  // The services read these; the port is replaced by the bound one before the first request.
-  ServerSettings settings = requested;
-  if (!settings.clockOffsetFile.empty()) {
-    spdlog::warn("TEST CLOCK: the clock is moved by the seconds in {}; never use this in production",
-                 settings.clockOffsetFile);
-  }
-  const ServerClock clock(settings.clockOffsetFile);
-  const auto zone = TimeZone::load(settings.timeZone, settings.zoneinfoDir);
-  if (!zone) return 1;
-  const auto storage = openStorage(settings.database, settings.workerThreads + settings.hashThreads);
-  if (!storage) return 1;
+    // The services read these; the port is replaced by the bound one before the first request.
+    ServerSettings settings = requested;
+    if (!settings.clockOffsetFile.empty()) {
+        spdlog::warn("TEST CLOCK: the clock is moved by the seconds in {}; never use this in production",
+                     settings.clockOffsetFile);
+    }
+    const ServerClock clock(settings.clockOffsetFile);
+    const auto zone = TimeZone::load(settings.timeZone, settings.zoneinfoDir);
+    if (!zone) return 1;
+    const auto storage = openStorage(settings.database, settings.workerThreads + settings.hashThreads);
+    if (!storage) return 1;
 
-  PasswordHasher hasher(settings.hashThreads);
-  RateLimiter limiter;
-  Mailer mailer(*storage, clock, SmtpSettings{settings.smtpUrl, settings.smtpFrom, settings.smtpUser, settings.smtpPassword});
-  SessionService sessions(*storage, clock, settings.authLifetime, settings.refreshLifetime);
-  AccountService accounts(*storage, clock, hasher, limiter, sessions, mailer, settings);
-  WristbandService days(*storage, clock, *zone,
-                        UploadLimits{settings.maxUploadSteps, settings.maxUploadDistance, settings.maxUploadCalories});
-  CouponService coupons(*storage, clock, *zone);
+    PasswordHasher hasher(settings.hashThreads);
+    RateLimiter limiter;
+    Mailer mailer(
+        *storage, clock,
+        SmtpSettings{settings.smtpUrl, settings.smtpFrom, settings.smtpUser, settings.smtpPassword});
+    SessionService sessions(*storage, clock, settings.authLifetime, settings.refreshLifetime);
+    AccountService accounts(*storage, clock, hasher, limiter, sessions, mailer, settings);
+    WristbandService days(
+        *storage, clock, *zone,
+        UploadLimits{settings.maxUploadSteps, settings.maxUploadDistance, settings.maxUploadCalories});
+    CouponService coupons(*storage, clock, *zone);
 
-  UsersHandler users(accounts, sessions, clock, *zone);
-  WristbandHandler wristband(days, sessions);
-  RewardsHandler rewards(coupons, sessions, settings.couponPath);
-  ResetPageHandler resetPage(accounts);
-  Router router;
-  router.add(users.routes());
-  router.add(wristband.routes());
-  router.add(rewards.routes());
-  router.add(resetPage.routes());
+    UsersHandler users(accounts, sessions, clock, *zone);
+    WristbandHandler wristband(days, sessions);
+    RewardsHandler rewards(coupons, sessions, settings.couponPath);
+    ResetPageHandler resetPage(accounts);
+    Router router;
+    router.add(users.routes());
+    router.add(wristband.routes());
+    router.add(rewards.routes());
+    router.add(resetPage.routes());
 
-  HttpOptions options;
-  options.ioThreads = settings.ioThreads;
-  options.workerThreads = settings.workerThreads;
-  options.hashThreads = settings.hashThreads;
-  options.hashQueueLimit = settings.hashQueueLimit;
-  options.maxConnections = settings.maxConnections;
-  options.bodyLimit = settings.bodyLimit;
-  options.headerLimit = settings.headerLimit;
-  options.readTimeout = std::chrono::seconds(settings.readTimeout);
-  options.writeTimeout = std::chrono::seconds(settings.writeTimeout);
-  HttpServer server(router, options);
-  if (!server.listen(settings.host, static_cast<unsigned short>(settings.port))) return 1;
-  settings.port = server.port();
-  TokenJanitor janitor(*storage, clock);
+    HttpOptions options;
+    options.ioThreads = settings.ioThreads;
+    options.workerThreads = settings.workerThreads;
+    options.hashThreads = settings.hashThreads;
+    options.hashQueueLimit = settings.hashQueueLimit;
+    options.maxConnections = settings.maxConnections;
+    options.bodyLimit = settings.bodyLimit;
+    options.headerLimit = settings.headerLimit;
+    options.readTimeout = std::chrono::seconds(settings.readTimeout);
+    options.writeTimeout = std::chrono::seconds(settings.writeTimeout);
+    HttpServer server(router, options);
+    if (!server.listen(settings.host, static_cast<unsigned short>(settings.port))) return 1;
+    settings.port = server.port();
+    TokenJanitor janitor(*storage, clock);
 
-  std::printf("listening on %s:%u\n", settings.host.c_str(), static_cast<unsigned>(server.port()));
-  std::fflush(stdout);
-  spdlog::info("serving in time zone {} with {} I/O threads", zone->name(), settings.ioThreads);
-  server.run();
-  spdlog::info("stopped");
-  return 0;
+    std::printf("listening on %s:%u\n", settings.host.c_str(), static_cast<unsigned>(server.port()));
+    std::fflush(stdout);
+    spdlog::info("serving in time zone {} with {} I/O threads", zone->name(), settings.ioThreads);
+    server.run();
+    spdlog::info("stopped");
+    return 0;
 }
 
 }  // namespace paso::server

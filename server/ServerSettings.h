@@ -7,60 +7,60 @@ namespace paso::server {
 
 // Every setting of the service; each has a command-line flag and an environment variable.
 struct ServerSettings {
-  std::string host = "127.0.0.1";
-  int port = 8080;
-  std::string database = "server.db";
-  std::string timeZone = "America/Mexico_City";
-  std::string zoneinfoDir = "/usr/share/zoneinfo";
-  std::string logLevel = "info";
-  std::string couponPath = "/coupons/";
-  std::string publicUrl;  // base of the reset links; empty means http://host:port/
-  std::string clockOffsetFile;
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::string database = "server.db";
+    std::string timeZone = "America/Mexico_City";
+    std::string zoneinfoDir = "/usr/share/zoneinfo";
+    std::string logLevel = "info";
+    std::string couponPath = "/coupons/";
+    std::string publicUrl;  // base of the reset links; empty means http://host:port/
+    std::string clockOffsetFile;
 
-  std::int64_t authLifetime = 3600;
-  std::int64_t refreshLifetime = 30 * 24 * 3600;
-  std::int64_t resetLifetime = 3600;
+    std::int64_t authLifetime = 3600;
+    std::int64_t refreshLifetime = 30 * 24 * 3600;
+    std::int64_t resetLifetime = 3600;
 
-  int ioThreads = 4;
-  int workerThreads = 32;  // request work mostly waits on the database
-  int hashThreads = 4;
-  int hashQueueLimit = 256;
-  int maxConnections = 10000;
-  std::size_t bodyLimit = 64 * 1024;
-  std::size_t headerLimit = 8 * 1024;
-  int readTimeout = 10;   // seconds to receive one whole request, idle keep-alive included
-  int writeTimeout = 10;  // seconds to send one reply
+    int ioThreads = 4;
+    int workerThreads = 32;  // request work mostly waits on the database
+    int hashThreads = 4;
+    int hashQueueLimit = 256;
+    int maxConnections = 10000;
+    std::size_t bodyLimit = 64 * 1024;
+    std::size_t headerLimit = 8 * 1024;
+    int readTimeout = 10;   // seconds to receive one whole request, idle keep-alive included
+    int writeTimeout = 10;  // seconds to send one reply
 
-  std::int64_t maxUploadSteps = 200000;
-  double maxUploadDistance = 1000000;
-  double maxUploadCalories = 1000000;
+    std::int64_t maxUploadSteps = 200000;
+    double maxUploadDistance = 1000000;
+    double maxUploadCalories = 1000000;
 
-  int authLimitPerAddress = 30;  // sign-ups, logins and resets per address per minute
-  int authLimitPerAccount = 10;  // logins and resets per account per minute
-  int lockoutThreshold = 5;      // failed logins before each further one adds a growing delay
+    int authLimitPerAddress = 30;  // sign-ups, logins and resets per address per minute
+    int authLimitPerAccount = 10;  // logins and resets per account per minute
+    int lockoutThreshold = 5;      // failed logins before each further one adds a growing delay
 
-  std::string smtpUrl;
-  std::string smtpFrom;
-  std::string smtpUser;
-  std::string smtpPassword;  // environment only: a flag would show it in the process list
+    std::string smtpUrl;
+    std::string smtpFrom;
+    std::string smtpUser;
+    std::string smtpPassword;  // environment only: a flag would show it in the process list
 };
 
 struct CouponArguments {
-  std::string id;
-  std::int64_t rewardId = 0;
-  std::string title;
-  std::int64_t totalSteps = 0;
-  std::int64_t total = 0;
-  std::string expirationDate;
+    std::string id;
+    std::int64_t rewardId = 0;
+    std::string title;
+    std::int64_t totalSteps = 0;
+    std::int64_t total = 0;
+    std::string expirationDate;
 };
 
 enum class ServerCommand { Serve, CouponsAdd, CouponsList, CouponsRemove, Exit };
 
 struct CommandLine {
-  ServerCommand command = ServerCommand::Exit;
-  int exitCode = 0;
-  ServerSettings settings;
-  CouponArguments coupon;
+    ServerCommand command = ServerCommand::Exit;
+    int exitCode = 0;
+    ServerSettings settings;
+    CouponArguments coupon;
 };
 
 CommandLine parseCommandLine(int argc, char** argv);

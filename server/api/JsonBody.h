@@ -9,19 +9,19 @@ namespace paso::server {
 
 // Parsing and type checks of request bodies. Only handler sources include this (nlohmann is heavy).
 class JsonBody {
- public:
-  static constexpr int kMaxDepth = 32;
+public:
+    static constexpr int kMaxDepth = 32;
 
-  // An object, or empty for invalid JSON, invalid UTF-8, nesting deeper than kMaxDepth or a non-object.
-  static std::optional<nlohmann::ordered_json> parseObject(const std::string& text);
+    // An object, or empty for invalid JSON, invalid UTF-8, nesting deeper than kMaxDepth or a non-object.
+    static std::optional<nlohmann::ordered_json> parseObject(const std::string& text);
 
-  // The field as the type asked for; empty when absent or of another type.
-  static std::optional<std::string> string(const nlohmann::ordered_json& o, const char* key);
-  static std::optional<std::int64_t> integer(const nlohmann::ordered_json& o, const char* key);
-  static std::optional<double> number(const nlohmann::ordered_json& o, const char* key);
+    // The field as the type asked for; empty when absent or of another type.
+    static std::optional<std::string> string(const nlohmann::ordered_json& o, const char* key);
+    static std::optional<std::int64_t> integer(const nlohmann::ordered_json& o, const char* key);
+    static std::optional<double> number(const nlohmann::ordered_json& o, const char* key);
 
- private:
-  static bool depthWithin(const std::string& text, int maxDepth);
+private:
+    static bool depthWithin(const std::string& text, int maxDepth);
 };
 
 }  // namespace paso::server

@@ -15,23 +15,23 @@ namespace paso::server {
 enum class Lane { Quick, PasswordHash };
 
 struct Route {
-  std::string method;
-  std::string path;
-  Lane lane = Lane::Quick;
-  std::function<ApiResponse(const ApiRequest&)> handle;
+    std::string method;
+    std::string path;
+    Lane lane = Lane::Quick;
+    std::function<ApiResponse(const ApiRequest&)> handle;
 };
 
 class Router {
- public:
-  void add(Route route);
-  void add(std::vector<Route> routes);
+public:
+    void add(Route route);
+    void add(std::vector<Route> routes);
 
-  enum class Match { Found, UnknownPath, WrongMethod };
-  // The route for method and path, or null with the reason.
-  const Route* find(const std::string& method, const std::string& path, Match& match) const;
+    enum class Match { Found, UnknownPath, WrongMethod };
+    // The route for method and path, or null with the reason.
+    const Route* find(const std::string& method, const std::string& path, Match& match) const;
 
- private:
-  std::map<std::string, std::map<std::string, Route>> routes_;  // path -> method -> route
+private:
+    std::map<std::string, std::map<std::string, Route>> routes_;  // path -> method -> route
 };
 
 }  // namespace paso::server

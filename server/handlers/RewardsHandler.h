@@ -12,17 +12,17 @@ class SessionService;
 
 // The coupon service, at a path prefix of its own (a setting) followed by v1/rewards.
 class RewardsHandler {
- public:
-  RewardsHandler(CouponService& coupons, SessionService& sessions, std::string pathPrefix);
+public:
+    RewardsHandler(CouponService& coupons, SessionService& sessions, std::string pathPrefix);
 
-  std::vector<Route> routes();
+    std::vector<Route> routes();
 
- private:
-  ApiResponse rewards(const ApiRequest& req);
+private:
+    ApiResponse rewards(const ApiRequest& req);
 
-  CouponService& coupons_;
-  SessionService& sessions_;
-  std::string pathPrefix_;
+    CouponService& coupons_;
+    SessionService& sessions_;
+    std::string pathPrefix_;
 };
 
 }  // namespace paso::server

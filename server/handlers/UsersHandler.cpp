@@ -19,12 +19,12 @@ ApiResponse malformed(const char* what) { return ApiResponse::error(400, what); 
 ApiResponse ok() { return ApiResponse::json(200, R"({"code":200,"message":"OK"})"); }
 
 ApiResponse withTokens(const IssuedTokens& t) {
-  ApiResponse r = ok();
-  r.headers.emplace_back("auth", t.auth);
-  r.headers.emplace_back("rauth", t.rauth);
-  r.headers.emplace_back("encrypted", t.encrypted);
-  r.headers.emplace_back("Cache-Control", "no-store");
-  return r;
+    ApiResponse r = ok();
+    r.headers.emplace_back("auth", t.auth);
+    r.headers.emplace_back("rauth", t.rauth);
+    r.headers.emplace_back("encrypted", t.encrypted);
+    r.headers.emplace_back("Cache-Control", "no-store");
+    return r;
 }
 
 }  // namespace
@@ -34,81 +34,81 @@ UsersHandler::UsersHandler(AccountService& accounts, SessionService& sessions, c
     : accounts_(accounts), sessions_(sessions), clock_(clock), zone_(zone) {}
 
 std::vector<Route> UsersHandler::routes() {
-  auto bind = [this](ApiResponse (UsersHandler::*f)(const ApiRequest&)) {
-    return [this, f](const ApiRequest& r) { return (this->*f)(r); };
-  };
-  return {
-      {"POST", "/v1/users/signup", Lane::PasswordHash, bind(&UsersHandler::signup)},
-      {"POST", "/v1/users/login", Lane::PasswordHash, bind(&UsersHandler::login)},
-      {"POST", "/v1/users/reset", Lane::Quick, bind(&UsersHandler::reset)},
-      {"GET", "/v1/users/account", Lane::Quick, bind(&UsersHandler::account)},
-      {"GET", "/v1/users/refreshToken", Lane::Quick, bind(&UsersHandler::refreshToken)},
-      {"PATCH", "/v1/users/update", Lane::Quick, bind(&UsersHandler::update)},
-      {"GET", "/v1/users/time", Lane::Quick, bind(&UsersHandler::time)},
-  };
+    auto bind = [this](ApiResponse (UsersHandler::*f)(const ApiRequest&)) {
+        return [this, f](const ApiRequest& r) { return (this->*f)(r); };
+    };
+    return {
+        {"POST", "/v1/users/signup", Lane::PasswordHash, bind(&UsersHandler::signup)},
+        {"POST", "/v1/users/login", Lane::PasswordHash, bind(&UsersHandler::login)},
+        {"POST", "/v1/users/reset", Lane::Quick, bind(&UsersHandler::reset)},
+        {"GET", "/v1/users/account", Lane::Quick, bind(&UsersHandler::account)},
+        {"GET", "/v1/users/refreshToken", Lane::Quick, bind(&UsersHandler::refreshToken)},
+        {"PATCH", "/v1/users/update", Lane::Quick, bind(&UsersHandler::update)},
+        {"GET", "/v1/users/time", Lane::Quick, bind(&UsersHandler::time)},
+    };
 }
 
 ApiResponse UsersHandler::signup(const ApiRequest& req) {
-  const auto body = JsonBody::parseObject(req.body);
-  if (!body) return malformed("body must be a JSON object");
-  const auto name = JsonBody::string(*body, "name");
-  const auto email = JsonBody::string(*body, "email");
-  const auto password = JsonBody::string(*body, "password");
-  if (!name || !email || !password) return malformed("name, email and password must be strings");
-  const auto done = accounts_.signup(*name, *email, *password, req.remoteAddress);
-  return done.ok() ? ok() : ApiResponse::refused(done.refusal);
+    const auto body = JsonBody::parseObject(req.body);
+    if (!body) return malformed("body must be a JSON object");
+    const auto name = JsonBody::string(*body, "name");
+    const auto email = JsonBody::string(*body, "email");
+    const auto password = JsonBody::string(*body, "password");
+    if (!name || !email || !password) return malformed("name, email and password must be strings");
+    const auto done = accounts_.signup(*name, *email, *password, req.remoteAddress);
+    return done.ok() ? ok() : ApiResponse::refused(done.refusal);
 }
 
 ApiResponse UsersHandler::login(const ApiRequest& req) {
-  const auto body = JsonBody::parseObject(req.body);
-  if (!body) return malformed("body must be a JSON object");
-  const auto email = JsonBody::string(*body, "email");
-  const auto password = JsonBody::string(*body, "password");
-  if (!email || !password) return malformed("email and password must be strings");
-  const auto tokens = accounts_.login(*email, *password, req.remoteAddress);
-  return tokens.ok() ? withTokens(*tokens.value) : ApiResponse::refused(tokens.refusal);
+    const auto body = JsonBody::parseObject(req.body);
+    if (!body) return malformed("body must be a JSON object");
+    const auto email = JsonBody::string(*body, "email");
+    const auto password = JsonBody::string(*body, "password");
+    if (!email || !password) return malformed("email and password must be strings");
+    const auto tokens = accounts_.login(*email, *password, req.remoteAddress);
+    return tokens.ok() ? withTokens(*tokens.value) : ApiResponse::refused(tokens.refusal);
 }
 
 ApiResponse UsersHandler::reset(const ApiRequest& req) {
-  const auto body = JsonBody::parseObject(req.body);
-  if (!body) return malformed("body must be a JSON object");
-  const auto email = JsonBody::string(*body, "email");
-  if (!email) return malformed("email must be a string");
-  const auto done = accounts_.requestReset(*email, req.remoteAddress);
-  return done.ok() ? ok() : ApiResponse::refused(done.refusal);
+    const auto body = JsonBody::parseObject(req.body);
+    if (!body) return malformed("body must be a JSON object");
+    const auto email = JsonBody::string(*body, "email");
+    if (!email) return malformed("email must be a string");
+    const auto done = accounts_.requestReset(*email, req.remoteAddress);
+    return done.ok() ? ok() : ApiResponse::refused(done.refusal);
 }
 
 ApiResponse UsersHandler::account(const ApiRequest& req) {
-  const auto user = sessions_.authenticate(req.header("auth"));
-  if (!user.ok()) return ApiResponse::refused(user.refusal);
-  const auto profile = accounts_.profile(*user.value);
-  return profile.ok() ? ApiResponse::json(200, *profile.value) : ApiResponse::refused(profile.refusal);
+    const auto user = sessions_.authenticate(req.header("auth"));
+    if (!user.ok()) return ApiResponse::refused(user.refusal);
+    const auto profile = accounts_.profile(*user.value);
+    return profile.ok() ? ApiResponse::json(200, *profile.value) : ApiResponse::refused(profile.refusal);
 }
 
 ApiResponse UsersHandler::refreshToken(const ApiRequest& req) {
-  const auto tokens = sessions_.refresh(req.header("refresh"), req.header("encrypted"));
-  return tokens.ok() ? withTokens(*tokens.value) : ApiResponse::refused(tokens.refusal);
+    const auto tokens = sessions_.refresh(req.header("refresh"), req.header("encrypted"));
+    return tokens.ok() ? withTokens(*tokens.value) : ApiResponse::refused(tokens.refusal);
 }
 
 ApiResponse UsersHandler::update(const ApiRequest& req) {
-  const auto user = sessions_.authenticate(req.header("auth"));
-  if (!user.ok()) return ApiResponse::refused(user.refusal);
-  // A profile is a few KiB; this holds even when the server's general body limit is raised.
-  if (req.body.size() > kMaxProfileBytes) return ApiResponse::error(413, "profile larger than 64 KiB");
-  auto profile = JsonBody::parseObject(req.body);
-  if (!profile) return malformed("profile must be a JSON object");
-  const auto done = accounts_.storeProfile(*user.value, req.body, *profile);
-  return done.ok() ? ok() : ApiResponse::refused(done.refusal);
+    const auto user = sessions_.authenticate(req.header("auth"));
+    if (!user.ok()) return ApiResponse::refused(user.refusal);
+    // A profile is a few KiB; this holds even when the server's general body limit is raised.
+    if (req.body.size() > kMaxProfileBytes) return ApiResponse::error(413, "profile larger than 64 KiB");
+    auto profile = JsonBody::parseObject(req.body);
+    if (!profile) return malformed("profile must be a JSON object");
+    const auto done = accounts_.storeProfile(*user.value, req.body, *profile);
+    return done.ok() ? ok() : ApiResponse::refused(done.refusal);
 }
 
 ApiResponse UsersHandler::time(const ApiRequest&) {
-  const LocalTime now = zone_.local(clock_.now());
-  nlohmann::ordered_json reply{{"TimeMx", now.dateText() + "/" + now.timeText()},
-                               {"TimeTzMx", zone_.name()},
-                               {"code", 200},
-                               {"message", "OK"},
-                               {"description", "server date and time of day in " + zone_.name()}};
-  return ApiResponse::json(200, reply.dump());
+    const LocalTime now = zone_.local(clock_.now());
+    nlohmann::ordered_json reply{{"TimeMx", now.dateText() + "/" + now.timeText()},
+                                 {"TimeTzMx", zone_.name()},
+                                 {"code", 200},
+                                 {"message", "OK"},
+                                 {"description", "server date and time of day in " + zone_.name()}};
+    return ApiResponse::json(200, reply.dump());
 }
 
 }  // namespace paso::server

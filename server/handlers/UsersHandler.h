@@ -13,24 +13,25 @@ class TimeZone;
 
 // Routes under v1/users/: parse and type-check the body, call the account and session services.
 class UsersHandler {
- public:
-  UsersHandler(AccountService& accounts, SessionService& sessions, const ServerClock& clock, const TimeZone& zone);
+public:
+    UsersHandler(AccountService& accounts, SessionService& sessions, const ServerClock& clock,
+                 const TimeZone& zone);
 
-  std::vector<Route> routes();
+    std::vector<Route> routes();
 
- private:
-  ApiResponse signup(const ApiRequest& req);
-  ApiResponse login(const ApiRequest& req);
-  ApiResponse reset(const ApiRequest& req);
-  ApiResponse account(const ApiRequest& req);
-  ApiResponse refreshToken(const ApiRequest& req);
-  ApiResponse update(const ApiRequest& req);
-  ApiResponse time(const ApiRequest& req);
+private:
+    ApiResponse signup(const ApiRequest& req);
+    ApiResponse login(const ApiRequest& req);
+    ApiResponse reset(const ApiRequest& req);
+    ApiResponse account(const ApiRequest& req);
+    ApiResponse refreshToken(const ApiRequest& req);
+    ApiResponse update(const ApiRequest& req);
+    ApiResponse time(const ApiRequest& req);
 
-  AccountService& accounts_;
-  SessionService& sessions_;
-  const ServerClock& clock_;
-  const TimeZone& zone_;
+    AccountService& accounts_;
+    SessionService& sessions_;
+    const ServerClock& clock_;
+    const TimeZone& zone_;
 };
 
 }  // namespace paso::server

@@ -11,18 +11,18 @@ class WristbandService;
 
 // Routes under v1/wristband: today's record, the day list and uploads.
 class WristbandHandler {
- public:
-  WristbandHandler(WristbandService& days, SessionService& sessions);
+public:
+    WristbandHandler(WristbandService& days, SessionService& sessions);
 
-  std::vector<Route> routes();
+    std::vector<Route> routes();
 
- private:
-  ApiResponse today(const ApiRequest& req);
-  ApiResponse list(const ApiRequest& req);
-  ApiResponse upload(const ApiRequest& req);
+private:
+    ApiResponse today(const ApiRequest& req);
+    ApiResponse list(const ApiRequest& req);
+    ApiResponse upload(const ApiRequest& req);
 
-  WristbandService& days_;
-  SessionService& sessions_;
+    WristbandService& days_;
+    SessionService& sessions_;
 };
 
 }  // namespace paso::server

@@ -1,12 +1,12 @@
 #include "http/HttpServer.h"
 
+#include <spdlog/spdlog.h>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
-#include <spdlog/spdlog.h>
 
 #include <thread>
 #include <vector>
@@ -20,83 +20,84 @@ namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
 struct HttpServer::Impl {
-  Impl(const Router& r, HttpOptions o)
-      : router(r),
-        ioc(o.ioThreads),
-        acceptor(ioc),
-        quick(static_cast<std::size_t>(o.workerThreads)),
-        hashing(static_cast<std::size_t>(o.hashThreads)),
-        signals(ioc, SIGINT, SIGTERM) {
-    context.options = o;
-    context.dispatch = [this](ApiRequest req, std::function<void(ApiResponse)> done) {
-      dispatch(std::move(req), std::move(done));
-    };
-  }
-
-  void accept() {
-    acceptor.async_accept(net::make_strand(ioc), [this](boost::beast::error_code ec, tcp::socket socket) {
-      if (ec) {
-        if (ec == net::error::operation_aborted) return;
-        spdlog::warn("accept failed: {}", ec.message());
-      } else if (context.connections.fetch_add(1) >= context.options.maxConnections) {
-        context.connections.fetch_sub(1);
-        boost::beast::error_code ignored;
-        socket.close(ignored);
-      } else {
-        std::make_shared<HttpSession>(std::move(socket), context)->start();
-      }
-      accept();
-    });
-  }
-
-  static ApiResponse run(const Route& route, const ApiRequest& req) {
-    try {
-      return route.handle(req);
-    } catch (const std::exception& e) {
-      // Only reachable on a programming error or exhausted memory; the request ends here.
-      spdlog::error("{} {} failed: {}", req.method, req.path, e.what());
-      return ApiResponse::error(500, "internal error");
+    Impl(const Router& r, HttpOptions o)
+        : router(r),
+          ioc(o.ioThreads),
+          acceptor(ioc),
+          quick(static_cast<std::size_t>(o.workerThreads)),
+          hashing(static_cast<std::size_t>(o.hashThreads)),
+          signals(ioc, SIGINT, SIGTERM) {
+        context.options = o;
+        context.dispatch = [this](ApiRequest req, std::function<void(ApiResponse)> done) {
+            dispatch(std::move(req), std::move(done));
+        };
     }
-  }
 
-  void dispatch(ApiRequest req, std::function<void(ApiResponse)> done) {
-    if (context.stopping) {
-      done(ApiResponse::refused(Refusal{RefusalKind::Unavailable, "service stopping", 1}));
-      return;
+    void accept() {
+        acceptor.async_accept(net::make_strand(ioc), [this](boost::beast::error_code ec, tcp::socket socket) {
+            if (ec) {
+                if (ec == net::error::operation_aborted) return;
+                spdlog::warn("accept failed: {}", ec.message());
+            } else if (context.connections.fetch_add(1) >= context.options.maxConnections) {
+                context.connections.fetch_sub(1);
+                boost::beast::error_code ignored;
+                socket.close(ignored);
+            } else {
+                std::make_shared<HttpSession>(std::move(socket), context)->start();
+            }
+            accept();
+        });
     }
-    Router::Match match = Router::Match::UnknownPath;
-    const Route* route = router.find(req.method, req.path, match);
-    if (!route) {
-      done(match == Router::Match::WrongMethod ? ApiResponse::error(405, "method not allowed")
-                                               : ApiResponse::error(404, "no such path"));
-      return;
-    }
-    if (route->lane == Lane::PasswordHash) {
-      if (hashPending.fetch_add(1) >= context.options.hashQueueLimit) {
-        hashPending.fetch_sub(1);
-        done(ApiResponse::refused(Refusal{RefusalKind::Unavailable, "too busy, try again shortly", 1}));
-        return;
-      }
-      net::post(hashing, [this, route, req = std::move(req), done = std::move(done)] {
-        ApiResponse r = run(*route, req);
-        hashPending.fetch_sub(1);
-        done(std::move(r));
-      });
-      return;
-    }
-    net::post(quick, [route, req = std::move(req), done = std::move(done)] { done(run(*route, req)); });
-  }
 
-  // Declared first so it outlives the io_context, whose destruction still destroys open sessions.
-  SessionContext context;
-  std::atomic<int> hashPending{0};
-  const Router& router;
-  net::io_context ioc;
-  tcp::acceptor acceptor;
-  net::thread_pool quick;
-  net::thread_pool hashing;
-  net::signal_set signals;
-  std::thread stopper;
+    static ApiResponse run(const Route& route, const ApiRequest& req) {
+        try {
+            return route.handle(req);
+        } catch (const std::exception& e) {
+            // Only reachable on a programming error or exhausted memory; the request ends here.
+            spdlog::error("{} {} failed: {}", req.method, req.path, e.what());
+            return ApiResponse::error(500, "internal error");
+        }
+    }
+
+    void dispatch(ApiRequest req, std::function<void(ApiResponse)> done) {
+        if (context.stopping) {
+            done(ApiResponse::refused(Refusal{RefusalKind::Unavailable, "service stopping", 1}));
+            return;
+        }
+        Router::Match match = Router::Match::UnknownPath;
+        const Route* route = router.find(req.method, req.path, match);
+        if (!route) {
+            done(match == Router::Match::WrongMethod ? ApiResponse::error(405, "method not allowed")
+                                                     : ApiResponse::error(404, "no such path"));
+            return;
+        }
+        if (route->lane == Lane::PasswordHash) {
+            if (hashPending.fetch_add(1) >= context.options.hashQueueLimit) {
+                hashPending.fetch_sub(1);
+                done(ApiResponse::refused(
+                    Refusal{RefusalKind::Unavailable, "too busy, try again shortly", 1}));
+                return;
+            }
+            net::post(hashing, [this, route, req = std::move(req), done = std::move(done)] {
+                ApiResponse r = run(*route, req);
+                hashPending.fetch_sub(1);
+                done(std::move(r));
+            });
+            return;
+        }
+        net::post(quick, [route, req = std::move(req), done = std::move(done)] { done(run(*route, req)); });
+    }
+
+    // Declared first so it outlives the io_context, whose destruction still destroys open sessions.
+    SessionContext context;
+    std::atomic<int> hashPending{0};
+    const Router& router;
+    net::io_context ioc;
+    tcp::acceptor acceptor;
+    net::thread_pool quick;
+    net::thread_pool hashing;
+    net::signal_set signals;
+    std::thread stopper;
 };
 
 HttpServer::HttpServer(const Router& router, HttpOptions options)
@@ -105,51 +106,51 @@ HttpServer::HttpServer(const Router& router, HttpOptions options)
 HttpServer::~HttpServer() = default;
 
 bool HttpServer::listen(const std::string& host, unsigned short port) {
-  boost::beast::error_code ec;
-  const auto address = net::ip::make_address(host, ec);
-  if (ec) {
-    spdlog::error("'{}' is not an IP address", host);
-    return false;
-  }
-  const tcp::endpoint endpoint(address, port);
-  auto& a = impl_->acceptor;
-  a.open(endpoint.protocol(), ec);
-  if (!ec) a.set_option(net::socket_base::reuse_address(true), ec);
-  if (!ec) a.bind(endpoint, ec);
-  if (!ec) a.listen(net::socket_base::max_listen_connections, ec);
-  if (ec) {
-    spdlog::error("cannot listen on {}:{}: {}", host, port, ec.message());
-    return false;
-  }
-  return true;
+    boost::beast::error_code ec;
+    const auto address = net::ip::make_address(host, ec);
+    if (ec) {
+        spdlog::error("'{}' is not an IP address", host);
+        return false;
+    }
+    const tcp::endpoint endpoint(address, port);
+    auto& a = impl_->acceptor;
+    a.open(endpoint.protocol(), ec);
+    if (!ec) a.set_option(net::socket_base::reuse_address(true), ec);
+    if (!ec) a.bind(endpoint, ec);
+    if (!ec) a.listen(net::socket_base::max_listen_connections, ec);
+    if (ec) {
+        spdlog::error("cannot listen on {}:{}: {}", host, port, ec.message());
+        return false;
+    }
+    return true;
 }
 
 unsigned short HttpServer::port() const {
-  boost::beast::error_code ec;
-  return impl_->acceptor.local_endpoint(ec).port();
+    boost::beast::error_code ec;
+    return impl_->acceptor.local_endpoint(ec).port();
 }
 
 void HttpServer::run() {
-  Impl& s = *impl_;
-  s.signals.async_wait([&s](boost::beast::error_code ec, int signal) {
-    if (ec) return;
-    spdlog::info("signal {} received, stopping", signal);
-    s.context.stopping = true;
-    boost::beast::error_code ignored;
-    s.acceptor.close(ignored);
-    // Let the requests already running commit and answer, then stop the network threads.
-    s.stopper = std::thread([&s] {
-      s.hashing.join();
-      s.quick.join();
-      s.ioc.stop();
+    Impl& s = *impl_;
+    s.signals.async_wait([&s](boost::beast::error_code ec, int signal) {
+        if (ec) return;
+        spdlog::info("signal {} received, stopping", signal);
+        s.context.stopping = true;
+        boost::beast::error_code ignored;
+        s.acceptor.close(ignored);
+        // Let the requests already running commit and answer, then stop the network threads.
+        s.stopper = std::thread([&s] {
+            s.hashing.join();
+            s.quick.join();
+            s.ioc.stop();
+        });
     });
-  });
-  s.accept();
-  std::vector<std::thread> threads;
-  for (int i = 1; i < s.context.options.ioThreads; ++i) threads.emplace_back([&s] { s.ioc.run(); });
-  s.ioc.run();
-  for (auto& t : threads) t.join();
-  if (s.stopper.joinable()) s.stopper.join();
+    s.accept();
+    std::vector<std::thread> threads;
+    for (int i = 1; i < s.context.options.ioThreads; ++i) threads.emplace_back([&s] { s.ioc.run(); });
+    s.ioc.run();
+    for (auto& t : threads) t.join();
+    if (s.stopper.joinable()) s.stopper.join();
 }
 
 }  // namespace paso::server

@@ -10,35 +10,35 @@ namespace paso::server {
 class Router;
 
 struct HttpOptions {
-  int ioThreads = 4;
-  int workerThreads = 32;  // request work mostly waits on the database
-  int hashThreads = 4;
-  int hashQueueLimit = 256;
-  int maxConnections = 10000;
-  std::size_t bodyLimit = 64 * 1024;
-  std::size_t headerLimit = 8 * 1024;
-  std::chrono::seconds readTimeout{10};
-  std::chrono::seconds writeTimeout{10};
+    int ioThreads = 4;
+    int workerThreads = 32;  // request work mostly waits on the database
+    int hashThreads = 4;
+    int hashQueueLimit = 256;
+    int maxConnections = 10000;
+    std::size_t bodyLimit = 64 * 1024;
+    std::size_t headerLimit = 8 * 1024;
+    std::chrono::seconds readTimeout{10};
+    std::chrono::seconds writeTimeout{10};
 };
 
 // Asynchronous HTTP/1.1 with keep-alive on a fixed set of I/O threads. Requests run on worker pools,
 // never on the I/O threads, so a slow database call or a password hash cannot stall the network.
 class HttpServer {
- public:
-  HttpServer(const Router& router, HttpOptions options);
-  ~HttpServer();
-  HttpServer(const HttpServer&) = delete;
-  HttpServer& operator=(const HttpServer&) = delete;
+public:
+    HttpServer(const Router& router, HttpOptions options);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
 
-  // Binds and listens; false (logged) when the address cannot be used.
-  bool listen(const std::string& host, unsigned short port);
-  unsigned short port() const;
-  // Serves until SIGINT or SIGTERM, then stops accepting, lets running requests finish and returns.
-  void run();
+    // Binds and listens; false (logged) when the address cannot be used.
+    bool listen(const std::string& host, unsigned short port);
+    unsigned short port() const;
+    // Serves until SIGINT or SIGTERM, then stops accepting, lets running requests finish and returns.
+    void run();
 
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace paso::server

@@ -1,8 +1,8 @@
 #include "http/HttpSession.h"
 
+#include <spdlog/spdlog.h>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,128 +16,134 @@ namespace net = boost::asio;
 namespace {
 
 std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
 }
 
 bool quietError(const beast::error_code& ec) {
-  return ec == http::error::end_of_stream || ec == beast::error::timeout || ec == net::error::operation_aborted ||
-         ec == net::error::connection_reset || ec == net::error::eof || ec == net::error::broken_pipe;
+    return ec == http::error::end_of_stream || ec == beast::error::timeout ||
+           ec == net::error::operation_aborted || ec == net::error::connection_reset ||
+           ec == net::error::eof || ec == net::error::broken_pipe;
 }
 
 }  // namespace
 
 HttpSession::HttpSession(net::ip::tcp::socket&& socket, SessionContext& context)
     : stream_(std::move(socket)), context_(context) {
-  beast::error_code ec;
-  const auto endpoint = stream_.socket().remote_endpoint(ec);
-  if (!ec) remoteAddress_ = endpoint.address().to_string();
+    beast::error_code ec;
+    const auto endpoint = stream_.socket().remote_endpoint(ec);
+    if (!ec) remoteAddress_ = endpoint.address().to_string();
 }
 
 HttpSession::~HttpSession() { context_.connections.fetch_sub(1); }
 
 void HttpSession::start() {
-  net::dispatch(stream_.get_executor(), beast::bind_front_handler(&HttpSession::readHeader, shared_from_this()));
+    net::dispatch(stream_.get_executor(),
+                  beast::bind_front_handler(&HttpSession::readHeader, shared_from_this()));
 }
 
 void HttpSession::readHeader() {
-  parser_.emplace();
-  parser_->header_limit(static_cast<std::uint32_t>(context_.options.headerLimit));
-  parser_->body_limit(context_.options.bodyLimit);
-  // One deadline for the whole request, idle keep-alive time included: a client that trickles bytes
-  // cannot keep the connection past it.
-  stream_.expires_after(context_.options.readTimeout);
-  http::async_read_header(stream_, buffer_, *parser_,
-                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+    parser_.emplace();
+    parser_->header_limit(static_cast<std::uint32_t>(context_.options.headerLimit));
+    parser_->body_limit(context_.options.bodyLimit);
+    // One deadline for the whole request, idle keep-alive time included: a client that trickles bytes
+    // cannot keep the connection past it.
+    stream_.expires_after(context_.options.readTimeout);
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
 }
 
 void HttpSession::onHeader(beast::error_code ec) {
-  if (ec) return onRequest(ec);
-  const auto& req = parser_->get();
-  if (beast::iequals(req[http::field::expect], "100-continue")) {
-    auto reply = std::make_shared<http::response<http::empty_body>>(http::status::continue_, req.version());
-    pendingWrite_ = reply;
-    http::async_write(stream_, *reply, [self = shared_from_this()](beast::error_code wec, std::size_t) {
-      self->pendingWrite_.reset();
-      if (wec) return;
-      self->readBody();
-    });
-    return;
-  }
-  readBody();
+    if (ec) return onRequest(ec);
+    const auto& req = parser_->get();
+    if (beast::iequals(req[http::field::expect], "100-continue")) {
+        auto reply =
+            std::make_shared<http::response<http::empty_body>>(http::status::continue_, req.version());
+        pendingWrite_ = reply;
+        http::async_write(stream_, *reply, [self = shared_from_this()](beast::error_code wec, std::size_t) {
+            self->pendingWrite_.reset();
+            if (wec) return;
+            self->readBody();
+        });
+        return;
+    }
+    readBody();
 }
 
 void HttpSession::readBody() {
-  http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRequest(ec); });
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRequest(ec); });
 }
 
 void HttpSession::onRequest(beast::error_code ec) {
-  if (ec == http::error::body_limit) return rejectAndClose(413, "request body too large");
-  if (ec == http::error::header_limit) return rejectAndClose(431, "request header too large");
-  if (ec) {
-    if (quietError(ec) || ec == http::error::partial_message) return;
-    return rejectAndClose(400, "malformed HTTP request");
-  }
-  auto& req = parser_->get();
-  keepAlive_ = req.keep_alive();
-  ApiRequest api;
-  api.method = std::string(req.method_string());
-  const std::string_view target = req.target();
-  const auto q = target.find('?');
-  api.path = std::string(target.substr(0, q));
-  if (q != std::string_view::npos) api.query = std::string(target.substr(q + 1));
-  for (const auto& field : req) api.headers[lower(field.name_string())] = std::string(field.value());
-  api.body = std::move(req.body());
-  api.remoteAddress = remoteAddress_;
-  context_.dispatch(std::move(api), [self = shared_from_this()](ApiResponse response) {
-    net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
-      self->write(std::move(response), self->context_.stopping.load());
+    if (ec == http::error::body_limit) return rejectAndClose(413, "request body too large");
+    if (ec == http::error::header_limit) return rejectAndClose(431, "request header too large");
+    if (ec) {
+        if (quietError(ec) || ec == http::error::partial_message) return;
+        return rejectAndClose(400, "malformed HTTP request");
+    }
+    auto& req = parser_->get();
+    keepAlive_ = req.keep_alive();
+    ApiRequest api;
+    api.method = std::string(req.method_string());
+    const std::string_view target = req.target();
+    const auto q = target.find('?');
+    api.path = std::string(target.substr(0, q));
+    if (q != std::string_view::npos) api.query = std::string(target.substr(q + 1));
+    for (const auto& field : req) api.headers[lower(field.name_string())] = std::string(field.value());
+    api.body = std::move(req.body());
+    api.remoteAddress = remoteAddress_;
+    context_.dispatch(std::move(api), [self = shared_from_this()](ApiResponse response) {
+        net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
+            self->write(std::move(response), self->context_.stopping.load());
+        });
     });
-  });
 }
 
 void HttpSession::write(ApiResponse response, bool close) {
-  auto reply = std::make_shared<http::response<http::string_body>>();
-  reply->version(11);
-  reply->result(static_cast<unsigned>(response.status));
-  reply->set(http::field::content_type, response.contentType);
-  for (const auto& [name, value] : response.headers) reply->set(name, value);
-  reply->body() = std::move(response.body);
-  closeAfterWrite_ = close || !keepAlive_;
-  reply->keep_alive(!closeAfterWrite_);
-  reply->prepare_payload();
-  pendingWrite_ = reply;
-  stream_.expires_after(context_.options.writeTimeout);
-  http::async_write(stream_, *reply,
-                    [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
+    auto reply = std::make_shared<http::response<http::string_body>>();
+    reply->version(11);
+    reply->result(static_cast<unsigned>(response.status));
+    reply->set(http::field::content_type, response.contentType);
+    for (const auto& [name, value] : response.headers) reply->set(name, value);
+    reply->body() = std::move(response.body);
+    closeAfterWrite_ = close || !keepAlive_;
+    reply->keep_alive(!closeAfterWrite_);
+    reply->prepare_payload();
+    pendingWrite_ = reply;
+    stream_.expires_after(context_.options.writeTimeout);
+    http::async_write(stream_, *reply,
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
 }
 
 void HttpSession::onWrite(beast::error_code ec) {
-  pendingWrite_.reset();
-  if (ec) return;
-  if (closeAfterWrite_) return drain();
-  readHeader();
+    pendingWrite_.reset();
+    if (ec) return;
+    if (closeAfterWrite_) return drain();
+    readHeader();
 }
 
 void HttpSession::rejectAndClose(int status, const char* message) {
-  spdlog::debug("rejected a request from {}: {}", remoteAddress_, message);
-  write(ApiResponse::error(status, message), true);
+    spdlog::debug("rejected a request from {}: {}", remoteAddress_, message);
+    write(ApiResponse::error(status, message), true);
 }
 
 void HttpSession::drain() {
-  // Close our side, then read what the client still sends for a moment: closing a socket with unread
-  // data would reset the connection and could destroy the reply before the client reads it.
-  if (!draining_) {
-    draining_ = true;
-    beast::error_code ignored;
-    stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
-    stream_.expires_after(std::chrono::seconds(2));
-  }
-  stream_.async_read_some(net::buffer(drainBuffer_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-    if (!ec) self->drain();
-  });
+    // Close our side, then read what the client still sends for a moment: closing a socket with unread
+    // data would reset the connection and could destroy the reply before the client reads it.
+    if (!draining_) {
+        draining_ = true;
+        beast::error_code ignored;
+        stream_.socket().shutdown(net::ip::tcp::socket::shutdown_send, ignored);
+        stream_.expires_after(std::chrono::seconds(2));
+    }
+    stream_.async_read_some(net::buffer(drainBuffer_),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                if (!ec) self->drain();
+                            });
 }
 
 }  // namespace paso::server

@@ -1,7 +1,7 @@
 #include "services/AccountService.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -24,13 +24,15 @@ constexpr std::size_t kMaxPassword = 1024;
 constexpr std::int64_t kMaxLockout = 15 * 60;
 
 Refusal unavailable() { return Refusal{RefusalKind::Unavailable, "service unavailable, try again later", 5}; }
-Refusal rateLimited(std::int64_t retry) { return Refusal{RefusalKind::RateLimited, "too many attempts", retry}; }
+Refusal rateLimited(std::int64_t retry) {
+    return Refusal{RefusalKind::RateLimited, "too many attempts", retry};
+}
 
 std::string emailKey(const std::string& email) {
-  std::string key = email;
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return static_cast<char>(c < 0x80 ? std::tolower(c) : c); });
-  return key;
+    std::string key = email;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(c < 0x80 ? std::tolower(c) : c); });
+    return key;
 }
 
 }  // namespace
@@ -47,181 +49,186 @@ AccountService::AccountService(Storage& storage, const ServerClock& clock, Passw
       settings_(settings) {}
 
 bool AccountService::validEmail(const std::string& email) {
-  if (email.empty() || email.size() > kMaxEmail) return false;
-  const auto at = email.find('@');
-  if (at == 0 || at == std::string::npos || at + 1 == email.size() || email.find('@', at + 1) != std::string::npos) {
-    return false;
-  }
-  // No spaces or control characters: the address may end up in a mail header.
-  return std::none_of(email.begin(), email.end(), [](unsigned char c) {
-    return c <= 0x20 || c == 0x7f || c == '<' || c == '>' || c == ',' || c == ';' || c == '"' || c == '\\';
-  });
+    if (email.empty() || email.size() > kMaxEmail) return false;
+    const auto at = email.find('@');
+    if (at == 0 || at == std::string::npos || at + 1 == email.size() ||
+        email.find('@', at + 1) != std::string::npos) {
+        return false;
+    }
+    // No spaces or control characters: the address may end up in a mail header.
+    return std::none_of(email.begin(), email.end(), [](unsigned char c) {
+        return c <= 0x20 || c == 0x7f || c == '<' || c == '>' || c == ',' || c == ';' || c == '"' ||
+               c == '\\';
+    });
 }
 
 bool AccountService::validPassword(const std::string& password) {
-  return password.size() >= kMinPassword && password.size() <= kMaxPassword;
+    return password.size() >= kMinPassword && password.size() <= kMaxPassword;
 }
 
 std::string AccountService::startingProfile(const std::string& name, const std::string& email) {
-  using nlohmann::ordered_json;
-  ordered_json p;
-  p["name"] = name;
-  p["lastname"] = "";
-  p["gender"] = "";
-  p["age"] = 0;
-  p["email"] = email;
-  p["wristBandMac"] = "";
-  p["currentLevel"] = 0;
-  p["totalExp"] = 0;
-  p["team"] = "";
-  p["coins"] = 100;
-  p["gems"] = 0;
-  p["accountStatus"] = 0;
-  p["avatar"] = ordered_json{{"nickName", "Avatar"}, {"rank", 1},   {"gender", 0}, {"hairStyle", 0},
-                             {"currentEnergy", 4.0}, {"skinTone", 0}, {"skin", 0},   {"itemSlot", 0}};
-  p["medalConditions"] = ordered_json{{"steps", 0},         {"sleepRating", 0.0},  {"avatarRank", ""},
-                                      {"levelsPlayed", 0},  {"beatedEnemies", 0},  {"beatedRodiri", 0},
-                                      {"beatedZorariz", 0}, {"beatedVivired", 0}, {"collectedMedals", 0}};
-  p["hairStyles"] = ordered_json::array({ordered_json{{"itemID", 0}}});
-  p["equipment"] = ordered_json::array({ordered_json{{"itemID", 0}}});
-  p["inventory"] = ordered_json::array();
-  p["map"] = ordered_json{{"levels", ordered_json::array()},
-                          {"currentLevelSections", ordered_json::array()},
-                          {"currentMapIndex", 0},
-                          {"currentLevel", 0},
-                          {"playerCurrentPos", 0},
-                          {"currentVillain", 0},
-                          {"nextVillain", 1},
-                          {"difficulty", 0}};
-  p["rewards"] = ordered_json::array();
-  p["medals"] = ordered_json::array();
-  p["config"] = ordered_json{{"notifications", true}, {"musicVolume", 1.0}, {"soundVolume", 1.0}};
-  return p.dump();
+    using nlohmann::ordered_json;
+    ordered_json p;
+    p["name"] = name;
+    p["lastname"] = "";
+    p["gender"] = "";
+    p["age"] = 0;
+    p["email"] = email;
+    p["wristBandMac"] = "";
+    p["currentLevel"] = 0;
+    p["totalExp"] = 0;
+    p["team"] = "";
+    p["coins"] = 100;
+    p["gems"] = 0;
+    p["accountStatus"] = 0;
+    p["avatar"] = ordered_json{{"nickName", "Avatar"}, {"rank", 1},     {"gender", 0}, {"hairStyle", 0},
+                               {"currentEnergy", 4.0}, {"skinTone", 0}, {"skin", 0},   {"itemSlot", 0}};
+    p["medalConditions"] = ordered_json{{"steps", 0},         {"sleepRating", 0.0}, {"avatarRank", ""},
+                                        {"levelsPlayed", 0},  {"beatedEnemies", 0}, {"beatedRodiri", 0},
+                                        {"beatedZorariz", 0}, {"beatedVivired", 0}, {"collectedMedals", 0}};
+    p["hairStyles"] = ordered_json::array({ordered_json{{"itemID", 0}}});
+    p["equipment"] = ordered_json::array({ordered_json{{"itemID", 0}}});
+    p["inventory"] = ordered_json::array();
+    p["map"] = ordered_json{{"levels", ordered_json::array()},
+                            {"currentLevelSections", ordered_json::array()},
+                            {"currentMapIndex", 0},
+                            {"currentLevel", 0},
+                            {"playerCurrentPos", 0},
+                            {"currentVillain", 0},
+                            {"nextVillain", 1},
+                            {"difficulty", 0}};
+    p["rewards"] = ordered_json::array();
+    p["medals"] = ordered_json::array();
+    p["config"] = ordered_json{{"notifications", true}, {"musicVolume", 1.0}, {"soundVolume", 1.0}};
+    return p.dump();
 }
 
 std::int64_t AccountService::limited(const std::string& scope, const std::string& address,
                                      const std::string& account, std::int64_t now) {
-  if (const auto retry = limiter_.admit(scope + " address " + address, settings_.authLimitPerAddress, 60, now)) {
-    return retry;
-  }
-  if (account.empty()) return 0;
-  return limiter_.admit(scope + " account " + account, settings_.authLimitPerAccount, 60, now);
+    if (const auto retry =
+            limiter_.admit(scope + " address " + address, settings_.authLimitPerAddress, 60, now)) {
+        return retry;
+    }
+    if (account.empty()) return 0;
+    return limiter_.admit(scope + " account " + account, settings_.authLimitPerAccount, 60, now);
 }
 
-Result<Done> AccountService::signup(const std::string& name, const std::string& email, const std::string& password,
-                                    const std::string& address) {
-  if (name.empty() || name.size() > kMaxName) return Refusal{RefusalKind::Malformed, "name must be 1 to 100 bytes"};
-  if (!validEmail(email)) return Refusal{RefusalKind::Malformed, "e-mail is not valid"};
-  if (!validPassword(password)) return Refusal{RefusalKind::Malformed, "password must be 8 to 1024 bytes"};
-  const auto now = clock_.now();
-  if (const auto retry = limited("signup", address, "", now)) return rateLimited(retry);
-  const auto key = emailKey(email);
-  const auto existing = storage_.findUserByEmailKey(key);
-  if (!existing) return unavailable();
-  if (*existing) return Refusal{RefusalKind::Conflict, "e-mail already registered"};
-  const auto hash = hasher_.hash(password);
-  if (!hash) return unavailable();
-  const auto created = storage_.createUser(NewUser{name, email, key, *hash, now});
-  if (!created) return unavailable();
-  if (!*created) return Refusal{RefusalKind::Conflict, "e-mail already registered"};
-  spdlog::info("account created");
-  return Done{};
+Result<Done> AccountService::signup(const std::string& name, const std::string& email,
+                                    const std::string& password, const std::string& address) {
+    if (name.empty() || name.size() > kMaxName)
+        return Refusal{RefusalKind::Malformed, "name must be 1 to 100 bytes"};
+    if (!validEmail(email)) return Refusal{RefusalKind::Malformed, "e-mail is not valid"};
+    if (!validPassword(password)) return Refusal{RefusalKind::Malformed, "password must be 8 to 1024 bytes"};
+    const auto now = clock_.now();
+    if (const auto retry = limited("signup", address, "", now)) return rateLimited(retry);
+    const auto key = emailKey(email);
+    const auto existing = storage_.findUserByEmailKey(key);
+    if (!existing) return unavailable();
+    if (*existing) return Refusal{RefusalKind::Conflict, "e-mail already registered"};
+    const auto hash = hasher_.hash(password);
+    if (!hash) return unavailable();
+    const auto created = storage_.createUser(NewUser{name, email, key, *hash, now});
+    if (!created) return unavailable();
+    if (!*created) return Refusal{RefusalKind::Conflict, "e-mail already registered"};
+    spdlog::info("account created");
+    return Done{};
 }
 
 Result<IssuedTokens> AccountService::login(const std::string& email, const std::string& password,
                                            const std::string& address) {
-  const Refusal wrong{RefusalKind::NotFound, "wrong e-mail or password"};
-  const auto now = clock_.now();
-  const auto key = emailKey(email);
-  if (const auto retry = limited("login", address, key, now)) return rateLimited(retry);
-  if (!validEmail(email) || password.size() > kMaxPassword) return wrong;
-  const auto found = storage_.findUserByEmailKey(key);
-  if (!found) return unavailable();
-  if (!*found) {
-    hasher_.verifyDummy(password);
-    return wrong;
-  }
-  const UserRecord& user = **found;
-  if (user.lockedUntil > now) return rateLimited(user.lockedUntil - now);
-  if (!hasher_.verify(user.passwordHash, password)) {
-    const std::int64_t failures = user.failedLogins + 1;
-    std::int64_t lockedUntil = 0;
-    if (failures >= settings_.lockoutThreshold) {
-      const auto steps = std::min<std::int64_t>(failures - settings_.lockoutThreshold, 20);
-      lockedUntil = now + std::min<std::int64_t>(kMaxLockout, std::int64_t{1} << steps);
+    const Refusal wrong{RefusalKind::NotFound, "wrong e-mail or password"};
+    const auto now = clock_.now();
+    const auto key = emailKey(email);
+    if (const auto retry = limited("login", address, key, now)) return rateLimited(retry);
+    if (!validEmail(email) || password.size() > kMaxPassword) return wrong;
+    const auto found = storage_.findUserByEmailKey(key);
+    if (!found) return unavailable();
+    if (!*found) {
+        hasher_.verifyDummy(password);
+        return wrong;
     }
-    if (!storage_.recordFailedLogin(user.id, lockedUntil)) return unavailable();
-    return wrong;
-  }
-  if (user.failedLogins > 0 && !storage_.clearFailedLogins(user.id)) return unavailable();
-  return sessions_.open(user.id);
+    const UserRecord& user = **found;
+    if (user.lockedUntil > now) return rateLimited(user.lockedUntil - now);
+    if (!hasher_.verify(user.passwordHash, password)) {
+        const std::int64_t failures = user.failedLogins + 1;
+        std::int64_t lockedUntil = 0;
+        if (failures >= settings_.lockoutThreshold) {
+            const auto steps = std::min<std::int64_t>(failures - settings_.lockoutThreshold, 20);
+            lockedUntil = now + std::min<std::int64_t>(kMaxLockout, std::int64_t{1} << steps);
+        }
+        if (!storage_.recordFailedLogin(user.id, lockedUntil)) return unavailable();
+        return wrong;
+    }
+    if (user.failedLogins > 0 && !storage_.clearFailedLogins(user.id)) return unavailable();
+    return sessions_.open(user.id);
 }
 
 std::string AccountService::resetLink(const std::string& token) const {
-  std::string base = settings_.publicUrl;
-  if (base.empty()) base = "http://" + settings_.host + ":" + std::to_string(settings_.port) + "/";
-  if (base.back() != '/') base += '/';
-  return base + "reset-password?token=" + token;
+    std::string base = settings_.publicUrl;
+    if (base.empty()) base = "http://" + settings_.host + ":" + std::to_string(settings_.port) + "/";
+    if (base.back() != '/') base += '/';
+    return base + "reset-password?token=" + token;
 }
 
 Result<Done> AccountService::requestReset(const std::string& email, const std::string& address) {
-  const auto now = clock_.now();
-  const auto key = emailKey(email);
-  if (const auto retry = limited("reset", address, key, now)) return rateLimited(retry);
-  if (!validEmail(email)) return Refusal{RefusalKind::NotFound, "no such account"};
-  const auto found = storage_.findUserByEmailKey(key);
-  if (!found) return unavailable();
-  if (!*found) return Refusal{RefusalKind::NotFound, "no such account"};
-  const std::string token = TokenCodec::randomToken();
-  if (!storage_.createReset((*found)->id, TokenCodec::hash(token), now + settings_.resetLifetime, now)) {
-    return unavailable();
-  }
-  const std::string body = "Hola " + (*found)->name +
-                           ",\r\n\r\nPara elegir una nueva contraseña abre este enlace:\r\n" + resetLink(token) +
-                           "\r\n\r\nSi no lo pediste, ignora este mensaje.\r\n";
-  if (!mailer_.queue((*found)->email, "Nueva contraseña", body)) return unavailable();
-  return Done{};
+    const auto now = clock_.now();
+    const auto key = emailKey(email);
+    if (const auto retry = limited("reset", address, key, now)) return rateLimited(retry);
+    if (!validEmail(email)) return Refusal{RefusalKind::NotFound, "no such account"};
+    const auto found = storage_.findUserByEmailKey(key);
+    if (!found) return unavailable();
+    if (!*found) return Refusal{RefusalKind::NotFound, "no such account"};
+    const std::string token = TokenCodec::randomToken();
+    if (!storage_.createReset((*found)->id, TokenCodec::hash(token), now + settings_.resetLifetime, now)) {
+        return unavailable();
+    }
+    const std::string body = "Hola " + (*found)->name +
+                             ",\r\n\r\nPara elegir una nueva contraseña abre este enlace:\r\n" +
+                             resetLink(token) + "\r\n\r\nSi no lo pediste, ignora este mensaje.\r\n";
+    if (!mailer_.queue((*found)->email, "Nueva contraseña", body)) return unavailable();
+    return Done{};
 }
 
 Result<Done> AccountService::completeReset(const std::string& token, const std::string& newPassword,
                                            const std::string& address) {
-  if (const auto retry = limited("reset page", address, "", clock_.now())) return rateLimited(retry);
-  if (!validPassword(newPassword)) return Refusal{RefusalKind::Malformed, "password must be 8 to 1024 bytes"};
-  if (token.empty() || token.size() > 128) return Refusal{RefusalKind::NotFound, "link unknown or expired"};
-  const auto hash = hasher_.hash(newPassword);
-  if (!hash) return unavailable();
-  const auto consumed = storage_.consumeReset(TokenCodec::hash(token), clock_.now(), *hash);
-  if (!consumed) return unavailable();
-  if (!*consumed) return Refusal{RefusalKind::NotFound, "link unknown or expired"};
-  spdlog::info("password reset; the account's sessions are revoked");
-  return Done{};
+    if (const auto retry = limited("reset page", address, "", clock_.now())) return rateLimited(retry);
+    if (!validPassword(newPassword))
+        return Refusal{RefusalKind::Malformed, "password must be 8 to 1024 bytes"};
+    if (token.empty() || token.size() > 128) return Refusal{RefusalKind::NotFound, "link unknown or expired"};
+    const auto hash = hasher_.hash(newPassword);
+    if (!hash) return unavailable();
+    const auto consumed = storage_.consumeReset(TokenCodec::hash(token), clock_.now(), *hash);
+    if (!consumed) return unavailable();
+    if (!*consumed) return Refusal{RefusalKind::NotFound, "link unknown or expired"};
+    spdlog::info("password reset; the account's sessions are revoked");
+    return Done{};
 }
 
 Result<std::string> AccountService::profile(std::int64_t userId) {
-  const auto stored = storage_.getProfile(userId);
-  if (!stored) return unavailable();
-  if (*stored) return **stored;
-  const auto user = storage_.findUserById(userId);
-  if (!user) return unavailable();
-  if (!*user) return Refusal{RefusalKind::Unauthorized, "account no longer exists"};
-  return startingProfile((*user)->name, (*user)->email);
+    const auto stored = storage_.getProfile(userId);
+    if (!stored) return unavailable();
+    if (*stored) return **stored;
+    const auto user = storage_.findUserById(userId);
+    if (!user) return unavailable();
+    if (!*user) return Refusal{RefusalKind::Unauthorized, "account no longer exists"};
+    return startingProfile((*user)->name, (*user)->email);
 }
 
 Result<Done> AccountService::storeProfile(std::int64_t userId, const std::string& text,
                                           nlohmann::ordered_json& profile) {
-  const auto user = storage_.findUserById(userId);
-  if (!user) return unavailable();
-  if (!*user) return Refusal{RefusalKind::Unauthorized, "account no longer exists"};
-  // The profile's e-mail is the account's: an upload cannot move a profile to another address.
-  const auto email = profile.find("email");
-  const bool sameEmail = email != profile.end() && email->is_string() && *email == (*user)->email;
-  std::string body = text;
-  if (!sameEmail) {
-    profile["email"] = (*user)->email;
-    body = profile.dump();
-  }
-  if (!storage_.putProfile(userId, body, clock_.now())) return unavailable();
-  return Done{};
+    const auto user = storage_.findUserById(userId);
+    if (!user) return unavailable();
+    if (!*user) return Refusal{RefusalKind::Unauthorized, "account no longer exists"};
+    // The profile's e-mail is the account's: an upload cannot move a profile to another address.
+    const auto email = profile.find("email");
+    const bool sameEmail = email != profile.end() && email->is_string() && *email == (*user)->email;
+    std::string body = text;
+    if (!sameEmail) {
+        profile["email"] = (*user)->email;
+        body = profile.dump();
+    }
+    if (!storage_.putProfile(userId, body, clock_.now())) return unavailable();
+    return Done{};
 }
 
 }  // namespace paso::server

@@ -10,18 +10,18 @@ namespace paso::server {
 // 64 MiB, so a semaphore caps how many run at once: a login burst queues here instead of exhausting
 // memory or starving the other endpoints.
 class PasswordHasher {
- public:
-  explicit PasswordHasher(int maxConcurrent);
+public:
+    explicit PasswordHasher(int maxConcurrent);
 
-  // Empty when libsodium could not allocate the memory.
-  std::optional<std::string> hash(const std::string& password);
-  bool verify(const std::string& storedHash, const std::string& password);
-  // Spends the time of a real verification, so an unknown e-mail answers as slowly as a wrong password.
-  void verifyDummy(const std::string& password);
+    // Empty when libsodium could not allocate the memory.
+    std::optional<std::string> hash(const std::string& password);
+    bool verify(const std::string& storedHash, const std::string& password);
+    // Spends the time of a real verification, so an unknown e-mail answers as slowly as a wrong password.
+    void verifyDummy(const std::string& password);
 
- private:
-  std::counting_semaphore<1024> slots_;
-  std::string dummyHash_;
+private:
+    std::counting_semaphore<1024> slots_;
+    std::string dummyHash_;
 };
 
 }  // namespace paso::server

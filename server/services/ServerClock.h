@@ -9,13 +9,13 @@ namespace paso::server {
 // seconds written there is added on every read, so a test can expire tokens or change "today" without
 // waiting. Absent or unreadable means no offset.
 class ServerClock {
- public:
-  explicit ServerClock(std::string offsetFile = {});
+public:
+    explicit ServerClock(std::string offsetFile = {});
 
-  std::int64_t now() const;
+    std::int64_t now() const;
 
- private:
-  std::string offsetFile_;
+private:
+    std::string offsetFile_;
 };
 
 }  // namespace paso::server

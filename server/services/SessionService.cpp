@@ -19,66 +19,68 @@ SessionService::SessionService(Storage& storage, const ServerClock& clock, std::
                                std::int64_t refreshLifetime)
     : storage_(storage), clock_(clock), authLifetime_(authLifetime), refreshLifetime_(refreshLifetime) {}
 
-IssuedTokens SessionService::mint(const std::string& sessionId, std::int64_t now, SessionTokens& stored) const {
-  IssuedTokens issued{TokenCodec::randomToken(), TokenCodec::randomToken(), TokenCodec::randomToken()};
-  stored.sessionId = sessionId;
-  stored.authHash = TokenCodec::hash(issued.auth);
-  stored.authExpiresAt = now + authLifetime_;
-  stored.refreshHash = TokenCodec::hash(issued.rauth);
-  stored.refreshExpiresAt = now + refreshLifetime_;
-  stored.companionHash = TokenCodec::hash(issued.encrypted);
-  return issued;
+IssuedTokens SessionService::mint(const std::string& sessionId, std::int64_t now,
+                                  SessionTokens& stored) const {
+    IssuedTokens issued{TokenCodec::randomToken(), TokenCodec::randomToken(), TokenCodec::randomToken()};
+    stored.sessionId = sessionId;
+    stored.authHash = TokenCodec::hash(issued.auth);
+    stored.authExpiresAt = now + authLifetime_;
+    stored.refreshHash = TokenCodec::hash(issued.rauth);
+    stored.refreshExpiresAt = now + refreshLifetime_;
+    stored.companionHash = TokenCodec::hash(issued.encrypted);
+    return issued;
 }
 
 Result<IssuedTokens> SessionService::open(std::int64_t userId) {
-  const auto now = clock_.now();
-  SessionTokens stored;
-  IssuedTokens issued = mint(TokenCodec::randomToken(), now, stored);
-  if (!storage_.createSession(userId, stored, now)) return unavailable();
-  return issued;
+    const auto now = clock_.now();
+    SessionTokens stored;
+    IssuedTokens issued = mint(TokenCodec::randomToken(), now, stored);
+    if (!storage_.createSession(userId, stored, now)) return unavailable();
+    return issued;
 }
 
 Result<std::int64_t> SessionService::authenticate(const std::string& authToken) {
-  if (authToken.empty()) return unauthorized("missing auth token");
-  const std::string presented = TokenCodec::hash(authToken);
-  const auto found = storage_.findAuth(presented);
-  if (!found) return unavailable();
-  if (!*found || !TokenCodec::equal((*found)->authHash, presented)) return unauthorized("unknown token");
-  const AuthLookup& a = **found;
-  if (a.revoked) return unauthorized("session revoked");
-  if (clock_.now() >= a.expiresAt) return unauthorized("token expired");
-  return a.userId;
+    if (authToken.empty()) return unauthorized("missing auth token");
+    const std::string presented = TokenCodec::hash(authToken);
+    const auto found = storage_.findAuth(presented);
+    if (!found) return unavailable();
+    if (!*found || !TokenCodec::equal((*found)->authHash, presented)) return unauthorized("unknown token");
+    const AuthLookup& a = **found;
+    if (a.revoked) return unauthorized("session revoked");
+    if (clock_.now() >= a.expiresAt) return unauthorized("token expired");
+    return a.userId;
 }
 
 Result<IssuedTokens> SessionService::refresh(const std::string& refreshToken, const std::string& encrypted) {
-  if (refreshToken.empty()) return unauthorized("missing refresh token");
-  const std::string presented = TokenCodec::hash(refreshToken);
-  const auto found = storage_.findRefresh(presented);
-  if (!found) return unavailable();
-  if (!*found || !TokenCodec::equal((*found)->refreshHash, presented)) return unauthorized("unknown refresh token");
-  const RefreshLookup& r = **found;
-  if (r.revoked) return unauthorized("session revoked");
-  if (r.used) {
-    spdlog::warn("refresh token reused; session of account {} revoked", r.userId);
-    if (!storage_.revokeSession(r.sessionId)) return unavailable();
-    return unauthorized("refresh token already used; session revoked");
-  }
-  const auto now = clock_.now();
-  if (now >= r.expiresAt) return unauthorized("refresh token expired");
-  if (encrypted.empty() || !TokenCodec::equal(r.companionHash, TokenCodec::hash(encrypted))) {
-    return Refusal{RefusalKind::Forbidden, "refresh token does not belong to this session", 0};
-  }
-  SessionTokens next;
-  IssuedTokens issued = mint(r.sessionId, now, next);
-  const auto rotated = storage_.rotateRefresh(presented, next);
-  if (!rotated) return unavailable();
-  if (!*rotated) {
-    // Another request rotated this token first: the same token was presented twice.
-    spdlog::warn("refresh token raced; session of account {} revoked", r.userId);
-    if (!storage_.revokeSession(r.sessionId)) return unavailable();
-    return unauthorized("refresh token already used; session revoked");
-  }
-  return issued;
+    if (refreshToken.empty()) return unauthorized("missing refresh token");
+    const std::string presented = TokenCodec::hash(refreshToken);
+    const auto found = storage_.findRefresh(presented);
+    if (!found) return unavailable();
+    if (!*found || !TokenCodec::equal((*found)->refreshHash, presented))
+        return unauthorized("unknown refresh token");
+    const RefreshLookup& r = **found;
+    if (r.revoked) return unauthorized("session revoked");
+    if (r.used) {
+        spdlog::warn("refresh token reused; session of account {} revoked", r.userId);
+        if (!storage_.revokeSession(r.sessionId)) return unavailable();
+        return unauthorized("refresh token already used; session revoked");
+    }
+    const auto now = clock_.now();
+    if (now >= r.expiresAt) return unauthorized("refresh token expired");
+    if (encrypted.empty() || !TokenCodec::equal(r.companionHash, TokenCodec::hash(encrypted))) {
+        return Refusal{RefusalKind::Forbidden, "refresh token does not belong to this session", 0};
+    }
+    SessionTokens next;
+    IssuedTokens issued = mint(r.sessionId, now, next);
+    const auto rotated = storage_.rotateRefresh(presented, next);
+    if (!rotated) return unavailable();
+    if (!*rotated) {
+        // Another request rotated this token first: the same token was presented twice.
+        spdlog::warn("refresh token raced; session of account {} revoked", r.userId);
+        if (!storage_.revokeSession(r.sessionId)) return unavailable();
+        return unauthorized("refresh token already used; session revoked");
+    }
+    return issued;
 }
 
 }  // namespace paso::server

@@ -14,30 +14,30 @@ struct SessionTokens;
 // The three values a client keeps: "auth" opens requests, "rauth" buys a new set once, "encrypted"
 // ties that refresh token to its session.
 struct IssuedTokens {
-  std::string auth;
-  std::string rauth;
-  std::string encrypted;
+    std::string auth;
+    std::string rauth;
+    std::string encrypted;
 };
 
 // Session tokens: issue, check, rotate. A refresh token works once; presenting a used one again means
 // it was copied, so the whole session is revoked.
 class SessionService {
- public:
-  SessionService(Storage& storage, const ServerClock& clock, std::int64_t authLifetime,
-                 std::int64_t refreshLifetime);
+public:
+    SessionService(Storage& storage, const ServerClock& clock, std::int64_t authLifetime,
+                   std::int64_t refreshLifetime);
 
-  Result<IssuedTokens> open(std::int64_t userId);
-  // The account id behind a live auth token.
-  Result<std::int64_t> authenticate(const std::string& authToken);
-  Result<IssuedTokens> refresh(const std::string& refreshToken, const std::string& encrypted);
+    Result<IssuedTokens> open(std::int64_t userId);
+    // The account id behind a live auth token.
+    Result<std::int64_t> authenticate(const std::string& authToken);
+    Result<IssuedTokens> refresh(const std::string& refreshToken, const std::string& encrypted);
 
- private:
-  IssuedTokens mint(const std::string& sessionId, std::int64_t now, SessionTokens& stored) const;
+private:
+    IssuedTokens mint(const std::string& sessionId, std::int64_t now, SessionTokens& stored) const;
 
-  Storage& storage_;
-  const ServerClock& clock_;
-  std::int64_t authLifetime_;
-  std::int64_t refreshLifetime_;
+    Storage& storage_;
+    const ServerClock& clock_;
+    std::int64_t authLifetime_;
+    std::int64_t refreshLifetime_;
 };
 
 }  // namespace paso::server

@@ -12,38 +12,38 @@ class ServerClock;
 class TimeZone;
 
 struct UploadLimits {
-  std::int64_t maxSteps = 200000;
-  double maxDistance = 1000000;
-  double maxCalories = 1000000;
+    std::int64_t maxSteps = 200000;
+    double maxDistance = 1000000;
+    double maxCalories = 1000000;
 };
 
 struct DayPage {
-  std::vector<DayRecord> days;
-  std::int64_t page = 1;
-  std::int64_t perPage = 30;
-  std::int64_t total = 0;
+    std::vector<DayRecord> days;
+    std::int64_t page = 1;
+    std::int64_t perPage = 30;
+    std::int64_t total = 0;
 };
 
 // Wristband days: "today" is the calendar day in the service's time zone.
 class WristbandService {
- public:
-  static constexpr std::int64_t kMaxPerPage = 366;
+public:
+    static constexpr std::int64_t kMaxPerPage = 366;
 
-  WristbandService(Storage& storage, const ServerClock& clock, const TimeZone& zone, UploadLimits limits);
+    WristbandService(Storage& storage, const ServerClock& clock, const TimeZone& zone, UploadLimits limits);
 
-  Result<DayRecord> today(std::int64_t userId);
-  // One record per calendar day from today back to the first uploaded day, newest first; a day without
-  // uploads is all zero, so the record at index i is always the day i days before today.
-  Result<DayPage> list(std::int64_t userId, std::int64_t page, std::int64_t perPage);
-  Result<Done> upload(std::int64_t userId, const DayUpload& upload);
+    Result<DayRecord> today(std::int64_t userId);
+    // One record per calendar day from today back to the first uploaded day, newest first; a day without
+    // uploads is all zero, so the record at index i is always the day i days before today.
+    Result<DayPage> list(std::int64_t userId, std::int64_t page, std::int64_t perPage);
+    Result<Done> upload(std::int64_t userId, const DayUpload& upload);
 
-  static bool validDate(const std::string& text);
+    static bool validDate(const std::string& text);
 
- private:
-  Storage& storage_;
-  const ServerClock& clock_;
-  const TimeZone& zone_;
-  UploadLimits limits_;
+private:
+    Storage& storage_;
+    const ServerClock& clock_;
+    const TimeZone& zone_;
+    UploadLimits limits_;
 };
 
 }  // namespace paso::server

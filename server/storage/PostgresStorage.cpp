@@ -86,408 +86,439 @@ constexpr const char* kDayColumns =
     "SELECT day, steps, distance, calories, sleep_duration, deep_sleep, light_sleep, interruptions, "
     "sleep_rating FROM wristband_days ";
 
+// Runs sql as a prepared statement of the connection: PostgreSQL parses and plans each statement once
+// per connection instead of on every call. Preparing an already prepared name with the same text is a
+// no-op in libpqxx, and the statement is sent to the server on its first use.
+template <class... Args>
+pqxx::result execute(pqxx::transaction_base& w, const std::string& sql, Args&&... args) {
+    const std::string name = "paso_" + std::to_string(std::hash<std::string>{}(sql));
+    w.conn().prepare(name, sql);
+    return w.exec_prepared(name, std::forward<Args>(args)...);
+}
+
 UserRecord readUser(const pqxx::row& r) {
-  return UserRecord{r[0].as<std::int64_t>(), r[1].as<std::string>(), r[2].as<std::string>(),
-                    r[3].as<std::string>(), r[4].as<std::int64_t>(), r[5].as<std::int64_t>()};
+    return UserRecord{r[0].as<std::int64_t>(), r[1].as<std::string>(),  r[2].as<std::string>(),
+                      r[3].as<std::string>(),  r[4].as<std::int64_t>(), r[5].as<std::int64_t>()};
 }
 
 DayRecord readDay(const pqxx::row& r) {
-  DayRecord d;
-  d.day = r[0].as<std::string>();
-  d.steps = r[1].as<std::int64_t>();
-  d.distance = r[2].as<double>();
-  d.calories = r[3].as<double>();
-  d.sleep = SleepValues{r[4].as<double>(), r[5].as<double>(), r[6].as<double>(), r[7].as<std::int64_t>(),
-                        r[8].as<double>()};
-  return d;
+    DayRecord d;
+    d.day = r[0].as<std::string>();
+    d.steps = r[1].as<std::int64_t>();
+    d.distance = r[2].as<double>();
+    d.calories = r[3].as<double>();
+    d.sleep = SleepValues{r[4].as<double>(), r[5].as<double>(), r[6].as<double>(), r[7].as<std::int64_t>(),
+                          r[8].as<double>()};
+    return d;
 }
 
 void insertTokens(pqxx::transaction_base& w, const SessionTokens& t) {
-  w.exec_params("INSERT INTO auth_tokens(hash, session_id, expires_at) VALUES ($1, $2, $3)", t.authHash,
-                t.sessionId, t.authExpiresAt);
-  w.exec_params("INSERT INTO refresh_tokens(hash, session_id, expires_at) VALUES ($1, $2, $3)", t.refreshHash,
-                t.sessionId, t.refreshExpiresAt);
+    execute(w, "INSERT INTO auth_tokens(hash, session_id, expires_at) VALUES ($1, $2, $3)", t.authHash,
+            t.sessionId, t.authExpiresAt);
+    execute(w, "INSERT INTO refresh_tokens(hash, session_id, expires_at) VALUES ($1, $2, $3)", t.refreshHash,
+            t.sessionId, t.refreshExpiresAt);
 }
 
 }  // namespace
 
 // Connections are opened on demand up to a fixed number; a broken one is dropped and reopened later.
 class PostgresPool {
- public:
-  PostgresPool(std::string url, int size) : url_(std::move(url)), size_(std::max(1, size)) {}
+public:
+    PostgresPool(std::string url, int size) : url_(std::move(url)), size_(std::max(1, size)) {}
 
-  std::unique_ptr<pqxx::connection> acquire() {
-    std::unique_lock lock(mutex_);
-    free_.wait(lock, [&] { return !idle_.empty() || open_ < size_; });
-    if (!idle_.empty()) {
-      auto c = std::move(idle_.back());
-      idle_.pop_back();
-      return c;
+    std::unique_ptr<pqxx::connection> acquire() {
+        std::unique_lock lock(mutex_);
+        free_.wait(lock, [&] { return !idle_.empty() || open_ < size_; });
+        if (!idle_.empty()) {
+            auto c = std::move(idle_.back());
+            idle_.pop_back();
+            return c;
+        }
+        ++open_;
+        lock.unlock();
+        try {
+            return std::make_unique<pqxx::connection>(url_);
+        } catch (const std::exception& e) {
+            spdlog::error("cannot connect to PostgreSQL: {}", e.what());
+            discard();
+            return nullptr;
+        }
     }
-    ++open_;
-    lock.unlock();
-    try {
-      return std::make_unique<pqxx::connection>(url_);
-    } catch (const std::exception& e) {
-      spdlog::error("cannot connect to PostgreSQL: {}", e.what());
-      discard();
-      return nullptr;
-    }
-  }
 
-  void release(std::unique_ptr<pqxx::connection> c) {
-    {
-      std::lock_guard lock(mutex_);
-      idle_.push_back(std::move(c));
+    void release(std::unique_ptr<pqxx::connection> c) {
+        {
+            std::lock_guard lock(mutex_);
+            idle_.push_back(std::move(c));
+        }
+        free_.notify_one();
     }
-    free_.notify_one();
-  }
 
-  void discard() {
-    {
-      std::lock_guard lock(mutex_);
-      --open_;
+    void discard() {
+        {
+            std::lock_guard lock(mutex_);
+            --open_;
+        }
+        free_.notify_one();
     }
-    free_.notify_one();
-  }
 
- private:
-  std::string url_;
-  int size_;
-  int open_ = 0;
-  std::mutex mutex_;
-  std::condition_variable free_;
-  std::vector<std::unique_ptr<pqxx::connection>> idle_;
+private:
+    std::string url_;
+    int size_;
+    int open_ = 0;
+    std::mutex mutex_;
+    std::condition_variable free_;
+    std::vector<std::unique_ptr<pqxx::connection>> idle_;
 };
 
 PostgresStorage::PostgresStorage(std::unique_ptr<PostgresPool> pool) : pool_(std::move(pool)) {}
 PostgresStorage::~PostgresStorage() = default;
 
 std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, int connections) {
-  auto pool = std::make_unique<PostgresPool>(url, connections);
-  auto c = pool->acquire();
-  if (!c) return nullptr;
-  try {
-    pqxx::work w(*c);
-    w.exec_params("SELECT pg_advisory_xact_lock($1)", kMigrationLock);
-    w.exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
-    const auto r = w.exec("SELECT MAX(version) FROM schema_version");
-    const int version = r[0][0].is_null() ? 0 : r[0][0].as<int>();
-    if (version > kSchemaVersion) {
-      spdlog::error("database schema {} is newer than this server ({})", version, kSchemaVersion);
-      return nullptr;
+    auto pool = std::make_unique<PostgresPool>(url, connections);
+    auto c = pool->acquire();
+    if (!c) return nullptr;
+    try {
+        pqxx::work w(*c);
+        execute(w, "SELECT pg_advisory_xact_lock($1)", kMigrationLock);
+        w.exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
+        const auto r = w.exec("SELECT MAX(version) FROM schema_version");
+        const int version = r[0][0].is_null() ? 0 : r[0][0].as<int>();
+        if (version > kSchemaVersion) {
+            spdlog::error("database schema {} is newer than this server ({})", version, kSchemaVersion);
+            return nullptr;
+        }
+        if (version < 1) {
+            w.exec(kSchemaV1);
+            w.exec("INSERT INTO schema_version(version) VALUES (1)");
+        }
+        w.commit();
+    } catch (const std::exception& e) {
+        spdlog::error("cannot migrate the PostgreSQL schema: {}", e.what());
+        return nullptr;
     }
-    if (version < 1) {
-      w.exec(kSchemaV1);
-      w.exec("INSERT INTO schema_version(version) VALUES (1)");
-    }
-    w.commit();
-  } catch (const std::exception& e) {
-    spdlog::error("cannot migrate the PostgreSQL schema: {}", e.what());
-    return nullptr;
-  }
-  pool->release(std::move(c));
-  return std::unique_ptr<PostgresStorage>(new PostgresStorage(std::move(pool)));
+    pool->release(std::move(c));
+    return std::unique_ptr<PostgresStorage>(new PostgresStorage(std::move(pool)));
 }
 
 template <class F>
 auto PostgresStorage::run(const char* what, Access access, F&& f)
     -> Stored<decltype(f(std::declval<pqxx::transaction_base&>()))> {
-  auto c = pool_->acquire();
-  if (!c) return std::nullopt;
-  try {
-    Stored<decltype(f(std::declval<pqxx::transaction_base&>()))> value;
-    if (access == Access::Read) {
-      pqxx::nontransaction w(*c);
-      value = f(w);
-    } else {
-      pqxx::work w(*c);
-      value = f(w);
-      w.commit();
+    auto c = pool_->acquire();
+    if (!c) return std::nullopt;
+    try {
+        Stored<decltype(f(std::declval<pqxx::transaction_base&>()))> value;
+        if (access == Access::Read) {
+            pqxx::nontransaction w(*c);
+            value = f(w);
+        } else {
+            pqxx::work w(*c);
+            value = f(w);
+            w.commit();
+        }
+        pool_->release(std::move(c));
+        return value;
+    } catch (const pqxx::broken_connection& e) {
+        spdlog::error("database connection lost ({}): {}", what, e.what());
+        pool_->discard();
+    } catch (const std::exception& e) {
+        spdlog::error("database call failed ({}): {}", what, e.what());
+        if (c->is_open()) {
+            pool_->release(std::move(c));
+        } else {
+            pool_->discard();
+        }
     }
-    pool_->release(std::move(c));
-    return value;
-  } catch (const pqxx::broken_connection& e) {
-    spdlog::error("database connection lost ({}): {}", what, e.what());
-    pool_->discard();
-  } catch (const std::exception& e) {
-    spdlog::error("database call failed ({}): {}", what, e.what());
-    if (c->is_open()) {
-      pool_->release(std::move(c));
-    } else {
-      pool_->discard();
-    }
-  }
-  return std::nullopt;
+    return std::nullopt;
 }
 
 Stored<bool> PostgresStorage::createUser(const NewUser& u) {
-  return run("create user", Access::Write, [&](pqxx::transaction_base& w) {
-    return w
-               .exec_params(
-                   "INSERT INTO users(name, email, email_key, password_hash, created_at) VALUES ($1, $2, $3, $4, $5) "
-                   "ON CONFLICT(email_key) DO NOTHING",
-                   u.name, u.email, u.emailKey, u.passwordHash, u.createdAt)
-               .affected_rows() == 1;
-  });
+    return run("create user", Access::Write, [&](pqxx::transaction_base& w) {
+        return execute(w,
+                       "INSERT INTO users(name, email, email_key, password_hash, created_at) VALUES ($1, $2, "
+                       "$3, $4, $5) "
+                       "ON CONFLICT(email_key) DO NOTHING",
+                       u.name, u.email, u.emailKey, u.passwordHash, u.createdAt)
+                   .affected_rows() == 1;
+    });
 }
 
 Stored<std::optional<UserRecord>> PostgresStorage::findUserByEmailKey(const std::string& emailKey) {
-  return run("find user", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<UserRecord> {
-    const auto r = w.exec_params(std::string(kUserColumns) + "WHERE email_key = $1", emailKey);
-    if (r.empty()) return std::nullopt;
-    return readUser(r[0]);
-  });
+    return run("find user", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<UserRecord> {
+        const auto r = execute(w, std::string(kUserColumns) + "WHERE email_key = $1", emailKey);
+        if (r.empty()) return std::nullopt;
+        return readUser(r[0]);
+    });
 }
 
 Stored<std::optional<UserRecord>> PostgresStorage::findUserById(std::int64_t userId) {
-  return run("find user", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<UserRecord> {
-    const auto r = w.exec_params(std::string(kUserColumns) + "WHERE id = $1", userId);
-    if (r.empty()) return std::nullopt;
-    return readUser(r[0]);
-  });
+    return run("find user", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<UserRecord> {
+        const auto r = execute(w, std::string(kUserColumns) + "WHERE id = $1", userId);
+        if (r.empty()) return std::nullopt;
+        return readUser(r[0]);
+    });
 }
 
 Stored<bool> PostgresStorage::recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) {
-  return run("failed login", Access::Write, [&](pqxx::transaction_base& w) {
-    return w.exec_params("UPDATE users SET failed_logins = failed_logins + 1, locked_until = $1 WHERE id = $2",
-                         lockedUntil, userId)
-               .affected_rows() == 1;
-  });
+    return run("failed login", Access::Write, [&](pqxx::transaction_base& w) {
+        return execute(w,
+                       "UPDATE users SET failed_logins = failed_logins + 1, locked_until = $1 WHERE id = $2",
+                       lockedUntil, userId)
+                   .affected_rows() == 1;
+    });
 }
 
 Stored<bool> PostgresStorage::clearFailedLogins(std::int64_t userId) {
-  return run("clear failed logins", Access::Write, [&](pqxx::transaction_base& w) {
-    return w.exec_params("UPDATE users SET failed_logins = 0, locked_until = 0 WHERE id = $1", userId)
-               .affected_rows() == 1;
-  });
+    return run("clear failed logins", Access::Write, [&](pqxx::transaction_base& w) {
+        return execute(w, "UPDATE users SET failed_logins = 0, locked_until = 0 WHERE id = $1", userId)
+                   .affected_rows() == 1;
+    });
 }
 
 Stored<bool> PostgresStorage::createSession(std::int64_t userId, const SessionTokens& t, std::int64_t now) {
-  return run("create session", Access::Write, [&](pqxx::transaction_base& w) {
-    w.exec_params("INSERT INTO sessions(id, user_id, companion_hash, created_at) VALUES ($1, $2, $3, $4)",
-                  t.sessionId, userId, t.companionHash, now);
-    insertTokens(w, t);
-    return true;
-  });
+    return run("create session", Access::Write, [&](pqxx::transaction_base& w) {
+        execute(w, "INSERT INTO sessions(id, user_id, companion_hash, created_at) VALUES ($1, $2, $3, $4)",
+                t.sessionId, userId, t.companionHash, now);
+        insertTokens(w, t);
+        return true;
+    });
 }
 
 Stored<std::optional<AuthLookup>> PostgresStorage::findAuth(const std::string& authHash) {
-  return run("find auth token", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<AuthLookup> {
-    const auto r = w.exec_params(
-        "SELECT s.user_id, s.id, t.hash, t.expires_at, s.revoked FROM auth_tokens t "
-        "JOIN sessions s ON s.id = t.session_id WHERE t.hash = $1",
-        authHash);
-    if (r.empty()) return std::nullopt;
-    return AuthLookup{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
-                      r[0][3].as<std::int64_t>(), r[0][4].as<bool>()};
-  });
+    return run("find auth token", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<AuthLookup> {
+        const auto r = execute(w,
+                               "SELECT s.user_id, s.id, t.hash, t.expires_at, s.revoked FROM auth_tokens t "
+                               "JOIN sessions s ON s.id = t.session_id WHERE t.hash = $1",
+                               authHash);
+        if (r.empty()) return std::nullopt;
+        return AuthLookup{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
+                          r[0][3].as<std::int64_t>(), r[0][4].as<bool>()};
+    });
 }
 
 Stored<std::optional<RefreshLookup>> PostgresStorage::findRefresh(const std::string& refreshHash) {
-  return run("find refresh token", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<RefreshLookup> {
-    const auto r = w.exec_params(
-        "SELECT s.user_id, s.id, t.hash, s.companion_hash, t.expires_at, t.used, s.revoked "
-        "FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id WHERE t.hash = $1",
-        refreshHash);
-    if (r.empty()) return std::nullopt;
-    return RefreshLookup{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(), r[0][2].as<std::string>(),
-                         r[0][3].as<std::string>(),  r[0][4].as<std::int64_t>(), r[0][5].as<bool>(),
-                         r[0][6].as<bool>()};
-  });
+    return run(
+        "find refresh token", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<RefreshLookup> {
+            const auto r =
+                execute(w,
+                        "SELECT s.user_id, s.id, t.hash, s.companion_hash, t.expires_at, t.used, s.revoked "
+                        "FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id WHERE t.hash = $1",
+                        refreshHash);
+            if (r.empty()) return std::nullopt;
+            return RefreshLookup{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(),
+                                 r[0][2].as<std::string>(),  r[0][3].as<std::string>(),
+                                 r[0][4].as<std::int64_t>(), r[0][5].as<bool>(),
+                                 r[0][6].as<bool>()};
+        });
 }
 
 Stored<bool> PostgresStorage::rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) {
-  return run("rotate refresh token", Access::Write, [&](pqxx::transaction_base& w) {
-    // The row lock taken here makes a racing rotation wait, then see used = true and change nothing.
-    if (w.exec_params("UPDATE refresh_tokens SET used = TRUE WHERE hash = $1 AND NOT used", oldRefreshHash)
-            .affected_rows() != 1) {
-      return false;
-    }
-    w.exec_params("UPDATE sessions SET companion_hash = $1 WHERE id = $2", next.companionHash, next.sessionId);
-    insertTokens(w, next);
-    return true;
-  });
+    return run("rotate refresh token", Access::Write, [&](pqxx::transaction_base& w) {
+        // The row lock taken here makes a racing rotation wait, then see used = true and change nothing.
+        if (execute(w, "UPDATE refresh_tokens SET used = TRUE WHERE hash = $1 AND NOT used", oldRefreshHash)
+                .affected_rows() != 1) {
+            return false;
+        }
+        execute(w, "UPDATE sessions SET companion_hash = $1 WHERE id = $2", next.companionHash,
+                next.sessionId);
+        insertTokens(w, next);
+        return true;
+    });
 }
 
 Stored<bool> PostgresStorage::revokeSession(const std::string& sessionId) {
-  return run("revoke session", Access::Write, [&](pqxx::transaction_base& w) {
-    return w.exec_params("UPDATE sessions SET revoked = TRUE WHERE id = $1", sessionId).affected_rows() == 1;
-  });
+    return run("revoke session", Access::Write, [&](pqxx::transaction_base& w) {
+        return execute(w, "UPDATE sessions SET revoked = TRUE WHERE id = $1", sessionId).affected_rows() == 1;
+    });
 }
 
 Stored<std::optional<std::string>> PostgresStorage::getProfile(std::int64_t userId) {
-  return run("read profile", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<std::string> {
-    const auto r = w.exec_params("SELECT body FROM profiles WHERE user_id = $1", userId);
-    if (r.empty()) return std::nullopt;
-    return r[0][0].as<std::string>();
-  });
+    return run("read profile", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<std::string> {
+        const auto r = execute(w, "SELECT body FROM profiles WHERE user_id = $1", userId);
+        if (r.empty()) return std::nullopt;
+        return r[0][0].as<std::string>();
+    });
 }
 
-Stored<bool> PostgresStorage::putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) {
-  return run("store profile", Access::Write, [&](pqxx::transaction_base& w) {
-    w.exec_params(
-        "INSERT INTO profiles(user_id, body, updated_at) VALUES ($1, $2, $3) "
-        "ON CONFLICT(user_id) DO UPDATE SET body = EXCLUDED.body, updated_at = EXCLUDED.updated_at",
-        userId, profileJson, now);
-    return true;
-  });
+Stored<bool> PostgresStorage::putProfile(std::int64_t userId, const std::string& profileJson,
+                                         std::int64_t now) {
+    return run("store profile", Access::Write, [&](pqxx::transaction_base& w) {
+        execute(w,
+                "INSERT INTO profiles(user_id, body, updated_at) VALUES ($1, $2, $3) "
+                "ON CONFLICT(user_id) DO UPDATE SET body = EXCLUDED.body, updated_at = EXCLUDED.updated_at",
+                userId, profileJson, now);
+        return true;
+    });
 }
 
 Stored<bool> PostgresStorage::addToDay(std::int64_t userId, const std::string& day, const DayUpload& up,
                                        std::int64_t maxDaySteps) {
-  return run("add wristband day", Access::Write, [&](pqxx::transaction_base& w) {
-    const SleepValues sleep = up.sleep.value_or(SleepValues{});
-    return w
-               .exec_params(
-                   "INSERT INTO wristband_days(user_id, day, steps, distance, calories, sleep_duration, deep_sleep, "
-                   "light_sleep, interruptions, sleep_rating) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) "
+    return run("add wristband day", Access::Write, [&](pqxx::transaction_base& w) {
+        const SleepValues sleep = up.sleep.value_or(SleepValues{});
+        return execute(
+                   w,
+                   "INSERT INTO wristband_days(user_id, day, steps, distance, calories, sleep_duration, "
+                   "deep_sleep, "
+                   "light_sleep, interruptions, sleep_rating) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, "
+                   "$10) "
                    "ON CONFLICT(user_id, day) DO UPDATE SET "
                    "steps = wristband_days.steps + EXCLUDED.steps, "
                    "distance = wristband_days.distance + EXCLUDED.distance, "
                    "calories = wristband_days.calories + EXCLUDED.calories, "
-                   "sleep_duration = CASE WHEN $11 THEN EXCLUDED.sleep_duration ELSE wristband_days.sleep_duration END, "
+                   "sleep_duration = CASE WHEN $11 THEN EXCLUDED.sleep_duration ELSE "
+                   "wristband_days.sleep_duration END, "
                    "deep_sleep = CASE WHEN $11 THEN EXCLUDED.deep_sleep ELSE wristband_days.deep_sleep END, "
-                   "light_sleep = CASE WHEN $11 THEN EXCLUDED.light_sleep ELSE wristband_days.light_sleep END, "
-                   "interruptions = CASE WHEN $11 THEN EXCLUDED.interruptions ELSE wristband_days.interruptions END, "
-                   "sleep_rating = CASE WHEN $11 THEN EXCLUDED.sleep_rating ELSE wristband_days.sleep_rating END "
+                   "light_sleep = CASE WHEN $11 THEN EXCLUDED.light_sleep ELSE wristband_days.light_sleep "
+                   "END, "
+                   "interruptions = CASE WHEN $11 THEN EXCLUDED.interruptions ELSE "
+                   "wristband_days.interruptions END, "
+                   "sleep_rating = CASE WHEN $11 THEN EXCLUDED.sleep_rating ELSE wristband_days.sleep_rating "
+                   "END "
                    "WHERE wristband_days.steps + EXCLUDED.steps <= $12",
                    userId, day, up.steps, up.distance, up.calories, sleep.sleepDuration, sleep.deepSleep,
-                   sleep.lightSleep, sleep.interruptions, sleep.sleepRating, up.sleep.has_value(), maxDaySteps)
-               .affected_rows() == 1;
-  });
+                   sleep.lightSleep, sleep.interruptions, sleep.sleepRating, up.sleep.has_value(),
+                   maxDaySteps)
+                   .affected_rows() == 1;
+    });
 }
 
 Stored<std::optional<DayRecord>> PostgresStorage::getDay(std::int64_t userId, const std::string& day) {
-  return run("read wristband day", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<DayRecord> {
-    const auto r = w.exec_params(std::string(kDayColumns) + "WHERE user_id = $1 AND day = $2", userId, day);
-    if (r.empty()) return std::nullopt;
-    return readDay(r[0]);
-  });
+    return run("read wristband day", Access::Read,
+               [&](pqxx::transaction_base& w) -> std::optional<DayRecord> {
+                   const auto r =
+                       execute(w, std::string(kDayColumns) + "WHERE user_id = $1 AND day = $2", userId, day);
+                   if (r.empty()) return std::nullopt;
+                   return readDay(r[0]);
+               });
 }
 
 Stored<std::optional<std::string>> PostgresStorage::firstDay(std::int64_t userId) {
-  return run("first wristband day", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<std::string> {
-    const auto r = w.exec_params("SELECT MIN(day) FROM wristband_days WHERE user_id = $1", userId);
-    if (r.empty() || r[0][0].is_null()) return std::nullopt;
-    return r[0][0].as<std::string>();
-  });
+    return run(
+        "first wristband day", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<std::string> {
+            const auto r = execute(w, "SELECT MIN(day) FROM wristband_days WHERE user_id = $1", userId);
+            if (r.empty() || r[0][0].is_null()) return std::nullopt;
+            return r[0][0].as<std::string>();
+        });
 }
 
 Stored<std::vector<DayRecord>> PostgresStorage::listDays(std::int64_t userId, const std::string& fromDay,
                                                          const std::string& toDay) {
-  return run("list wristband days", Access::Read, [&](pqxx::transaction_base& w) {
-    const auto r = w.exec_params(
-        std::string(kDayColumns) + "WHERE user_id = $1 AND day >= $2 AND day <= $3 ORDER BY day DESC", userId,
-        fromDay, toDay);
-    std::vector<DayRecord> days;
-    for (const auto& row : r) days.push_back(readDay(row));
-    return days;
-  });
+    return run("list wristband days", Access::Read, [&](pqxx::transaction_base& w) {
+        const auto r = execute(
+            w, std::string(kDayColumns) + "WHERE user_id = $1 AND day >= $2 AND day <= $3 ORDER BY day DESC",
+            userId, fromDay, toDay);
+        std::vector<DayRecord> days;
+        for (const auto& row : r) days.push_back(readDay(row));
+        return days;
+    });
 }
 
-Stored<bool> PostgresStorage::createReset(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt,
-                                          std::int64_t now) {
-  return run("create reset token", Access::Write, [&](pqxx::transaction_base& w) {
-    w.exec_params("INSERT INTO reset_tokens(hash, user_id, expires_at, created_at) VALUES ($1, $2, $3, $4)",
-                  tokenHash, userId, expiresAt, now);
-    return true;
-  });
+Stored<bool> PostgresStorage::createReset(std::int64_t userId, const std::string& tokenHash,
+                                          std::int64_t expiresAt, std::int64_t now) {
+    return run("create reset token", Access::Write, [&](pqxx::transaction_base& w) {
+        execute(w, "INSERT INTO reset_tokens(hash, user_id, expires_at, created_at) VALUES ($1, $2, $3, $4)",
+                tokenHash, userId, expiresAt, now);
+        return true;
+    });
 }
 
 Stored<bool> PostgresStorage::consumeReset(const std::string& tokenHash, std::int64_t now,
                                            const std::string& newPasswordHash) {
-  return run("consume reset token", Access::Write, [&](pqxx::transaction_base& w) {
-    const auto r = w.exec_params(
-        "SELECT user_id FROM reset_tokens WHERE hash = $1 AND NOT used AND expires_at > $2 FOR UPDATE", tokenHash,
-        now);
-    if (r.empty()) return false;
-    const auto userId = r[0][0].as<std::int64_t>();
-    w.exec_params("UPDATE reset_tokens SET used = TRUE WHERE user_id = $1", userId);
-    w.exec_params("UPDATE users SET password_hash = $1, failed_logins = 0, locked_until = 0 WHERE id = $2",
-                  newPasswordHash, userId);
-    w.exec_params("UPDATE sessions SET revoked = TRUE WHERE user_id = $1", userId);
-    return true;
-  });
+    return run("consume reset token", Access::Write, [&](pqxx::transaction_base& w) {
+        const auto r = execute(
+            w, "SELECT user_id FROM reset_tokens WHERE hash = $1 AND NOT used AND expires_at > $2 FOR UPDATE",
+            tokenHash, now);
+        if (r.empty()) return false;
+        const auto userId = r[0][0].as<std::int64_t>();
+        execute(w, "UPDATE reset_tokens SET used = TRUE WHERE user_id = $1", userId);
+        execute(w, "UPDATE users SET password_hash = $1, failed_logins = 0, locked_until = 0 WHERE id = $2",
+                newPasswordHash, userId);
+        execute(w, "UPDATE sessions SET revoked = TRUE WHERE user_id = $1", userId);
+        return true;
+    });
 }
 
 Stored<std::int64_t> PostgresStorage::queueMail(const std::string& recipient, const std::string& subject,
                                                 const std::string& body, std::int64_t now) {
-  return run("queue mail", Access::Write, [&](pqxx::transaction_base& w) {
-    return w
-        .exec_params("INSERT INTO mail_outbox(recipient, subject, body, created_at) VALUES ($1, $2, $3, $4) RETURNING id",
-                     recipient, subject, body, now)[0][0]
-        .as<std::int64_t>();
-  });
+    return run("queue mail", Access::Write, [&](pqxx::transaction_base& w) {
+        return execute(w,
+                       "INSERT INTO mail_outbox(recipient, subject, body, created_at) VALUES ($1, $2, $3, "
+                       "$4) RETURNING id",
+                       recipient, subject, body, now)[0][0]
+            .as<std::int64_t>();
+    });
 }
 
 Stored<std::vector<MailMessage>> PostgresStorage::pendingMail(int limit) {
-  return run("pending mail", Access::Read, [&](pqxx::transaction_base& w) {
-    const auto r = w.exec_params(
-        "SELECT id, recipient, subject, body FROM mail_outbox WHERE sent_at IS NULL ORDER BY id LIMIT $1", limit);
-    std::vector<MailMessage> mails;
-    for (const auto& row : r) {
-      mails.push_back(MailMessage{row[0].as<std::int64_t>(), row[1].as<std::string>(), row[2].as<std::string>(),
-                                  row[3].as<std::string>()});
-    }
-    return mails;
-  });
+    return run("pending mail", Access::Read, [&](pqxx::transaction_base& w) {
+        const auto r = execute(
+            w,
+            "SELECT id, recipient, subject, body FROM mail_outbox WHERE sent_at IS NULL ORDER BY id LIMIT $1",
+            limit);
+        std::vector<MailMessage> mails;
+        for (const auto& row : r) {
+            mails.push_back(MailMessage{row[0].as<std::int64_t>(), row[1].as<std::string>(),
+                                        row[2].as<std::string>(), row[3].as<std::string>()});
+        }
+        return mails;
+    });
 }
 
 Stored<bool> PostgresStorage::markMailSent(std::int64_t mailId, std::int64_t now) {
-  return run("mark mail sent", Access::Write, [&](pqxx::transaction_base& w) {
-    return w.exec_params("UPDATE mail_outbox SET sent_at = $1, body = '' WHERE id = $2", now, mailId)
-               .affected_rows() == 1;
-  });
+    return run("mark mail sent", Access::Write, [&](pqxx::transaction_base& w) {
+        return execute(w, "UPDATE mail_outbox SET sent_at = $1, body = '' WHERE id = $2", now, mailId)
+                   .affected_rows() == 1;
+    });
 }
 
 Stored<bool> PostgresStorage::addCoupon(const Coupon& k, std::int64_t now) {
-  return run("add coupon", Access::Write, [&](pqxx::transaction_base& w) {
-    return w
-               .exec_params(
-                   "INSERT INTO coupons(id, reward_id, title, total_steps, total, expiration_date, created_at) "
-                   "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT(id) DO NOTHING",
-                   k.id, k.rewardId, k.title, k.totalSteps, k.total, k.expirationDate, now)
-               .affected_rows() == 1;
-  });
+    return run("add coupon", Access::Write, [&](pqxx::transaction_base& w) {
+        return execute(w,
+                       "INSERT INTO coupons(id, reward_id, title, total_steps, total, expiration_date, "
+                       "created_at) "
+                       "VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT(id) DO NOTHING",
+                       k.id, k.rewardId, k.title, k.totalSteps, k.total, k.expirationDate, now)
+                   .affected_rows() == 1;
+    });
 }
 
 Stored<bool> PostgresStorage::removeCoupon(const std::string& couponId) {
-  return run("remove coupon", Access::Write, [&](pqxx::transaction_base& w) {
-    return w.exec_params("DELETE FROM coupons WHERE id = $1", couponId).affected_rows() == 1;
-  });
+    return run("remove coupon", Access::Write, [&](pqxx::transaction_base& w) {
+        return execute(w, "DELETE FROM coupons WHERE id = $1", couponId).affected_rows() == 1;
+    });
 }
 
 Stored<std::vector<Coupon>> PostgresStorage::listCoupons(const std::string& fromDate, std::int64_t offset,
                                                          std::int64_t limit) {
-  return run("list coupons", Access::Read, [&](pqxx::transaction_base& w) {
-    const auto r = w.exec_params(
-        "SELECT id, reward_id, title, total_steps, total, expiration_date FROM coupons "
-        "WHERE expiration_date >= $1 ORDER BY total_steps, id LIMIT $2 OFFSET $3",
-        fromDate, limit, offset);
-    std::vector<Coupon> coupons;
-    for (const auto& row : r) {
-      coupons.push_back(Coupon{row[0].as<std::string>(), row[1].as<std::int64_t>(), row[2].as<std::string>(),
-                               row[3].as<std::int64_t>(), row[4].as<std::int64_t>(), row[5].as<std::string>()});
-    }
-    return coupons;
-  });
+    return run("list coupons", Access::Read, [&](pqxx::transaction_base& w) {
+        const auto r =
+            execute(w,
+                    "SELECT id, reward_id, title, total_steps, total, expiration_date FROM coupons "
+                    "WHERE expiration_date >= $1 ORDER BY total_steps, id LIMIT $2 OFFSET $3",
+                    fromDate, limit, offset);
+        std::vector<Coupon> coupons;
+        for (const auto& row : r) {
+            coupons.push_back(Coupon{row[0].as<std::string>(), row[1].as<std::int64_t>(),
+                                     row[2].as<std::string>(), row[3].as<std::int64_t>(),
+                                     row[4].as<std::int64_t>(), row[5].as<std::string>()});
+        }
+        return coupons;
+    });
 }
 
 Stored<std::int64_t> PostgresStorage::countCoupons(const std::string& fromDate) {
-  return run("count coupons", Access::Read, [&](pqxx::transaction_base& w) {
-    return w.exec_params("SELECT COUNT(*) FROM coupons WHERE expiration_date >= $1", fromDate)[0][0]
-        .as<std::int64_t>();
-  });
+    return run("count coupons", Access::Read, [&](pqxx::transaction_base& w) {
+        return execute(w, "SELECT COUNT(*) FROM coupons WHERE expiration_date >= $1", fromDate)[0][0]
+            .as<std::int64_t>();
+    });
 }
 
 Stored<bool> PostgresStorage::purgeExpired(std::int64_t now) {
-  return run("purge expired tokens", Access::Write, [&](pqxx::transaction_base& w) {
-    w.exec_params("DELETE FROM auth_tokens WHERE expires_at <= $1", now);
-    w.exec_params("DELETE FROM refresh_tokens WHERE expires_at <= $1", now);
-    w.exec_params("DELETE FROM reset_tokens WHERE expires_at <= $1", now);
-    return true;
-  });
+    return run("purge expired tokens", Access::Write, [&](pqxx::transaction_base& w) {
+        execute(w, "DELETE FROM auth_tokens WHERE expires_at <= $1", now);
+        execute(w, "DELETE FROM refresh_tokens WHERE expires_at <= $1", now);
+        execute(w, "DELETE FROM reset_tokens WHERE expires_at <= $1", now);
+        return true;
+    });
 }
 
 }  // namespace paso::server

@@ -17,53 +17,54 @@ class PostgresPool;
 // The shared store for several server processes: every request is one committed transaction on a
 // pooled connection (libpqxx allows one open transaction per connection), and the servers keep no state.
 class PostgresStorage final : public Storage {
- public:
-  static std::unique_ptr<PostgresStorage> open(const std::string& url, int connections);
-  ~PostgresStorage() override;
+public:
+    static std::unique_ptr<PostgresStorage> open(const std::string& url, int connections);
+    ~PostgresStorage() override;
 
-  Stored<bool> createUser(const NewUser& user) override;
-  Stored<std::optional<UserRecord>> findUserByEmailKey(const std::string& emailKey) override;
-  Stored<std::optional<UserRecord>> findUserById(std::int64_t userId) override;
-  Stored<bool> recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) override;
-  Stored<bool> clearFailedLogins(std::int64_t userId) override;
-  Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens, std::int64_t now) override;
-  Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) override;
-  Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) override;
-  Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) override;
-  Stored<bool> revokeSession(const std::string& sessionId) override;
-  Stored<std::optional<std::string>> getProfile(std::int64_t userId) override;
-  Stored<bool> putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) override;
-  Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,
-                        std::int64_t maxDaySteps) override;
-  Stored<std::optional<DayRecord>> getDay(std::int64_t userId, const std::string& day) override;
-  Stored<std::optional<std::string>> firstDay(std::int64_t userId) override;
-  Stored<std::vector<DayRecord>> listDays(std::int64_t userId, const std::string& fromDay,
-                                          const std::string& toDay) override;
-  Stored<bool> createReset(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt,
-                           std::int64_t now) override;
-  Stored<bool> consumeReset(const std::string& tokenHash, std::int64_t now,
-                            const std::string& newPasswordHash) override;
-  Stored<std::int64_t> queueMail(const std::string& recipient, const std::string& subject,
-                                 const std::string& body, std::int64_t now) override;
-  Stored<std::vector<MailMessage>> pendingMail(int limit) override;
-  Stored<bool> markMailSent(std::int64_t mailId, std::int64_t now) override;
-  Stored<bool> addCoupon(const Coupon& coupon, std::int64_t now) override;
-  Stored<bool> removeCoupon(const std::string& couponId) override;
-  Stored<std::vector<Coupon>> listCoupons(const std::string& fromDate, std::int64_t offset,
-                                          std::int64_t limit) override;
-  Stored<std::int64_t> countCoupons(const std::string& fromDate) override;
-  Stored<bool> purgeExpired(std::int64_t now) override;
+    Stored<bool> createUser(const NewUser& user) override;
+    Stored<std::optional<UserRecord>> findUserByEmailKey(const std::string& emailKey) override;
+    Stored<std::optional<UserRecord>> findUserById(std::int64_t userId) override;
+    Stored<bool> recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) override;
+    Stored<bool> clearFailedLogins(std::int64_t userId) override;
+    Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens, std::int64_t now) override;
+    Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) override;
+    Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) override;
+    Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) override;
+    Stored<bool> revokeSession(const std::string& sessionId) override;
+    Stored<std::optional<std::string>> getProfile(std::int64_t userId) override;
+    Stored<bool> putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) override;
+    Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,
+                          std::int64_t maxDaySteps) override;
+    Stored<std::optional<DayRecord>> getDay(std::int64_t userId, const std::string& day) override;
+    Stored<std::optional<std::string>> firstDay(std::int64_t userId) override;
+    Stored<std::vector<DayRecord>> listDays(std::int64_t userId, const std::string& fromDay,
+                                            const std::string& toDay) override;
+    Stored<bool> createReset(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt,
+                             std::int64_t now) override;
+    Stored<bool> consumeReset(const std::string& tokenHash, std::int64_t now,
+                              const std::string& newPasswordHash) override;
+    Stored<std::int64_t> queueMail(const std::string& recipient, const std::string& subject,
+                                   const std::string& body, std::int64_t now) override;
+    Stored<std::vector<MailMessage>> pendingMail(int limit) override;
+    Stored<bool> markMailSent(std::int64_t mailId, std::int64_t now) override;
+    Stored<bool> addCoupon(const Coupon& coupon, std::int64_t now) override;
+    Stored<bool> removeCoupon(const std::string& couponId) override;
+    Stored<std::vector<Coupon>> listCoupons(const std::string& fromDate, std::int64_t offset,
+                                            std::int64_t limit) override;
+    Stored<std::int64_t> countCoupons(const std::string& fromDate) override;
+    Stored<bool> purgeExpired(std::int64_t now) override;
 
- private:
-  explicit PostgresStorage(std::unique_ptr<PostgresPool> pool);
+private:
+    explicit PostgresStorage(std::unique_ptr<PostgresPool> pool);
 
-  enum class Access { Read, Write };
-  // Run f on a pooled connection: a write inside one transaction, a single-statement read without one
-  // (saving two round trips). A database error is logged and turns into an empty result.
-  template <class F>
-  auto run(const char* what, Access access, F&& f) -> Stored<decltype(f(std::declval<pqxx::transaction_base&>()))>;
+    enum class Access { Read, Write };
+    // Run f on a pooled connection: a write inside one transaction, a single-statement read without one
+    // (saving two round trips). A database error is logged and turns into an empty result.
+    template <class F>
+    auto run(const char* what, Access access, F&& f)
+        -> Stored<decltype(f(std::declval<pqxx::transaction_base&>()))>;
 
-  std::unique_ptr<PostgresPool> pool_;
+    std::unique_ptr<PostgresPool> pool_;
 };
 
 }  // namespace paso::server

@@ -1,8 +1,8 @@
 #include "storage/SqliteStorage.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 #include <unordered_map>
 
@@ -87,82 +87,82 @@ constexpr const char* kDayColumns =
 
 // One open database with its prepared statements, kept for the connection's life.
 class SqliteConnection {
- public:
-  SqliteConnection(const std::string& path, int flags) : db(path, flags) {
-    db.setBusyTimeout(5000);
-    db.exec("PRAGMA foreign_keys=ON");
-    db.exec("PRAGMA synchronous=FULL");
-  }
-
-  // A statement reset on both ends of its use: a stepped but unreset statement would keep its read
-  // snapshot open and make the writer fail with "database is locked".
-  class Use {
-   public:
-    explicit Use(SQLite::Statement& s) : s_(s) {}
-    ~Use() {
-      try {
-        s_.reset();
-        s_.clearBindings();
-      } catch (const SQLite::Exception&) {
-        // The next use resets again; nothing to report from a destructor.
-      }
+public:
+    SqliteConnection(const std::string& path, int flags) : db(path, flags) {
+        db.setBusyTimeout(5000);
+        db.exec("PRAGMA foreign_keys=ON");
+        db.exec("PRAGMA synchronous=FULL");
     }
-    SQLite::Statement* operator->() { return &s_; }
-    SQLite::Statement& operator*() { return s_; }
 
-   private:
-    SQLite::Statement& s_;
-  };
+    // A statement reset on both ends of its use: a stepped but unreset statement would keep its read
+    // snapshot open and make the writer fail with "database is locked".
+    class Use {
+    public:
+        explicit Use(SQLite::Statement& s) : s_(s) {}
+        ~Use() {
+            try {
+                s_.reset();
+                s_.clearBindings();
+            } catch (const SQLite::Exception&) {
+                // The next use resets again; nothing to report from a destructor.
+            }
+        }
+        SQLite::Statement* operator->() { return &s_; }
+        SQLite::Statement& operator*() { return s_; }
 
-  Use statement(const std::string& sql) {
-    auto it = statements.find(sql);
-    if (it == statements.end()) {
-      it = statements.emplace(sql, std::make_unique<SQLite::Statement>(db, sql)).first;
+    private:
+        SQLite::Statement& s_;
+    };
+
+    Use statement(const std::string& sql) {
+        auto it = statements.find(sql);
+        if (it == statements.end()) {
+            it = statements.emplace(sql, std::make_unique<SQLite::Statement>(db, sql)).first;
+        }
+        it->second->reset();
+        return Use(*it->second);
     }
-    it->second->reset();
-    return Use(*it->second);
-  }
 
-  SQLite::Database db;
-  std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements;
+    SQLite::Database db;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements;
 };
 
 namespace {
 
 UserRecord readUser(SQLite::Statement& s) {
-  return UserRecord{s.getColumn(0).getInt64(), s.getColumn(1).getString(), s.getColumn(2).getString(),
-                    s.getColumn(3).getString(), s.getColumn(4).getInt64(), s.getColumn(5).getInt64()};
+    return UserRecord{s.getColumn(0).getInt64(),  s.getColumn(1).getString(), s.getColumn(2).getString(),
+                      s.getColumn(3).getString(), s.getColumn(4).getInt64(),  s.getColumn(5).getInt64()};
 }
 
 DayRecord readDay(SQLite::Statement& s) {
-  DayRecord d;
-  d.day = s.getColumn(0).getString();
-  d.steps = s.getColumn(1).getInt64();
-  d.distance = s.getColumn(2).getDouble();
-  d.calories = s.getColumn(3).getDouble();
-  d.sleep = SleepValues{s.getColumn(4).getDouble(), s.getColumn(5).getDouble(), s.getColumn(6).getDouble(),
-                        s.getColumn(7).getInt64(), s.getColumn(8).getDouble()};
-  return d;
+    DayRecord d;
+    d.day = s.getColumn(0).getString();
+    d.steps = s.getColumn(1).getInt64();
+    d.distance = s.getColumn(2).getDouble();
+    d.calories = s.getColumn(3).getDouble();
+    d.sleep = SleepValues{s.getColumn(4).getDouble(), s.getColumn(5).getDouble(), s.getColumn(6).getDouble(),
+                          s.getColumn(7).getInt64(), s.getColumn(8).getDouble()};
+    return d;
 }
 
 bool migrate(SqliteConnection& c) {
-  c.db.exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
-  SQLite::Transaction tx(c.db);
-  int version = 0;
-  {
-    SQLite::Statement q(c.db, "SELECT MAX(version) FROM schema_version");
-    if (q.executeStep() && !q.getColumn(0).isNull()) version = q.getColumn(0).getInt();
-  }
-  if (version > kSchemaVersion) {
-    spdlog::error("database schema {} is newer than this server ({})", version, kSchemaVersion);
-    return false;
-  }
-  if (version < 1) {
-    c.db.exec(kSchemaV1);
-    c.db.exec("INSERT INTO schema_version(version) VALUES (1)");
-  }
-  tx.commit();
-  return true;
+    c.db.exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
+    SQLite::Transaction tx(c.db);
+    int version = 0;
+    {
+        SQLite::Statement q(c.db, "SELECT MAX(version) FROM schema_version");
+        if (q.executeStep() && !q.getColumn(0).isNull()) version = q.getColumn(0).getInt();
+    }
+    if (version > kSchemaVersion) {
+        spdlog::error("database schema {} is newer than this server ({})", version, kSchemaVersion);
+        return false;
+    }
+    if (version < 1) {
+        c.db.exec(kSchemaV1);
+        c.db.exec("INSERT INTO schema_version(version) VALUES (1)");
+    }
+    tx.commit();
+    return true;
 }
 
 }  // namespace
@@ -170,468 +170,483 @@ bool migrate(SqliteConnection& c) {
 SqliteStorage::SqliteStorage() = default;
 
 SqliteStorage::~SqliteStorage() {
-  {
-    std::lock_guard lock(queueMutex_);
-    stopping_ = true;
-  }
-  queued_.notify_all();
-  if (writerThread_.joinable()) writerThread_.join();
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    if (writerThread_.joinable()) writerThread_.join();
 }
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int readers) {
-  std::unique_ptr<SqliteStorage> s(new SqliteStorage());
-  try {
-    s->writer_ = std::make_unique<SqliteConnection>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-    s->writer_->db.exec("PRAGMA journal_mode=WAL");
-    if (!migrate(*s->writer_)) return nullptr;
-    for (int i = 0; i < std::max(1, readers); ++i) {
-      s->idleReaders_.push_back(std::make_unique<SqliteConnection>(path, SQLite::OPEN_READONLY));
+    std::unique_ptr<SqliteStorage> s(new SqliteStorage());
+    try {
+        s->writer_ = std::make_unique<SqliteConnection>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        s->writer_->db.exec("PRAGMA journal_mode=WAL");
+        if (!migrate(*s->writer_)) return nullptr;
+        for (int i = 0; i < std::max(1, readers); ++i) {
+            s->idleReaders_.push_back(std::make_unique<SqliteConnection>(path, SQLite::OPEN_READONLY));
+        }
+    } catch (const SQLite::Exception& e) {
+        spdlog::error("cannot open SQLite database {}: {}", path, e.what());
+        return nullptr;
     }
-  } catch (const SQLite::Exception& e) {
-    spdlog::error("cannot open SQLite database {}: {}", path, e.what());
-    return nullptr;
-  }
-  s->writerThread_ = std::thread([raw = s.get()] { raw->writerLoop(); });
-  return s;
+    s->writerThread_ = std::thread([raw = s.get()] { raw->writerLoop(); });
+    return s;
 }
 
 void SqliteStorage::writerLoop() {
-  constexpr std::size_t kMaxBatch = 256;
-  std::unique_lock lock(queueMutex_);
-  for (;;) {
-    queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // stopping, and every write has been answered
-    std::vector<WriteJob*> batch;
-    const std::size_t n = std::min(queue_.size(), kMaxBatch);
-    batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
-    lock.unlock();
-    commitBatch(batch);
-    lock.lock();
-  }
+    constexpr std::size_t kMaxBatch = 256;
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // stopping, and every write has been answered
+        std::vector<WriteJob*> batch;
+        const std::size_t n = std::min(queue_.size(), kMaxBatch);
+        batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+        lock.unlock();
+        commitBatch(batch);
+        lock.lock();
+    }
 }
 
 void SqliteStorage::commitBatch(std::vector<WriteJob*>& batch) {
-  SQLite::Database& db = writer_->db;
-  std::vector<bool> done(batch.size(), false);
-  bool committed = false;
-  try {
-    db.exec("BEGIN IMMEDIATE");
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      // A savepoint per write: one failing write is undone alone and the others still commit.
-      try {
-        db.exec("SAVEPOINT write");
-        batch[i]->run(*writer_);
-        db.exec("RELEASE write");
-        done[i] = true;
-      } catch (const SQLite::Exception& e) {
-        spdlog::error("database write failed ({}): {}", batch[i]->what, e.what());
-        try {
-          db.exec("ROLLBACK TO write");
-          db.exec("RELEASE write");
-        } catch (const SQLite::Exception&) {
-          // The COMMIT below then fails too and reports the batch as lost.
-        }
-      }
-    }
-    db.exec("COMMIT");
-    committed = true;
-  } catch (const SQLite::Exception& e) {
-    spdlog::error("database commit failed: {}", e.what());
+    SQLite::Database& db = writer_->db;
+    std::vector<bool> done(batch.size(), false);
+    bool committed = false;
     try {
-      if (!db.getHandle() || sqlite3_get_autocommit(db.getHandle()) == 0) db.exec("ROLLBACK");
-    } catch (const SQLite::Exception&) {
-      // Nothing more to undo.
+        db.exec("BEGIN IMMEDIATE");
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            // A savepoint per write: one failing write is undone alone and the others still commit.
+            try {
+                db.exec("SAVEPOINT write");
+                batch[i]->run(*writer_);
+                db.exec("RELEASE write");
+                done[i] = true;
+            } catch (const SQLite::Exception& e) {
+                spdlog::error("database write failed ({}): {}", batch[i]->what, e.what());
+                try {
+                    db.exec("ROLLBACK TO write");
+                    db.exec("RELEASE write");
+                } catch (const SQLite::Exception&) {
+                    // The COMMIT below then fails too and reports the batch as lost.
+                }
+            }
+        }
+        db.exec("COMMIT");
+        committed = true;
+    } catch (const SQLite::Exception& e) {
+        spdlog::error("database commit failed: {}", e.what());
+        try {
+            if (!db.getHandle() || sqlite3_get_autocommit(db.getHandle()) == 0) db.exec("ROLLBACK");
+        } catch (const SQLite::Exception&) {
+            // Nothing more to undo.
+        }
     }
-  }
-  for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->committed.set_value(committed && done[i]);
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->committed.set_value(committed && done[i]);
 }
 
 template <class F>
 auto SqliteStorage::read(const char* what, F&& f) -> Stored<decltype(f(std::declval<SqliteConnection&>()))> {
-  std::unique_ptr<SqliteConnection> c;
-  {
-    std::unique_lock lock(readersMutex_);
-    readerFree_.wait(lock, [&] { return !idleReaders_.empty(); });
-    c = std::move(idleReaders_.back());
-    idleReaders_.pop_back();
-  }
-  Stored<decltype(f(*c))> result;
-  try {
-    result = f(*c);
-  } catch (const SQLite::Exception& e) {
-    spdlog::error("database read failed ({}): {}", what, e.what());
-  }
-  {
-    std::lock_guard lock(readersMutex_);
-    idleReaders_.push_back(std::move(c));
-  }
-  readerFree_.notify_one();
-  return result;
+    std::unique_ptr<SqliteConnection> c;
+    {
+        std::unique_lock lock(readersMutex_);
+        readerFree_.wait(lock, [&] { return !idleReaders_.empty(); });
+        c = std::move(idleReaders_.back());
+        idleReaders_.pop_back();
+    }
+    Stored<decltype(f(*c))> result;
+    try {
+        result = f(*c);
+    } catch (const SQLite::Exception& e) {
+        spdlog::error("database read failed ({}): {}", what, e.what());
+    }
+    {
+        std::lock_guard lock(readersMutex_);
+        idleReaders_.push_back(std::move(c));
+    }
+    readerFree_.notify_one();
+    return result;
 }
 
 template <class F>
 auto SqliteStorage::write(const char* what, F&& f) -> Stored<decltype(f(std::declval<SqliteConnection&>()))> {
-  Stored<decltype(f(std::declval<SqliteConnection&>()))> value;
-  WriteJob job{what, [&](SqliteConnection& c) { value = f(c); }, {}};
-  auto committed = job.committed.get_future();
-  {
-    std::lock_guard lock(queueMutex_);
-    queue_.push_back(&job);
-  }
-  queued_.notify_one();
-  // Answered only once the write is committed, so an acknowledged write is on disk.
-  if (!committed.get()) return std::nullopt;
-  return value;
+    Stored<decltype(f(std::declval<SqliteConnection&>()))> value;
+    WriteJob job{what, [&](SqliteConnection& c) { value = f(c); }, {}};
+    auto committed = job.committed.get_future();
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(&job);
+    }
+    queued_.notify_one();
+    // Answered only once the write is committed, so an acknowledged write is on disk.
+    if (!committed.get()) return std::nullopt;
+    return value;
 }
 
 Stored<bool> SqliteStorage::createUser(const NewUser& u) {
-  return write("create user", [&](SqliteConnection& c) {
-    auto s = c.statement(
-        "INSERT INTO users(name, email, email_key, password_hash, created_at) VALUES (?, ?, ?, ?, ?) "
-        "ON CONFLICT(email_key) DO NOTHING");
-    s->bind(1, u.name);
-    s->bind(2, u.email);
-    s->bind(3, u.emailKey);
-    s->bind(4, u.passwordHash);
-    s->bind(5, static_cast<int64_t>(u.createdAt));
-    return s->exec() == 1;
-  });
+    return write("create user", [&](SqliteConnection& c) {
+        auto s = c.statement(
+            "INSERT INTO users(name, email, email_key, password_hash, created_at) VALUES (?, ?, ?, ?, ?) "
+            "ON CONFLICT(email_key) DO NOTHING");
+        s->bind(1, u.name);
+        s->bind(2, u.email);
+        s->bind(3, u.emailKey);
+        s->bind(4, u.passwordHash);
+        s->bind(5, static_cast<int64_t>(u.createdAt));
+        return s->exec() == 1;
+    });
 }
 
 Stored<std::optional<UserRecord>> SqliteStorage::findUserByEmailKey(const std::string& emailKey) {
-  return read("find user", [&](SqliteConnection& c) -> std::optional<UserRecord> {
-    auto s = c.statement(std::string(kUserColumns) + "WHERE email_key = ?");
-    s->bind(1, emailKey);
-    if (!s->executeStep()) return std::nullopt;
-    return readUser(*s);
-  });
+    return read("find user", [&](SqliteConnection& c) -> std::optional<UserRecord> {
+        auto s = c.statement(std::string(kUserColumns) + "WHERE email_key = ?");
+        s->bind(1, emailKey);
+        if (!s->executeStep()) return std::nullopt;
+        return readUser(*s);
+    });
 }
 
 Stored<std::optional<UserRecord>> SqliteStorage::findUserById(std::int64_t userId) {
-  return read("find user", [&](SqliteConnection& c) -> std::optional<UserRecord> {
-    auto s = c.statement(std::string(kUserColumns) + "WHERE id = ?");
-    s->bind(1, static_cast<int64_t>(userId));
-    if (!s->executeStep()) return std::nullopt;
-    return readUser(*s);
-  });
+    return read("find user", [&](SqliteConnection& c) -> std::optional<UserRecord> {
+        auto s = c.statement(std::string(kUserColumns) + "WHERE id = ?");
+        s->bind(1, static_cast<int64_t>(userId));
+        if (!s->executeStep()) return std::nullopt;
+        return readUser(*s);
+    });
 }
 
 Stored<bool> SqliteStorage::recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) {
-  return write("failed login", [&](SqliteConnection& c) {
-    auto s = c.statement("UPDATE users SET failed_logins = failed_logins + 1, locked_until = ? WHERE id = ?");
-    s->bind(1, static_cast<int64_t>(lockedUntil));
-    s->bind(2, static_cast<int64_t>(userId));
-    return s->exec() == 1;
-  });
+    return write("failed login", [&](SqliteConnection& c) {
+        auto s =
+            c.statement("UPDATE users SET failed_logins = failed_logins + 1, locked_until = ? WHERE id = ?");
+        s->bind(1, static_cast<int64_t>(lockedUntil));
+        s->bind(2, static_cast<int64_t>(userId));
+        return s->exec() == 1;
+    });
 }
 
 Stored<bool> SqliteStorage::clearFailedLogins(std::int64_t userId) {
-  return write("clear failed logins", [&](SqliteConnection& c) {
-    auto s = c.statement("UPDATE users SET failed_logins = 0, locked_until = 0 WHERE id = ?");
-    s->bind(1, static_cast<int64_t>(userId));
-    return s->exec() == 1;
-  });
+    return write("clear failed logins", [&](SqliteConnection& c) {
+        auto s = c.statement("UPDATE users SET failed_logins = 0, locked_until = 0 WHERE id = ?");
+        s->bind(1, static_cast<int64_t>(userId));
+        return s->exec() == 1;
+    });
 }
 
 namespace {
 
 void insertTokens(SqliteConnection& c, const SessionTokens& t) {
-  auto a = c.statement("INSERT INTO auth_tokens(hash, session_id, expires_at) VALUES (?, ?, ?)");
-  a->bind(1, t.authHash);
-  a->bind(2, t.sessionId);
-  a->bind(3, static_cast<int64_t>(t.authExpiresAt));
-  a->exec();
-  auto r = c.statement("INSERT INTO refresh_tokens(hash, session_id, expires_at) VALUES (?, ?, ?)");
-  r->bind(1, t.refreshHash);
-  r->bind(2, t.sessionId);
-  r->bind(3, static_cast<int64_t>(t.refreshExpiresAt));
-  r->exec();
+    auto a = c.statement("INSERT INTO auth_tokens(hash, session_id, expires_at) VALUES (?, ?, ?)");
+    a->bind(1, t.authHash);
+    a->bind(2, t.sessionId);
+    a->bind(3, static_cast<int64_t>(t.authExpiresAt));
+    a->exec();
+    auto r = c.statement("INSERT INTO refresh_tokens(hash, session_id, expires_at) VALUES (?, ?, ?)");
+    r->bind(1, t.refreshHash);
+    r->bind(2, t.sessionId);
+    r->bind(3, static_cast<int64_t>(t.refreshExpiresAt));
+    r->exec();
 }
 
 }  // namespace
 
 Stored<bool> SqliteStorage::createSession(std::int64_t userId, const SessionTokens& t, std::int64_t now) {
-  return write("create session", [&](SqliteConnection& c) {
-    auto s = c.statement("INSERT INTO sessions(id, user_id, companion_hash, created_at) VALUES (?, ?, ?, ?)");
-    s->bind(1, t.sessionId);
-    s->bind(2, static_cast<int64_t>(userId));
-    s->bind(3, t.companionHash);
-    s->bind(4, static_cast<int64_t>(now));
-    s->exec();
-    insertTokens(c, t);
-    return true;
-  });
+    return write("create session", [&](SqliteConnection& c) {
+        auto s =
+            c.statement("INSERT INTO sessions(id, user_id, companion_hash, created_at) VALUES (?, ?, ?, ?)");
+        s->bind(1, t.sessionId);
+        s->bind(2, static_cast<int64_t>(userId));
+        s->bind(3, t.companionHash);
+        s->bind(4, static_cast<int64_t>(now));
+        s->exec();
+        insertTokens(c, t);
+        return true;
+    });
 }
 
 Stored<std::optional<AuthLookup>> SqliteStorage::findAuth(const std::string& authHash) {
-  return read("find auth token", [&](SqliteConnection& c) -> std::optional<AuthLookup> {
-    auto s = c.statement(
-        "SELECT s.user_id, s.id, t.hash, t.expires_at, s.revoked FROM auth_tokens t "
-        "JOIN sessions s ON s.id = t.session_id WHERE t.hash = ?");
-    s->bind(1, authHash);
-    if (!s->executeStep()) return std::nullopt;
-    return AuthLookup{s->getColumn(0).getInt64(), s->getColumn(1).getString(), s->getColumn(2).getString(),
-                      s->getColumn(3).getInt64(), s->getColumn(4).getInt() != 0};
-  });
+    return read("find auth token", [&](SqliteConnection& c) -> std::optional<AuthLookup> {
+        auto s = c.statement(
+            "SELECT s.user_id, s.id, t.hash, t.expires_at, s.revoked FROM auth_tokens t "
+            "JOIN sessions s ON s.id = t.session_id WHERE t.hash = ?");
+        s->bind(1, authHash);
+        if (!s->executeStep()) return std::nullopt;
+        return AuthLookup{s->getColumn(0).getInt64(), s->getColumn(1).getString(),
+                          s->getColumn(2).getString(), s->getColumn(3).getInt64(),
+                          s->getColumn(4).getInt() != 0};
+    });
 }
 
 Stored<std::optional<RefreshLookup>> SqliteStorage::findRefresh(const std::string& refreshHash) {
-  return read("find refresh token", [&](SqliteConnection& c) -> std::optional<RefreshLookup> {
-    auto s = c.statement(
-        "SELECT s.user_id, s.id, t.hash, s.companion_hash, t.expires_at, t.used, s.revoked "
-        "FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id WHERE t.hash = ?");
-    s->bind(1, refreshHash);
-    if (!s->executeStep()) return std::nullopt;
-    return RefreshLookup{s->getColumn(0).getInt64(), s->getColumn(1).getString(), s->getColumn(2).getString(),
-                         s->getColumn(3).getString(), s->getColumn(4).getInt64(), s->getColumn(5).getInt() != 0,
-                         s->getColumn(6).getInt() != 0};
-  });
+    return read("find refresh token", [&](SqliteConnection& c) -> std::optional<RefreshLookup> {
+        auto s = c.statement(
+            "SELECT s.user_id, s.id, t.hash, s.companion_hash, t.expires_at, t.used, s.revoked "
+            "FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id WHERE t.hash = ?");
+        s->bind(1, refreshHash);
+        if (!s->executeStep()) return std::nullopt;
+        return RefreshLookup{s->getColumn(0).getInt64(),   s->getColumn(1).getString(),
+                             s->getColumn(2).getString(),  s->getColumn(3).getString(),
+                             s->getColumn(4).getInt64(),   s->getColumn(5).getInt() != 0,
+                             s->getColumn(6).getInt() != 0};
+    });
 }
 
 Stored<bool> SqliteStorage::rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) {
-  return write("rotate refresh token", [&](SqliteConnection& c) {
-    auto u = c.statement("UPDATE refresh_tokens SET used = 1 WHERE hash = ? AND used = 0");
-    u->bind(1, oldRefreshHash);
-    if (u->exec() != 1) return false;
-    auto s = c.statement("UPDATE sessions SET companion_hash = ? WHERE id = ?");
-    s->bind(1, next.companionHash);
-    s->bind(2, next.sessionId);
-    s->exec();
-    insertTokens(c, next);
-    return true;
-  });
+    return write("rotate refresh token", [&](SqliteConnection& c) {
+        auto u = c.statement("UPDATE refresh_tokens SET used = 1 WHERE hash = ? AND used = 0");
+        u->bind(1, oldRefreshHash);
+        if (u->exec() != 1) return false;
+        auto s = c.statement("UPDATE sessions SET companion_hash = ? WHERE id = ?");
+        s->bind(1, next.companionHash);
+        s->bind(2, next.sessionId);
+        s->exec();
+        insertTokens(c, next);
+        return true;
+    });
 }
 
 Stored<bool> SqliteStorage::revokeSession(const std::string& sessionId) {
-  return write("revoke session", [&](SqliteConnection& c) {
-    auto s = c.statement("UPDATE sessions SET revoked = 1 WHERE id = ?");
-    s->bind(1, sessionId);
-    return s->exec() == 1;
-  });
+    return write("revoke session", [&](SqliteConnection& c) {
+        auto s = c.statement("UPDATE sessions SET revoked = 1 WHERE id = ?");
+        s->bind(1, sessionId);
+        return s->exec() == 1;
+    });
 }
 
 Stored<std::optional<std::string>> SqliteStorage::getProfile(std::int64_t userId) {
-  return read("read profile", [&](SqliteConnection& c) -> std::optional<std::string> {
-    auto s = c.statement("SELECT body FROM profiles WHERE user_id = ?");
-    s->bind(1, static_cast<int64_t>(userId));
-    if (!s->executeStep()) return std::nullopt;
-    return s->getColumn(0).getString();
-  });
+    return read("read profile", [&](SqliteConnection& c) -> std::optional<std::string> {
+        auto s = c.statement("SELECT body FROM profiles WHERE user_id = ?");
+        s->bind(1, static_cast<int64_t>(userId));
+        if (!s->executeStep()) return std::nullopt;
+        return s->getColumn(0).getString();
+    });
 }
 
-Stored<bool> SqliteStorage::putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) {
-  return write("store profile", [&](SqliteConnection& c) {
-    auto s = c.statement(
-        "INSERT INTO profiles(user_id, body, updated_at) VALUES (?, ?, ?) "
-        "ON CONFLICT(user_id) DO UPDATE SET body = excluded.body, updated_at = excluded.updated_at");
-    s->bind(1, static_cast<int64_t>(userId));
-    s->bind(2, profileJson);
-    s->bind(3, static_cast<int64_t>(now));
-    s->exec();
-    return true;
-  });
+Stored<bool> SqliteStorage::putProfile(std::int64_t userId, const std::string& profileJson,
+                                       std::int64_t now) {
+    return write("store profile", [&](SqliteConnection& c) {
+        auto s = c.statement(
+            "INSERT INTO profiles(user_id, body, updated_at) VALUES (?, ?, ?) "
+            "ON CONFLICT(user_id) DO UPDATE SET body = excluded.body, updated_at = excluded.updated_at");
+        s->bind(1, static_cast<int64_t>(userId));
+        s->bind(2, profileJson);
+        s->bind(3, static_cast<int64_t>(now));
+        s->exec();
+        return true;
+    });
 }
 
 Stored<bool> SqliteStorage::addToDay(std::int64_t userId, const std::string& day, const DayUpload& up,
                                      std::int64_t maxDaySteps) {
-  return write("add wristband day", [&](SqliteConnection& c) {
-    auto s = c.statement(
-        "INSERT INTO wristband_days(user_id, day, steps, distance, calories, sleep_duration, deep_sleep, "
-        "light_sleep, interruptions, sleep_rating) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
-        "ON CONFLICT(user_id, day) DO UPDATE SET "
-        "steps = wristband_days.steps + excluded.steps, "
-        "distance = wristband_days.distance + excluded.distance, "
-        "calories = wristband_days.calories + excluded.calories, "
-        "sleep_duration = CASE WHEN ?11 THEN excluded.sleep_duration ELSE wristband_days.sleep_duration END, "
-        "deep_sleep = CASE WHEN ?11 THEN excluded.deep_sleep ELSE wristband_days.deep_sleep END, "
-        "light_sleep = CASE WHEN ?11 THEN excluded.light_sleep ELSE wristband_days.light_sleep END, "
-        "interruptions = CASE WHEN ?11 THEN excluded.interruptions ELSE wristband_days.interruptions END, "
-        "sleep_rating = CASE WHEN ?11 THEN excluded.sleep_rating ELSE wristband_days.sleep_rating END "
-        "WHERE wristband_days.steps + excluded.steps <= ?12");
-    const SleepValues sleep = up.sleep.value_or(SleepValues{});
-    s->bind(1, static_cast<int64_t>(userId));
-    s->bind(2, day);
-    s->bind(3, static_cast<int64_t>(up.steps));
-    s->bind(4, up.distance);
-    s->bind(5, up.calories);
-    s->bind(6, sleep.sleepDuration);
-    s->bind(7, sleep.deepSleep);
-    s->bind(8, sleep.lightSleep);
-    s->bind(9, static_cast<int64_t>(sleep.interruptions));
-    s->bind(10, sleep.sleepRating);
-    s->bind(11, up.sleep.has_value() ? 1 : 0);
-    s->bind(12, static_cast<int64_t>(maxDaySteps));
-    return s->exec() == 1;
-  });
+    return write("add wristband day", [&](SqliteConnection& c) {
+        auto s = c.statement(
+            "INSERT INTO wristband_days(user_id, day, steps, distance, calories, sleep_duration, deep_sleep, "
+            "light_sleep, interruptions, sleep_rating) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+            "ON CONFLICT(user_id, day) DO UPDATE SET "
+            "steps = wristband_days.steps + excluded.steps, "
+            "distance = wristband_days.distance + excluded.distance, "
+            "calories = wristband_days.calories + excluded.calories, "
+            "sleep_duration = CASE WHEN ?11 THEN excluded.sleep_duration ELSE wristband_days.sleep_duration "
+            "END, "
+            "deep_sleep = CASE WHEN ?11 THEN excluded.deep_sleep ELSE wristband_days.deep_sleep END, "
+            "light_sleep = CASE WHEN ?11 THEN excluded.light_sleep ELSE wristband_days.light_sleep END, "
+            "interruptions = CASE WHEN ?11 THEN excluded.interruptions ELSE wristband_days.interruptions "
+            "END, "
+            "sleep_rating = CASE WHEN ?11 THEN excluded.sleep_rating ELSE wristband_days.sleep_rating END "
+            "WHERE wristband_days.steps + excluded.steps <= ?12");
+        const SleepValues sleep = up.sleep.value_or(SleepValues{});
+        s->bind(1, static_cast<int64_t>(userId));
+        s->bind(2, day);
+        s->bind(3, static_cast<int64_t>(up.steps));
+        s->bind(4, up.distance);
+        s->bind(5, up.calories);
+        s->bind(6, sleep.sleepDuration);
+        s->bind(7, sleep.deepSleep);
+        s->bind(8, sleep.lightSleep);
+        s->bind(9, static_cast<int64_t>(sleep.interruptions));
+        s->bind(10, sleep.sleepRating);
+        s->bind(11, up.sleep.has_value() ? 1 : 0);
+        s->bind(12, static_cast<int64_t>(maxDaySteps));
+        return s->exec() == 1;
+    });
 }
 
 Stored<std::optional<DayRecord>> SqliteStorage::getDay(std::int64_t userId, const std::string& day) {
-  return read("read wristband day", [&](SqliteConnection& c) -> std::optional<DayRecord> {
-    auto s = c.statement(std::string(kDayColumns) + "WHERE user_id = ? AND day = ?");
-    s->bind(1, static_cast<int64_t>(userId));
-    s->bind(2, day);
-    if (!s->executeStep()) return std::nullopt;
-    return readDay(*s);
-  });
+    return read("read wristband day", [&](SqliteConnection& c) -> std::optional<DayRecord> {
+        auto s = c.statement(std::string(kDayColumns) + "WHERE user_id = ? AND day = ?");
+        s->bind(1, static_cast<int64_t>(userId));
+        s->bind(2, day);
+        if (!s->executeStep()) return std::nullopt;
+        return readDay(*s);
+    });
 }
 
 Stored<std::optional<std::string>> SqliteStorage::firstDay(std::int64_t userId) {
-  return read("first wristband day", [&](SqliteConnection& c) -> std::optional<std::string> {
-    auto s = c.statement("SELECT MIN(day) FROM wristband_days WHERE user_id = ?");
-    s->bind(1, static_cast<int64_t>(userId));
-    if (!s->executeStep() || s->getColumn(0).isNull()) return std::nullopt;
-    return s->getColumn(0).getString();
-  });
+    return read("first wristband day", [&](SqliteConnection& c) -> std::optional<std::string> {
+        auto s = c.statement("SELECT MIN(day) FROM wristband_days WHERE user_id = ?");
+        s->bind(1, static_cast<int64_t>(userId));
+        if (!s->executeStep() || s->getColumn(0).isNull()) return std::nullopt;
+        return s->getColumn(0).getString();
+    });
 }
 
 Stored<std::vector<DayRecord>> SqliteStorage::listDays(std::int64_t userId, const std::string& fromDay,
                                                        const std::string& toDay) {
-  return read("list wristband days", [&](SqliteConnection& c) {
-    auto s = c.statement(std::string(kDayColumns) + "WHERE user_id = ? AND day >= ? AND day <= ? ORDER BY day DESC");
-    s->bind(1, static_cast<int64_t>(userId));
-    s->bind(2, fromDay);
-    s->bind(3, toDay);
-    std::vector<DayRecord> days;
-    while (s->executeStep()) days.push_back(readDay(*s));
-    return days;
-  });
+    return read("list wristband days", [&](SqliteConnection& c) {
+        auto s = c.statement(std::string(kDayColumns) +
+                             "WHERE user_id = ? AND day >= ? AND day <= ? ORDER BY day DESC");
+        s->bind(1, static_cast<int64_t>(userId));
+        s->bind(2, fromDay);
+        s->bind(3, toDay);
+        std::vector<DayRecord> days;
+        while (s->executeStep()) days.push_back(readDay(*s));
+        return days;
+    });
 }
 
-Stored<bool> SqliteStorage::createReset(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt,
-                                        std::int64_t now) {
-  return write("create reset token", [&](SqliteConnection& c) {
-    auto s = c.statement("INSERT INTO reset_tokens(hash, user_id, expires_at, created_at) VALUES (?, ?, ?, ?)");
-    s->bind(1, tokenHash);
-    s->bind(2, static_cast<int64_t>(userId));
-    s->bind(3, static_cast<int64_t>(expiresAt));
-    s->bind(4, static_cast<int64_t>(now));
-    s->exec();
-    return true;
-  });
+Stored<bool> SqliteStorage::createReset(std::int64_t userId, const std::string& tokenHash,
+                                        std::int64_t expiresAt, std::int64_t now) {
+    return write("create reset token", [&](SqliteConnection& c) {
+        auto s = c.statement(
+            "INSERT INTO reset_tokens(hash, user_id, expires_at, created_at) VALUES (?, ?, ?, ?)");
+        s->bind(1, tokenHash);
+        s->bind(2, static_cast<int64_t>(userId));
+        s->bind(3, static_cast<int64_t>(expiresAt));
+        s->bind(4, static_cast<int64_t>(now));
+        s->exec();
+        return true;
+    });
 }
 
 Stored<bool> SqliteStorage::consumeReset(const std::string& tokenHash, std::int64_t now,
                                          const std::string& newPasswordHash) {
-  return write("consume reset token", [&](SqliteConnection& c) {
-    std::int64_t userId = 0;
-    {
-      auto q = c.statement("SELECT user_id FROM reset_tokens WHERE hash = ? AND used = 0 AND expires_at > ?");
-      q->bind(1, tokenHash);
-      q->bind(2, static_cast<int64_t>(now));
-      if (!q->executeStep()) return false;
-      userId = q->getColumn(0).getInt64();
-    }
-    auto used = c.statement("UPDATE reset_tokens SET used = 1 WHERE user_id = ?");
-    used->bind(1, static_cast<int64_t>(userId));
-    used->exec();
-    auto pw = c.statement("UPDATE users SET password_hash = ?, failed_logins = 0, locked_until = 0 WHERE id = ?");
-    pw->bind(1, newPasswordHash);
-    pw->bind(2, static_cast<int64_t>(userId));
-    pw->exec();
-    auto rv = c.statement("UPDATE sessions SET revoked = 1 WHERE user_id = ?");
-    rv->bind(1, static_cast<int64_t>(userId));
-    rv->exec();
-    return true;
-  });
+    return write("consume reset token", [&](SqliteConnection& c) {
+        std::int64_t userId = 0;
+        {
+            auto q = c.statement(
+                "SELECT user_id FROM reset_tokens WHERE hash = ? AND used = 0 AND expires_at > ?");
+            q->bind(1, tokenHash);
+            q->bind(2, static_cast<int64_t>(now));
+            if (!q->executeStep()) return false;
+            userId = q->getColumn(0).getInt64();
+        }
+        auto used = c.statement("UPDATE reset_tokens SET used = 1 WHERE user_id = ?");
+        used->bind(1, static_cast<int64_t>(userId));
+        used->exec();
+        auto pw = c.statement(
+            "UPDATE users SET password_hash = ?, failed_logins = 0, locked_until = 0 WHERE id = ?");
+        pw->bind(1, newPasswordHash);
+        pw->bind(2, static_cast<int64_t>(userId));
+        pw->exec();
+        auto rv = c.statement("UPDATE sessions SET revoked = 1 WHERE user_id = ?");
+        rv->bind(1, static_cast<int64_t>(userId));
+        rv->exec();
+        return true;
+    });
 }
 
 Stored<std::int64_t> SqliteStorage::queueMail(const std::string& recipient, const std::string& subject,
                                               const std::string& body, std::int64_t now) {
-  return write("queue mail", [&](SqliteConnection& c) {
-    auto s = c.statement("INSERT INTO mail_outbox(recipient, subject, body, created_at) VALUES (?, ?, ?, ?)");
-    s->bind(1, recipient);
-    s->bind(2, subject);
-    s->bind(3, body);
-    s->bind(4, static_cast<int64_t>(now));
-    s->exec();
-    return static_cast<std::int64_t>(c.db.getLastInsertRowid());
-  });
+    return write("queue mail", [&](SqliteConnection& c) {
+        auto s =
+            c.statement("INSERT INTO mail_outbox(recipient, subject, body, created_at) VALUES (?, ?, ?, ?)");
+        s->bind(1, recipient);
+        s->bind(2, subject);
+        s->bind(3, body);
+        s->bind(4, static_cast<int64_t>(now));
+        s->exec();
+        return static_cast<std::int64_t>(c.db.getLastInsertRowid());
+    });
 }
 
 Stored<std::vector<MailMessage>> SqliteStorage::pendingMail(int limit) {
-  return read("pending mail", [&](SqliteConnection& c) {
-    auto s = c.statement("SELECT id, recipient, subject, body FROM mail_outbox WHERE sent_at IS NULL ORDER BY id LIMIT ?");
-    s->bind(1, limit);
-    std::vector<MailMessage> mails;
-    while (s->executeStep()) {
-      mails.push_back(MailMessage{s->getColumn(0).getInt64(), s->getColumn(1).getString(),
-                                  s->getColumn(2).getString(), s->getColumn(3).getString()});
-    }
-    return mails;
-  });
+    return read("pending mail", [&](SqliteConnection& c) {
+        auto s = c.statement(
+            "SELECT id, recipient, subject, body FROM mail_outbox WHERE sent_at IS NULL ORDER BY id LIMIT ?");
+        s->bind(1, limit);
+        std::vector<MailMessage> mails;
+        while (s->executeStep()) {
+            mails.push_back(MailMessage{s->getColumn(0).getInt64(), s->getColumn(1).getString(),
+                                        s->getColumn(2).getString(), s->getColumn(3).getString()});
+        }
+        return mails;
+    });
 }
 
 Stored<bool> SqliteStorage::markMailSent(std::int64_t mailId, std::int64_t now) {
-  return write("mark mail sent", [&](SqliteConnection& c) {
-    auto s = c.statement("UPDATE mail_outbox SET sent_at = ?, body = '' WHERE id = ?");
-    s->bind(1, static_cast<int64_t>(now));
-    s->bind(2, static_cast<int64_t>(mailId));
-    return s->exec() == 1;
-  });
+    return write("mark mail sent", [&](SqliteConnection& c) {
+        auto s = c.statement("UPDATE mail_outbox SET sent_at = ?, body = '' WHERE id = ?");
+        s->bind(1, static_cast<int64_t>(now));
+        s->bind(2, static_cast<int64_t>(mailId));
+        return s->exec() == 1;
+    });
 }
 
 Stored<bool> SqliteStorage::addCoupon(const Coupon& k, std::int64_t now) {
-  return write("add coupon", [&](SqliteConnection& c) {
-    auto s = c.statement(
-        "INSERT INTO coupons(id, reward_id, title, total_steps, total, expiration_date, created_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO NOTHING");
-    s->bind(1, k.id);
-    s->bind(2, static_cast<int64_t>(k.rewardId));
-    s->bind(3, k.title);
-    s->bind(4, static_cast<int64_t>(k.totalSteps));
-    s->bind(5, static_cast<int64_t>(k.total));
-    s->bind(6, k.expirationDate);
-    s->bind(7, static_cast<int64_t>(now));
-    return s->exec() == 1;
-  });
+    return write("add coupon", [&](SqliteConnection& c) {
+        auto s = c.statement(
+            "INSERT INTO coupons(id, reward_id, title, total_steps, total, expiration_date, created_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(id) DO NOTHING");
+        s->bind(1, k.id);
+        s->bind(2, static_cast<int64_t>(k.rewardId));
+        s->bind(3, k.title);
+        s->bind(4, static_cast<int64_t>(k.totalSteps));
+        s->bind(5, static_cast<int64_t>(k.total));
+        s->bind(6, k.expirationDate);
+        s->bind(7, static_cast<int64_t>(now));
+        return s->exec() == 1;
+    });
 }
 
 Stored<bool> SqliteStorage::removeCoupon(const std::string& couponId) {
-  return write("remove coupon", [&](SqliteConnection& c) {
-    auto s = c.statement("DELETE FROM coupons WHERE id = ?");
-    s->bind(1, couponId);
-    return s->exec() == 1;
-  });
+    return write("remove coupon", [&](SqliteConnection& c) {
+        auto s = c.statement("DELETE FROM coupons WHERE id = ?");
+        s->bind(1, couponId);
+        return s->exec() == 1;
+    });
 }
 
 Stored<std::vector<Coupon>> SqliteStorage::listCoupons(const std::string& fromDate, std::int64_t offset,
                                                        std::int64_t limit) {
-  return read("list coupons", [&](SqliteConnection& c) {
-    auto s = c.statement(
-        "SELECT id, reward_id, title, total_steps, total, expiration_date FROM coupons "
-        "WHERE expiration_date >= ? ORDER BY total_steps, id LIMIT ? OFFSET ?");
-    s->bind(1, fromDate);
-    s->bind(2, static_cast<int64_t>(limit));
-    s->bind(3, static_cast<int64_t>(offset));
-    std::vector<Coupon> coupons;
-    while (s->executeStep()) {
-      coupons.push_back(Coupon{s->getColumn(0).getString(), s->getColumn(1).getInt64(), s->getColumn(2).getString(),
-                               s->getColumn(3).getInt64(), s->getColumn(4).getInt64(), s->getColumn(5).getString()});
-    }
-    return coupons;
-  });
+    return read("list coupons", [&](SqliteConnection& c) {
+        auto s = c.statement(
+            "SELECT id, reward_id, title, total_steps, total, expiration_date FROM coupons "
+            "WHERE expiration_date >= ? ORDER BY total_steps, id LIMIT ? OFFSET ?");
+        s->bind(1, fromDate);
+        s->bind(2, static_cast<int64_t>(limit));
+        s->bind(3, static_cast<int64_t>(offset));
+        std::vector<Coupon> coupons;
+        while (s->executeStep()) {
+            coupons.push_back(Coupon{s->getColumn(0).getString(), s->getColumn(1).getInt64(),
+                                     s->getColumn(2).getString(), s->getColumn(3).getInt64(),
+                                     s->getColumn(4).getInt64(), s->getColumn(5).getString()});
+        }
+        return coupons;
+    });
 }
 
 Stored<std::int64_t> SqliteStorage::countCoupons(const std::string& fromDate) {
-  return read("count coupons", [&](SqliteConnection& c) {
-    auto s = c.statement("SELECT COUNT(*) FROM coupons WHERE expiration_date >= ?");
-    s->bind(1, fromDate);
-    s->executeStep();
-    return static_cast<std::int64_t>(s->getColumn(0).getInt64());
-  });
+    return read("count coupons", [&](SqliteConnection& c) {
+        auto s = c.statement("SELECT COUNT(*) FROM coupons WHERE expiration_date >= ?");
+        s->bind(1, fromDate);
+        s->executeStep();
+        return static_cast<std::int64_t>(s->getColumn(0).getInt64());
+    });
 }
 
 Stored<bool> SqliteStorage::purgeExpired(std::int64_t now) {
-  return write("purge expired tokens", [&](SqliteConnection& c) {
-    for (const char* sql : {"DELETE FROM auth_tokens WHERE expires_at <= ?", "DELETE FROM refresh_tokens WHERE expires_at <= ?",
-                            "DELETE FROM reset_tokens WHERE expires_at <= ?"}) {
-      auto s = c.statement(sql);
-      s->bind(1, static_cast<int64_t>(now));
-      s->exec();
-    }
-    return true;
-  });
+    return write("purge expired tokens", [&](SqliteConnection& c) {
+        for (const char* sql : {"DELETE FROM auth_tokens WHERE expires_at <= ?",
+                                "DELETE FROM refresh_tokens WHERE expires_at <= ?",
+                                "DELETE FROM reset_tokens WHERE expires_at <= ?"}) {
+            auto s = c.statement(sql);
+            s->bind(1, static_cast<int64_t>(now));
+            s->exec();
+        }
+        return true;
+    });
 }
 
 }  // namespace paso::server

@@ -20,70 +20,70 @@ class SqliteConnection;
 // SQLite wants writers serialised; it commits the writes waiting at that moment together (each in its
 // own savepoint), so concurrent writers share one fsync instead of queueing for one each.
 class SqliteStorage final : public Storage {
- public:
-  static std::unique_ptr<SqliteStorage> open(const std::string& path, int readers);
-  ~SqliteStorage() override;
+public:
+    static std::unique_ptr<SqliteStorage> open(const std::string& path, int readers);
+    ~SqliteStorage() override;
 
-  Stored<bool> createUser(const NewUser& user) override;
-  Stored<std::optional<UserRecord>> findUserByEmailKey(const std::string& emailKey) override;
-  Stored<std::optional<UserRecord>> findUserById(std::int64_t userId) override;
-  Stored<bool> recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) override;
-  Stored<bool> clearFailedLogins(std::int64_t userId) override;
-  Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens, std::int64_t now) override;
-  Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) override;
-  Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) override;
-  Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) override;
-  Stored<bool> revokeSession(const std::string& sessionId) override;
-  Stored<std::optional<std::string>> getProfile(std::int64_t userId) override;
-  Stored<bool> putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) override;
-  Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,
-                        std::int64_t maxDaySteps) override;
-  Stored<std::optional<DayRecord>> getDay(std::int64_t userId, const std::string& day) override;
-  Stored<std::optional<std::string>> firstDay(std::int64_t userId) override;
-  Stored<std::vector<DayRecord>> listDays(std::int64_t userId, const std::string& fromDay,
-                                          const std::string& toDay) override;
-  Stored<bool> createReset(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt,
-                           std::int64_t now) override;
-  Stored<bool> consumeReset(const std::string& tokenHash, std::int64_t now,
-                            const std::string& newPasswordHash) override;
-  Stored<std::int64_t> queueMail(const std::string& recipient, const std::string& subject,
-                                 const std::string& body, std::int64_t now) override;
-  Stored<std::vector<MailMessage>> pendingMail(int limit) override;
-  Stored<bool> markMailSent(std::int64_t mailId, std::int64_t now) override;
-  Stored<bool> addCoupon(const Coupon& coupon, std::int64_t now) override;
-  Stored<bool> removeCoupon(const std::string& couponId) override;
-  Stored<std::vector<Coupon>> listCoupons(const std::string& fromDate, std::int64_t offset,
-                                          std::int64_t limit) override;
-  Stored<std::int64_t> countCoupons(const std::string& fromDate) override;
-  Stored<bool> purgeExpired(std::int64_t now) override;
+    Stored<bool> createUser(const NewUser& user) override;
+    Stored<std::optional<UserRecord>> findUserByEmailKey(const std::string& emailKey) override;
+    Stored<std::optional<UserRecord>> findUserById(std::int64_t userId) override;
+    Stored<bool> recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) override;
+    Stored<bool> clearFailedLogins(std::int64_t userId) override;
+    Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens, std::int64_t now) override;
+    Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) override;
+    Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) override;
+    Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) override;
+    Stored<bool> revokeSession(const std::string& sessionId) override;
+    Stored<std::optional<std::string>> getProfile(std::int64_t userId) override;
+    Stored<bool> putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) override;
+    Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,
+                          std::int64_t maxDaySteps) override;
+    Stored<std::optional<DayRecord>> getDay(std::int64_t userId, const std::string& day) override;
+    Stored<std::optional<std::string>> firstDay(std::int64_t userId) override;
+    Stored<std::vector<DayRecord>> listDays(std::int64_t userId, const std::string& fromDay,
+                                            const std::string& toDay) override;
+    Stored<bool> createReset(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt,
+                             std::int64_t now) override;
+    Stored<bool> consumeReset(const std::string& tokenHash, std::int64_t now,
+                              const std::string& newPasswordHash) override;
+    Stored<std::int64_t> queueMail(const std::string& recipient, const std::string& subject,
+                                   const std::string& body, std::int64_t now) override;
+    Stored<std::vector<MailMessage>> pendingMail(int limit) override;
+    Stored<bool> markMailSent(std::int64_t mailId, std::int64_t now) override;
+    Stored<bool> addCoupon(const Coupon& coupon, std::int64_t now) override;
+    Stored<bool> removeCoupon(const std::string& couponId) override;
+    Stored<std::vector<Coupon>> listCoupons(const std::string& fromDate, std::int64_t offset,
+                                            std::int64_t limit) override;
+    Stored<std::int64_t> countCoupons(const std::string& fromDate) override;
+    Stored<bool> purgeExpired(std::int64_t now) override;
 
- private:
-  SqliteStorage();
+private:
+    SqliteStorage();
 
-  // Run f with a pooled reader, or with the writer inside one transaction; a database error is logged
-  // and turns into an empty result.
-  template <class F>
-  auto read(const char* what, F&& f) -> Stored<decltype(f(std::declval<SqliteConnection&>()))>;
-  template <class F>
-  auto write(const char* what, F&& f) -> Stored<decltype(f(std::declval<SqliteConnection&>()))>;
+    // Run f with a pooled reader, or with the writer inside one transaction; a database error is logged
+    // and turns into an empty result.
+    template <class F>
+    auto read(const char* what, F&& f) -> Stored<decltype(f(std::declval<SqliteConnection&>()))>;
+    template <class F>
+    auto write(const char* what, F&& f) -> Stored<decltype(f(std::declval<SqliteConnection&>()))>;
 
-  struct WriteJob {
-    const char* what;
-    std::function<void(SqliteConnection&)> run;
-    std::promise<bool> committed;
-  };
-  void writerLoop();
-  void commitBatch(std::vector<WriteJob*>& batch);
+    struct WriteJob {
+        const char* what;
+        std::function<void(SqliteConnection&)> run;
+        std::promise<bool> committed;
+    };
+    void writerLoop();
+    void commitBatch(std::vector<WriteJob*>& batch);
 
-  std::unique_ptr<SqliteConnection> writer_;
-  std::mutex queueMutex_;
-  std::condition_variable queued_;
-  std::vector<WriteJob*> queue_;
-  bool stopping_ = false;
-  std::thread writerThread_;
-  std::mutex readersMutex_;
-  std::condition_variable readerFree_;
-  std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+    std::unique_ptr<SqliteConnection> writer_;
+    std::mutex queueMutex_;
+    std::condition_variable queued_;
+    std::vector<WriteJob*> queue_;
+    bool stopping_ = false;
+    std::thread writerThread_;
+    std::mutex readersMutex_;
+    std::condition_variable readerFree_;
+    std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
 };
 
 }  // namespace paso::server

@@ -6,10 +6,10 @@
 namespace paso::server {
 
 std::unique_ptr<Storage> openStorage(const std::string& database, int connections) {
-  if (database.starts_with("postgresql://") || database.starts_with("postgres://")) {
-    return PostgresStorage::open(database, connections);
-  }
-  return SqliteStorage::open(database, connections);
+    if (database.starts_with("postgresql://") || database.starts_with("postgres://")) {
+        return PostgresStorage::open(database, connections);
+    }
+    return SqliteStorage::open(database, connections);
 }
 
 }  // namespace paso::server

@@ -13,141 +13,143 @@ template <class T>
 using Stored = std::optional<T>;
 
 struct NewUser {
-  std::string name;
-  std::string email;
-  std::string emailKey;  // lower-cased e-mail: the unique lookup key
-  std::string passwordHash;
-  std::int64_t createdAt = 0;
+    std::string name;
+    std::string email;
+    std::string emailKey;  // lower-cased e-mail: the unique lookup key
+    std::string passwordHash;
+    std::int64_t createdAt = 0;
 };
 
 struct UserRecord {
-  std::int64_t id = 0;
-  std::string name;
-  std::string email;
-  std::string passwordHash;
-  std::int64_t failedLogins = 0;
-  std::int64_t lockedUntil = 0;
+    std::int64_t id = 0;
+    std::string name;
+    std::string email;
+    std::string passwordHash;
+    std::int64_t failedLogins = 0;
+    std::int64_t lockedUntil = 0;
 };
 
 // Hashes (never the raw values) of one session's three tokens and their expiry times.
 struct SessionTokens {
-  std::string sessionId;
-  std::string companionHash;
-  std::string authHash;
-  std::int64_t authExpiresAt = 0;
-  std::string refreshHash;
-  std::int64_t refreshExpiresAt = 0;
+    std::string sessionId;
+    std::string companionHash;
+    std::string authHash;
+    std::int64_t authExpiresAt = 0;
+    std::string refreshHash;
+    std::int64_t refreshExpiresAt = 0;
 };
 
 struct AuthLookup {
-  std::int64_t userId = 0;
-  std::string sessionId;
-  std::string authHash;
-  std::int64_t expiresAt = 0;
-  bool revoked = false;
+    std::int64_t userId = 0;
+    std::string sessionId;
+    std::string authHash;
+    std::int64_t expiresAt = 0;
+    bool revoked = false;
 };
 
 struct RefreshLookup {
-  std::int64_t userId = 0;
-  std::string sessionId;
-  std::string refreshHash;
-  std::string companionHash;
-  std::int64_t expiresAt = 0;
-  bool used = false;
-  bool revoked = false;
+    std::int64_t userId = 0;
+    std::string sessionId;
+    std::string refreshHash;
+    std::string companionHash;
+    std::int64_t expiresAt = 0;
+    bool used = false;
+    bool revoked = false;
 };
 
 struct SleepValues {
-  double sleepDuration = 0;
-  double deepSleep = 0;
-  double lightSleep = 0;
-  std::int64_t interruptions = 0;
-  double sleepRating = 0;
+    double sleepDuration = 0;
+    double deepSleep = 0;
+    double lightSleep = 0;
+    std::int64_t interruptions = 0;
+    double sleepRating = 0;
 };
 
 struct DayRecord {
-  std::string day;  // YYYY-MM-DD in the service's time zone
-  std::int64_t steps = 0;
-  double distance = 0;
-  double calories = 0;
-  SleepValues sleep;
+    std::string day;  // YYYY-MM-DD in the service's time zone
+    std::int64_t steps = 0;
+    double distance = 0;
+    double calories = 0;
+    SleepValues sleep;
 };
 
 struct DayUpload {
-  std::int64_t steps = 0;
-  double distance = 0;
-  double calories = 0;
-  std::optional<SleepValues> sleep;  // absent: the stored night stays
+    std::int64_t steps = 0;
+    double distance = 0;
+    double calories = 0;
+    std::optional<SleepValues> sleep;  // absent: the stored night stays
 };
 
 struct Coupon {
-  std::string id;
-  std::int64_t rewardId = 0;
-  std::string title;
-  std::int64_t totalSteps = 0;
-  std::int64_t total = 0;
-  std::string expirationDate;  // YYYY-MM-DD
+    std::string id;
+    std::int64_t rewardId = 0;
+    std::string title;
+    std::int64_t totalSteps = 0;
+    std::int64_t total = 0;
+    std::string expirationDate;  // YYYY-MM-DD
 };
 
 struct MailMessage {
-  std::int64_t id = 0;
-  std::string recipient;
-  std::string subject;
-  std::string body;
+    std::int64_t id = 0;
+    std::string recipient;
+    std::string subject;
+    std::string body;
 };
 
 // Everything the service keeps. Implementations are thread safe and use parameterised SQL only.
 class Storage {
- public:
-  virtual ~Storage() = default;
+public:
+    virtual ~Storage() = default;
 
-  // false: the e-mail key is taken.
-  virtual Stored<bool> createUser(const NewUser& user) = 0;
-  virtual Stored<std::optional<UserRecord>> findUserByEmailKey(const std::string& emailKey) = 0;
-  virtual Stored<std::optional<UserRecord>> findUserById(std::int64_t userId) = 0;
-  virtual Stored<bool> recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) = 0;
-  virtual Stored<bool> clearFailedLogins(std::int64_t userId) = 0;
+    // false: the e-mail key is taken.
+    virtual Stored<bool> createUser(const NewUser& user) = 0;
+    virtual Stored<std::optional<UserRecord>> findUserByEmailKey(const std::string& emailKey) = 0;
+    virtual Stored<std::optional<UserRecord>> findUserById(std::int64_t userId) = 0;
+    virtual Stored<bool> recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) = 0;
+    virtual Stored<bool> clearFailedLogins(std::int64_t userId) = 0;
 
-  virtual Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens, std::int64_t now) = 0;
-  virtual Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) = 0;
-  virtual Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) = 0;
-  // Marks the old refresh token used and stores the new tokens, atomically. false: it was already used.
-  virtual Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) = 0;
-  virtual Stored<bool> revokeSession(const std::string& sessionId) = 0;
+    virtual Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens,
+                                       std::int64_t now) = 0;
+    virtual Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) = 0;
+    virtual Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) = 0;
+    // Marks the old refresh token used and stores the new tokens, atomically. false: it was already used.
+    virtual Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) = 0;
+    virtual Stored<bool> revokeSession(const std::string& sessionId) = 0;
 
-  virtual Stored<std::optional<std::string>> getProfile(std::int64_t userId) = 0;
-  virtual Stored<bool> putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) = 0;
+    virtual Stored<std::optional<std::string>> getProfile(std::int64_t userId) = 0;
+    virtual Stored<bool> putProfile(std::int64_t userId, const std::string& profileJson,
+                                    std::int64_t now) = 0;
 
-  // Adds to the day's totals. false: the day's steps would pass maxDaySteps, nothing stored.
-  virtual Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,
-                                std::int64_t maxDaySteps) = 0;
-  virtual Stored<std::optional<DayRecord>> getDay(std::int64_t userId, const std::string& day) = 0;
-  virtual Stored<std::optional<std::string>> firstDay(std::int64_t userId) = 0;
-  // Stored days in [fromDay, toDay], newest first.
-  virtual Stored<std::vector<DayRecord>> listDays(std::int64_t userId, const std::string& fromDay,
-                                                  const std::string& toDay) = 0;
+    // Adds to the day's totals. false: the day's steps would pass maxDaySteps, nothing stored.
+    virtual Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,
+                                  std::int64_t maxDaySteps) = 0;
+    virtual Stored<std::optional<DayRecord>> getDay(std::int64_t userId, const std::string& day) = 0;
+    virtual Stored<std::optional<std::string>> firstDay(std::int64_t userId) = 0;
+    // Stored days in [fromDay, toDay], newest first.
+    virtual Stored<std::vector<DayRecord>> listDays(std::int64_t userId, const std::string& fromDay,
+                                                    const std::string& toDay) = 0;
 
-  virtual Stored<bool> createReset(std::int64_t userId, const std::string& tokenHash, std::int64_t expiresAt,
-                                   std::int64_t now) = 0;
-  // Sets the password and revokes every session of the account. false: unknown, used or expired token.
-  virtual Stored<bool> consumeReset(const std::string& tokenHash, std::int64_t now,
-                                    const std::string& newPasswordHash) = 0;
+    virtual Stored<bool> createReset(std::int64_t userId, const std::string& tokenHash,
+                                     std::int64_t expiresAt, std::int64_t now) = 0;
+    // Sets the password and revokes every session of the account. false: unknown, used or expired token.
+    virtual Stored<bool> consumeReset(const std::string& tokenHash, std::int64_t now,
+                                      const std::string& newPasswordHash) = 0;
 
-  virtual Stored<std::int64_t> queueMail(const std::string& recipient, const std::string& subject,
-                                         const std::string& body, std::int64_t now) = 0;
-  virtual Stored<std::vector<MailMessage>> pendingMail(int limit) = 0;
-  // Clears the body as well: a sent reset link has no business staying in the database.
-  virtual Stored<bool> markMailSent(std::int64_t mailId, std::int64_t now) = 0;
+    virtual Stored<std::int64_t> queueMail(const std::string& recipient, const std::string& subject,
+                                           const std::string& body, std::int64_t now) = 0;
+    virtual Stored<std::vector<MailMessage>> pendingMail(int limit) = 0;
+    // Clears the body as well: a sent reset link has no business staying in the database.
+    virtual Stored<bool> markMailSent(std::int64_t mailId, std::int64_t now) = 0;
 
-  virtual Stored<bool> addCoupon(const Coupon& coupon, std::int64_t now) = 0;
-  virtual Stored<bool> removeCoupon(const std::string& couponId) = 0;
-  // Coupons expiring on or after fromDate, fewest steps first; an empty fromDate lists all.
-  virtual Stored<std::vector<Coupon>> listCoupons(const std::string& fromDate, std::int64_t offset,
-                                                  std::int64_t limit) = 0;
-  virtual Stored<std::int64_t> countCoupons(const std::string& fromDate) = 0;
+    virtual Stored<bool> addCoupon(const Coupon& coupon, std::int64_t now) = 0;
+    virtual Stored<bool> removeCoupon(const std::string& couponId) = 0;
+    // Coupons expiring on or after fromDate, fewest steps first; an empty fromDate lists all.
+    virtual Stored<std::vector<Coupon>> listCoupons(const std::string& fromDate, std::int64_t offset,
+                                                    std::int64_t limit) = 0;
+    virtual Stored<std::int64_t> countCoupons(const std::string& fromDate) = 0;
 
-  // Drops expired tokens so the token tables do not grow without bound.
-  virtual Stored<bool> purgeExpired(std::int64_t now) = 0;
+    // Drops expired tokens so the token tables do not grow without bound.
+    virtual Stored<bool> purgeExpired(std::int64_t now) = 0;
 };
 
 // Opens a SQLite file or, for a postgresql:// (or postgres://) URL, a PostgreSQL database, and migrates

@@ -17,33 +17,33 @@ using nlohmann::ordered_json;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 
 class Behaviour : public ServerFixture {
- protected:
-  Headers auth(const Tokens& t) { return {{"auth", t.auth}}; }
+protected:
+    Headers auth(const Tokens& t) { return {{"auth", t.auth}}; }
 
-  // Moves the service's clock so that its "now" is the given UTC instant.
-  void setServerTime(std::chrono::sys_seconds utc) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch());
-    setClockOffset((utc.time_since_epoch() - now).count());
-  }
+    // Moves the service's clock so that its "now" is the given UTC instant.
+    void setServerTime(std::chrono::sys_seconds utc) {
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        setClockOffset((utc.time_since_epoch() - now).count());
+    }
 
-  // The token of the newest reset link in the mail outbox.
-  std::string lastResetToken() {
-    const auto storage = openStorage(database_, 1);
-    if (!storage) return {};
-    const auto mails = storage->pendingMail(100);
-    if (!mails || mails->empty()) return {};
-    const std::string& body = mails->back().body;
-    const auto at = body.find("token=");
-    if (at == std::string::npos) return {};
-    return body.substr(at + 6, body.find_first_of("\r\n", at) - at - 6);
-  }
+    // The token of the newest reset link in the mail outbox.
+    std::string lastResetToken() {
+        const auto storage = openStorage(database_, 1);
+        if (!storage) return {};
+        const auto mails = storage->pendingMail(100);
+        if (!mails || mails->empty()) return {};
+        const std::string& body = mails->back().body;
+        const auto at = body.find("token=");
+        if (at == std::string::npos) return {};
+        return body.substr(at + 6, body.find_first_of("\r\n", at) - at - 6);
+    }
 
-  json today(const Tokens& t) {
-    const auto r = call("GET", "v1/wristband/today", {}, auth(t));
-    EXPECT_EQ(r.status, 200) << r.body;
-    return json::parse(r.body, nullptr, false);
-  }
+    json today(const Tokens& t) {
+        const auto r = call("GET", "v1/wristband/today", {}, auth(t));
+        EXPECT_EQ(r.status, 200) << r.body;
+        return json::parse(r.body, nullptr, false);
+    }
 };
 
 using std::chrono::hours;
@@ -56,436 +56,491 @@ using namespace std::chrono_literals;
 const std::chrono::sys_seconds kLateEvening = sys_days{2025y / 3 / 1} + hours(5) + minutes(58);
 
 TEST_F(Behaviour, SignUpAnswersEveryDocumentedStatus) {
-  const std::string deep = "{\"name\":" + std::string(2000, '[') + std::string(2000, ']') + "}";
-  const struct {
-    const char* name;
-    std::string body;
-    long status;
-  } cases[] = {
-      {"new account", account("Ana", "ana@example.com"), 200},
-      {"e-mail already registered", account("Otra", "ana@example.com"), 409},
-      {"same e-mail in other letter case", account("Otra", "ANA@Example.com"), 409},
-      {"SQL meta-characters are plain text", account("Robert'); DROP TABLE users;--", "o'hara@example.com"), 200},
-      {"not JSON", "name=Ana&email=a@b.c", 400},
-      {"a JSON array", "[1,2,3]", 400},
-      {"empty body", "", 400},
-      {"missing password", R"({"name":"Ana","email":"x@example.com"})", 400},
-      {"name is a number", R"({"name":5,"email":"x@example.com","password":"secret123"})", 400},
-      {"password is null", R"({"name":"Ana","email":"x@example.com","password":null})", 400},
-      {"password of seven characters", account("Ana", "x@example.com", "1234567"), 400},
-      {"e-mail without at sign", account("Ana", "example.com"), 400},
-      {"e-mail with a line break", account("Ana", "x\\r\\nBcc: y@example.com"), 400},
-      {"invalid UTF-8", "{\"name\":\"\xff\xfe\",\"email\":\"x@example.com\",\"password\":\"secret123\"}", 400},
-      {"deep nesting", deep, 400},
-  };
-  for (const auto& c : cases) {
-    const auto r = call("POST", "v1/users/signup", c.body);
-    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.body;
-  }
-  // The meta-characters reached the database as data: that account works and its name is intact.
-  const Tokens t = login("o'hara@example.com");
-  const auto profile = json::parse(call("GET", "v1/users/account", {}, auth(t)).body);
-  EXPECT_EQ(profile["name"], "Robert'); DROP TABLE users;--");
-  login("ana@example.com");
+    const std::string deep = "{\"name\":" + std::string(2000, '[') + std::string(2000, ']') + "}";
+    const struct {
+        const char* name;
+        std::string body;
+        long status;
+    } cases[] = {
+        {"new account", account("Ana", "ana@example.com"), 200},
+        {"e-mail already registered", account("Otra", "ana@example.com"), 409},
+        {"same e-mail in other letter case", account("Otra", "ANA@Example.com"), 409},
+        {"SQL meta-characters are plain text", account("Robert'); DROP TABLE users;--", "o'hara@example.com"),
+         200},
+        {"not JSON", "name=Ana&email=a@b.c", 400},
+        {"a JSON array", "[1,2,3]", 400},
+        {"empty body", "", 400},
+        {"missing password", R"({"name":"Ana","email":"x@example.com"})", 400},
+        {"name is a number", R"({"name":5,"email":"x@example.com","password":"secret123"})", 400},
+        {"password is null", R"({"name":"Ana","email":"x@example.com","password":null})", 400},
+        {"password of seven characters", account("Ana", "x@example.com", "1234567"), 400},
+        {"e-mail without at sign", account("Ana", "example.com"), 400},
+        {"e-mail with a line break", account("Ana", "x\\r\\nBcc: y@example.com"), 400},
+        {"invalid UTF-8", "{\"name\":\"\xff\xfe\",\"email\":\"x@example.com\",\"password\":\"secret123\"}",
+         400},
+        {"deep nesting", deep, 400},
+    };
+    for (const auto& c : cases) {
+        const auto r = call("POST", "v1/users/signup", c.body);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.body;
+    }
+    // The meta-characters reached the database as data: that account works and its name is intact.
+    const Tokens t = login("o'hara@example.com");
+    const auto profile = json::parse(call("GET", "v1/users/account", {}, auth(t)).body);
+    EXPECT_EQ(profile["name"], "Robert'); DROP TABLE users;--");
+    login("ana@example.com");
 }
 
 TEST_F(Behaviour, LoginAnswersTokensOr404) {
-  call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
-  const struct {
-    const char* name;
-    std::string body;
-    long status;
-  } cases[] = {
-      {"right password", R"({"email":"ana@example.com","password":"secret123"})", 200},
-      {"a name key is ignored", R"({"name":"Ana","email":"ana@example.com","password":"secret123"})", 200},
-      {"e-mail in other letter case", R"({"email":"Ana@Example.COM","password":"secret123"})", 200},
-      {"wrong password", R"({"email":"ana@example.com","password":"secret124"})", 404},
-      {"unknown e-mail", R"({"email":"nobody@example.com","password":"secret123"})", 404},
-      {"empty fields", R"({"email":"","password":""})", 404},
-      {"password is a number", R"({"email":"ana@example.com","password":12345678})", 400},
-      {"missing e-mail", R"({"password":"secret123"})", 400},
-      {"not JSON", "email=ana@example.com", 400},
-  };
-  for (const auto& c : cases) {
-    const auto r = call("POST", "v1/users/login", c.body);
-    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.body;
-    const bool tokens = !r.header("auth").empty() && !r.header("rauth").empty() && !r.header("encrypted").empty();
-    EXPECT_EQ(tokens, c.status == 200) << c.name;
-  }
+    call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
+    const struct {
+        const char* name;
+        std::string body;
+        long status;
+    } cases[] = {
+        {"right password", R"({"email":"ana@example.com","password":"secret123"})", 200},
+        {"a name key is ignored", R"({"name":"Ana","email":"ana@example.com","password":"secret123"})", 200},
+        {"e-mail in other letter case", R"({"email":"Ana@Example.COM","password":"secret123"})", 200},
+        {"wrong password", R"({"email":"ana@example.com","password":"secret124"})", 404},
+        {"unknown e-mail", R"({"email":"nobody@example.com","password":"secret123"})", 404},
+        {"empty fields", R"({"email":"","password":""})", 404},
+        {"password is a number", R"({"email":"ana@example.com","password":12345678})", 400},
+        {"missing e-mail", R"({"password":"secret123"})", 400},
+        {"not JSON", "email=ana@example.com", 400},
+    };
+    for (const auto& c : cases) {
+        const auto r = call("POST", "v1/users/login", c.body);
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.body;
+        const bool tokens =
+            !r.header("auth").empty() && !r.header("rauth").empty() && !r.header("encrypted").empty();
+        EXPECT_EQ(tokens, c.status == 200) << c.name;
+    }
 }
 
 TEST_F(Behaviour, NeverPatchedAccountReadsTheFullStartingProfile) {
-  const Tokens t = signupAndLogin("ana@example.com", "Ana");
-  const auto r = call("GET", "v1/users/account", {}, auth(t));
-  ASSERT_EQ(r.status, 200);
-  const auto p = ordered_json::parse(r.body);
-  std::vector<std::string> keys;
-  for (const auto& [key, value] : p.items()) keys.push_back(key);
-  const std::vector<std::string> expected{"name",     "lastname",      "gender",    "age",        "email",
-                                          "wristBandMac", "currentLevel", "totalExp", "team",     "coins",
-                                          "gems",     "accountStatus", "avatar",    "medalConditions",
-                                          "hairStyles", "equipment",   "inventory", "map",      "rewards",
-                                          "medals",   "config"};
-  EXPECT_EQ(keys, expected);
-  EXPECT_EQ(p["name"], "Ana");
-  EXPECT_EQ(p["email"], "ana@example.com");
-  EXPECT_EQ(p["coins"], 100);
-  EXPECT_EQ(p["avatar"]["nickName"], "Avatar");
-  EXPECT_EQ(p["avatar"]["rank"], 1);
-  EXPECT_EQ(p["avatar"]["currentEnergy"], 4.0);
-  EXPECT_EQ(p["hairStyles"], json::parse(R"([{"itemID":0}])"));
-  EXPECT_EQ(p["equipment"], json::parse(R"([{"itemID":0}])"));
-  EXPECT_EQ(p["map"]["nextVillain"], 1);
-  EXPECT_EQ(p["config"], ordered_json::parse(R"({"notifications":true,"musicVolume":1.0,"soundVolume":1.0})"));
-  EXPECT_EQ(p["medalConditions"]["avatarRank"], "");
+    const Tokens t = signupAndLogin("ana@example.com", "Ana");
+    const auto r = call("GET", "v1/users/account", {}, auth(t));
+    ASSERT_EQ(r.status, 200);
+    const auto p = ordered_json::parse(r.body);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : p.items()) keys.push_back(key);
+    const std::vector<std::string> expected{
+        "name",       "lastname",  "gender",    "age",  "email",         "wristBandMac", "currentLevel",
+        "totalExp",   "team",      "coins",     "gems", "accountStatus", "avatar",       "medalConditions",
+        "hairStyles", "equipment", "inventory", "map",  "rewards",       "medals",       "config"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(p["name"], "Ana");
+    EXPECT_EQ(p["email"], "ana@example.com");
+    EXPECT_EQ(p["coins"], 100);
+    EXPECT_EQ(p["avatar"]["nickName"], "Avatar");
+    EXPECT_EQ(p["avatar"]["rank"], 1);
+    EXPECT_EQ(p["avatar"]["currentEnergy"], 4.0);
+    EXPECT_EQ(p["hairStyles"], json::parse(R"([{"itemID":0}])"));
+    EXPECT_EQ(p["equipment"], json::parse(R"([{"itemID":0}])"));
+    EXPECT_EQ(p["map"]["nextVillain"], 1);
+    EXPECT_EQ(p["config"],
+              ordered_json::parse(R"({"notifications":true,"musicVolume":1.0,"soundVolume":1.0})"));
+    EXPECT_EQ(p["medalConditions"]["avatarRank"], "");
 }
 
 TEST_F(Behaviour, ProfileReadsBackExactlyAsPatchedAndRejectsStoreNothing) {
-  const Tokens t = signupAndLogin("ana@example.com");
-  const std::string profile =
-      R"({"name":"Ana","email":"ana@example.com","coins":350,"avatar":{"rank":2,"currentEnergy":3.5},"zeta":1,"alpha":[1,2]})";
-  ASSERT_EQ(call("PATCH", "v1/users/update", profile, auth(t)).status, 200);
-  EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).body, profile) << "key order and text must be kept";
+    const Tokens t = signupAndLogin("ana@example.com");
+    const std::string profile =
+        R"({"name":"Ana","email":"ana@example.com","coins":350,"avatar":{"rank":2,"currentEnergy":3.5},"zeta":1,"alpha":[1,2]})";
+    ASSERT_EQ(call("PATCH", "v1/users/update", profile, auth(t)).status, 200);
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).body, profile)
+        << "key order and text must be kept";
 
-  const struct {
-    const char* name;
-    std::string body;
-    Headers headers;
-    long status;
-  } rejected[] = {
-      {"array", "[1]", auth(t), 400},
-      {"string", "\"profile\"", auth(t), 400},
-      {"broken JSON", "{\"coins\":", auth(t), 400},
-      {"invalid UTF-8", "{\"name\":\"\xc3\x28\"}", auth(t), 400},
-      {"over 64 KiB", "{\"name\":\"" + std::string(70 * 1024, 'a') + "\"}", auth(t), 413},
-      {"no token", "{\"coins\":1}", {}, 401},
-      {"unknown token", "{\"coins\":1}", {{"auth", "not-a-token"}}, 401},
-  };
-  for (const auto& c : rejected) {
-    EXPECT_EQ(call("PATCH", "v1/users/update", c.body, c.headers).status, c.status) << c.name;
-    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).body, profile) << c.name << " must store nothing";
-  }
+    const struct {
+        const char* name;
+        std::string body;
+        Headers headers;
+        long status;
+    } rejected[] = {
+        {"array", "[1]", auth(t), 400},
+        {"string", "\"profile\"", auth(t), 400},
+        {"broken JSON", "{\"coins\":", auth(t), 400},
+        {"invalid UTF-8", "{\"name\":\"\xc3\x28\"}", auth(t), 400},
+        {"over 64 KiB", "{\"name\":\"" + std::string(70 * 1024, 'a') + "\"}", auth(t), 413},
+        {"no token", "{\"coins\":1}", {}, 401},
+        {"unknown token", "{\"coins\":1}", {{"auth", "not-a-token"}}, 401},
+    };
+    for (const auto& c : rejected) {
+        EXPECT_EQ(call("PATCH", "v1/users/update", c.body, c.headers).status, c.status) << c.name;
+        EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).body, profile)
+            << c.name << " must store nothing";
+    }
 
-  // The profile's e-mail is the account's, whatever the upload says.
-  ASSERT_EQ(call("PATCH", "v1/users/update", R"({"email":"mallory@example.com","coins":1})", auth(t)).status, 200);
-  const auto stored = json::parse(call("GET", "v1/users/account", {}, auth(t)).body);
-  EXPECT_EQ(stored["email"], "ana@example.com");
-  EXPECT_EQ(stored["coins"], 1);
+    // The profile's e-mail is the account's, whatever the upload says.
+    ASSERT_EQ(
+        call("PATCH", "v1/users/update", R"({"email":"mallory@example.com","coins":1})", auth(t)).status,
+        200);
+    const auto stored = json::parse(call("GET", "v1/users/account", {}, auth(t)).body);
+    EXPECT_EQ(stored["email"], "ana@example.com");
+    EXPECT_EQ(stored["coins"], 1);
 }
 
 TEST_F(Behaviour, AuthTokenLivesOneHour) {
-  const Tokens t = signupAndLogin("ana@example.com");
-  setClockOffset(3590);
-  EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, 200);
-  setClockOffset(3610);
-  EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, 401);
-  EXPECT_EQ(call("GET", "v1/wristband/today", {}, auth(t)).status, 401);
+    const Tokens t = signupAndLogin("ana@example.com");
+    setClockOffset(3590);
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, 200);
+    setClockOffset(3610);
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, 401);
+    EXPECT_EQ(call("GET", "v1/wristband/today", {}, auth(t)).status, 401);
 }
 
 TEST_F(Behaviour, RefreshRotatesAndReuseRevokesTheSession) {
-  const Tokens first = signupAndLogin("ana@example.com");
-  setClockOffset(4000);  // the auth token has expired, the refresh token has not
-  const auto r = call("GET", "v1/users/refreshToken", {}, {{"refresh", first.rauth}, {"encrypted", first.encrypted}});
-  ASSERT_EQ(r.status, 200) << r.body;
-  const Tokens second{r.header("auth"), r.header("rauth"), r.header("encrypted")};
-  EXPECT_FALSE(second.auth.empty() || second.rauth.empty() || second.encrypted.empty());
-  EXPECT_NE(second.auth, first.auth);
-  EXPECT_NE(second.rauth, first.rauth);
-  EXPECT_NE(second.encrypted, first.encrypted);
-  EXPECT_EQ(call("GET", "v1/users/account", {}, auth(second)).status, 200);
+    const Tokens first = signupAndLogin("ana@example.com");
+    setClockOffset(4000);  // the auth token has expired, the refresh token has not
+    const auto r =
+        call("GET", "v1/users/refreshToken", {}, {{"refresh", first.rauth}, {"encrypted", first.encrypted}});
+    ASSERT_EQ(r.status, 200) << r.body;
+    const Tokens second{r.header("auth"), r.header("rauth"), r.header("encrypted")};
+    EXPECT_FALSE(second.auth.empty() || second.rauth.empty() || second.encrypted.empty());
+    EXPECT_NE(second.auth, first.auth);
+    EXPECT_NE(second.rauth, first.rauth);
+    EXPECT_NE(second.encrypted, first.encrypted);
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(second)).status, 200);
 
-  // The old refresh token a second time: someone holds a copy, so the whole session ends.
-  EXPECT_EQ(call("GET", "v1/users/refreshToken", {}, {{"refresh", first.rauth}, {"encrypted", first.encrypted}}).status,
-            401);
-  EXPECT_EQ(call("GET", "v1/users/account", {}, auth(second)).status, 401);
-  EXPECT_EQ(
-      call("GET", "v1/users/refreshToken", {}, {{"refresh", second.rauth}, {"encrypted", second.encrypted}}).status,
-      401);
-  // Another session of the same account is untouched.
-  EXPECT_EQ(call("GET", "v1/users/account", {}, auth(login("ana@example.com"))).status, 200);
+    // The old refresh token a second time: someone holds a copy, so the whole session ends.
+    EXPECT_EQ(
+        call("GET", "v1/users/refreshToken", {}, {{"refresh", first.rauth}, {"encrypted", first.encrypted}})
+            .status,
+        401);
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(second)).status, 401);
+    EXPECT_EQ(
+        call("GET", "v1/users/refreshToken", {}, {{"refresh", second.rauth}, {"encrypted", second.encrypted}})
+            .status,
+        401);
+    // Another session of the same account is untouched.
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(login("ana@example.com"))).status, 200);
 }
 
 TEST_F(Behaviour, RefreshRefusals) {
-  const Tokens t = signupAndLogin("ana@example.com");
-  const struct {
-    const char* name;
-    Headers headers;
-    long status;
-  } cases[] = {
-      {"no headers", {}, 401},
-      {"unknown refresh token", {{"refresh", "bogus"}, {"encrypted", t.encrypted}}, 401},
-      {"auth token used as refresh token", {{"refresh", t.auth}, {"encrypted", t.encrypted}}, 401},
-      {"companion of another value", {{"refresh", t.rauth}, {"encrypted", "bogus"}}, 403},
-      {"companion missing", {{"refresh", t.rauth}}, 403},
-  };
-  for (const auto& c : cases) EXPECT_EQ(call("GET", "v1/users/refreshToken", {}, c.headers).status, c.status) << c.name;
-  // None of the refusals used the token up.
-  setClockOffset(30 * 24 * 3600 - 60);
-  const auto r = call("GET", "v1/users/refreshToken", {}, {{"refresh", t.rauth}, {"encrypted", t.encrypted}});
-  EXPECT_EQ(r.status, 200);
-  setClockOffset(2 * 30 * 24 * 3600);
-  EXPECT_EQ(call("GET", "v1/users/refreshToken", {}, {{"refresh", r.header("rauth")}, {"encrypted", r.header("encrypted")}})
-                .status,
-            401)
-      << "a refresh token expires after 30 days";
+    const Tokens t = signupAndLogin("ana@example.com");
+    const struct {
+        const char* name;
+        Headers headers;
+        long status;
+    } cases[] = {
+        {"no headers", {}, 401},
+        {"unknown refresh token", {{"refresh", "bogus"}, {"encrypted", t.encrypted}}, 401},
+        {"auth token used as refresh token", {{"refresh", t.auth}, {"encrypted", t.encrypted}}, 401},
+        {"companion of another value", {{"refresh", t.rauth}, {"encrypted", "bogus"}}, 403},
+        {"companion missing", {{"refresh", t.rauth}}, 403},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(call("GET", "v1/users/refreshToken", {}, c.headers).status, c.status) << c.name;
+    // None of the refusals used the token up.
+    setClockOffset(30 * 24 * 3600 - 60);
+    const auto r =
+        call("GET", "v1/users/refreshToken", {}, {{"refresh", t.rauth}, {"encrypted", t.encrypted}});
+    EXPECT_EQ(r.status, 200);
+    setClockOffset(2 * 30 * 24 * 3600);
+    EXPECT_EQ(call("GET", "v1/users/refreshToken", {},
+                   {{"refresh", r.header("rauth")}, {"encrypted", r.header("encrypted")}})
+                  .status,
+              401)
+        << "a refresh token expires after 30 days";
 }
 
 TEST_F(Behaviour, ResetLinkSetsThePasswordOnceAndRevokesSessions) {
-  const Tokens before = signupAndLogin("ana@example.com");
-  EXPECT_EQ(call("POST", "v1/users/reset", R"({"email":"nobody@example.com"})").status, 404);
-  EXPECT_EQ(call("POST", "v1/users/reset", R"({"email":5})").status, 400);
-  ASSERT_EQ(call("POST", "v1/users/reset", R"({"email":"ana@example.com"})").status, 200);
-  const std::string token = lastResetToken();
-  ASSERT_FALSE(token.empty());
+    const Tokens before = signupAndLogin("ana@example.com");
+    EXPECT_EQ(call("POST", "v1/users/reset", R"({"email":"nobody@example.com"})").status, 404);
+    EXPECT_EQ(call("POST", "v1/users/reset", R"({"email":5})").status, 400);
+    ASSERT_EQ(call("POST", "v1/users/reset", R"({"email":"ana@example.com"})").status, 200);
+    const std::string token = lastResetToken();
+    ASSERT_FALSE(token.empty());
 
-  const auto page = call("GET", "reset-password?token=" + token);
-  EXPECT_EQ(page.status, 200);
-  EXPECT_NE(page.body.find("<form"), std::string::npos);
-  EXPECT_EQ(page.header("cache-control"), "no-store");
-  EXPECT_EQ(call("POST", "reset-password", "token=" + token + "&password=short&confirm=short").status, 400);
-  EXPECT_EQ(call("POST", "reset-password", "token=" + token + "&password=newsecret1&confirm=other1234").status, 400);
-  EXPECT_EQ(call("POST", "reset-password", "token=bogus&password=newsecret1&confirm=newsecret1").status, 404);
-  ASSERT_EQ(call("POST", "reset-password", "token=" + token + "&password=newsecret1&confirm=newsecret1").status, 200);
+    const auto page = call("GET", "reset-password?token=" + token);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<form"), std::string::npos);
+    EXPECT_EQ(page.header("cache-control"), "no-store");
+    EXPECT_EQ(call("POST", "reset-password", "token=" + token + "&password=short&confirm=short").status, 400);
+    EXPECT_EQ(
+        call("POST", "reset-password", "token=" + token + "&password=newsecret1&confirm=other1234").status,
+        400);
+    EXPECT_EQ(call("POST", "reset-password", "token=bogus&password=newsecret1&confirm=newsecret1").status,
+              404);
+    ASSERT_EQ(
+        call("POST", "reset-password", "token=" + token + "&password=newsecret1&confirm=newsecret1").status,
+        200);
 
-  EXPECT_EQ(call("GET", "v1/users/account", {}, auth(before)).status, 401);
-  EXPECT_EQ(call("GET", "v1/users/refreshToken", {}, {{"refresh", before.rauth}, {"encrypted", before.encrypted}}).status,
-            401);
-  EXPECT_EQ(call("POST", "v1/users/login", R"({"email":"ana@example.com","password":"secret123"})").status, 404);
-  login("ana@example.com", "newsecret1");
-  EXPECT_EQ(call("POST", "reset-password", "token=" + token + "&password=another12&confirm=another12").status, 404)
-      << "a link works once";
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(before)).status, 401);
+    EXPECT_EQ(
+        call("GET", "v1/users/refreshToken", {}, {{"refresh", before.rauth}, {"encrypted", before.encrypted}})
+            .status,
+        401);
+    EXPECT_EQ(call("POST", "v1/users/login", R"({"email":"ana@example.com","password":"secret123"})").status,
+              404);
+    login("ana@example.com", "newsecret1");
+    EXPECT_EQ(
+        call("POST", "reset-password", "token=" + token + "&password=another12&confirm=another12").status,
+        404)
+        << "a link works once";
 
-  ASSERT_EQ(call("POST", "v1/users/reset", R"({"email":"ana@example.com"})").status, 200);
-  const std::string late = lastResetToken();
-  setClockOffset(3700);
-  EXPECT_EQ(call("POST", "reset-password", "token=" + late + "&password=another12&confirm=another12").status, 404)
-      << "a link expires";
+    ASSERT_EQ(call("POST", "v1/users/reset", R"({"email":"ana@example.com"})").status, 200);
+    const std::string late = lastResetToken();
+    setClockOffset(3700);
+    EXPECT_EQ(
+        call("POST", "reset-password", "token=" + late + "&password=another12&confirm=another12").status, 404)
+        << "a link expires";
 }
 
 TEST_F(Behaviour, TimeIsTheConfiguredZonesDateAndTime) {
-  setServerTime(kLateEvening + seconds(30));
-  const auto r = call("GET", "v1/users/time");
-  ASSERT_EQ(r.status, 200);
-  const auto t = json::parse(r.body);
-  EXPECT_EQ(t["TimeMx"].get<std::string>().substr(0, 17), "2025-02-28/23:58:") << t["TimeMx"];
-  EXPECT_EQ(t["TimeTzMx"], "America/Mexico_City");
-  EXPECT_EQ(t["code"], 200);
-  EXPECT_TRUE(t["message"].is_string());
-  EXPECT_TRUE(t["description"].is_string());
+    setServerTime(kLateEvening + seconds(30));
+    const auto r = call("GET", "v1/users/time");
+    ASSERT_EQ(r.status, 200);
+    const auto t = json::parse(r.body);
+    EXPECT_EQ(t["TimeMx"].get<std::string>().substr(0, 17), "2025-02-28/23:58:") << t["TimeMx"];
+    EXPECT_EQ(t["TimeTzMx"], "America/Mexico_City");
+    EXPECT_EQ(t["code"], 200);
+    EXPECT_TRUE(t["message"].is_string());
+    EXPECT_TRUE(t["description"].is_string());
 }
 
 TEST_F(Behaviour, UploadsAddUpWithinTheLocalDay) {
-  const Tokens t = signupAndLogin("ana@example.com");
-  setServerTime(kLateEvening);
-  EXPECT_EQ(today(t), json::parse(R"({"steps":0,"distance":0.0,"calories":0.0,"sleepData":{"sleepDuration":0.0,
+    const Tokens t = signupAndLogin("ana@example.com");
+    setServerTime(kLateEvening);
+    EXPECT_EQ(today(t),
+              json::parse(R"({"steps":0,"distance":0.0,"calories":0.0,"sleepData":{"sleepDuration":0.0,
       "deepSleep":0.0,"lightSleep":0.0,"interruptions":0,"sleepRating":0.0},"date":"2025-02-28"})"));
-  const std::string night =
-      R"("sleepData":{"sleepDuration":7.5,"deepSleep":2,"lightSleep":5.5,"interruptions":2,"sleepRating":4})";
-  ASSERT_EQ(call("POST", "v1/wristband", R"({"steps":1000,"distance":0.75,"calories":40,)" + night + "}", auth(t)).status,
-            200);
-  // A band without a sleep record sends zeros; the night already stored stays.
-  const std::string noNight =
-      R"("sleepData":{"sleepDuration":0,"deepSleep":0,"lightSleep":0,"interruptions":0,"sleepRating":0})";
-  ASSERT_EQ(call("POST", "v1/wristband", R"({"steps":500,"distance":0.25,"calories":10,)" + noNight + "}", auth(t)).status,
-            200);
-  auto d = today(t);
-  EXPECT_EQ(d["steps"], 1500);
-  EXPECT_EQ(d["distance"], 1.0);
-  EXPECT_EQ(d["calories"], 50.0);
-  EXPECT_EQ(d["sleepData"]["sleepDuration"], 7.5);
-  EXPECT_EQ(d["sleepData"]["interruptions"], 2);
+    const std::string night =
+        R"("sleepData":{"sleepDuration":7.5,"deepSleep":2,"lightSleep":5.5,"interruptions":2,"sleepRating":4})";
+    ASSERT_EQ(
+        call("POST", "v1/wristband", R"({"steps":1000,"distance":0.75,"calories":40,)" + night + "}", auth(t))
+            .status,
+        200);
+    // A band without a sleep record sends zeros; the night already stored stays.
+    const std::string noNight =
+        R"("sleepData":{"sleepDuration":0,"deepSleep":0,"lightSleep":0,"interruptions":0,"sleepRating":0})";
+    ASSERT_EQ(call("POST", "v1/wristband", R"({"steps":500,"distance":0.25,"calories":10,)" + noNight + "}",
+                   auth(t))
+                  .status,
+              200);
+    auto d = today(t);
+    EXPECT_EQ(d["steps"], 1500);
+    EXPECT_EQ(d["distance"], 1.0);
+    EXPECT_EQ(d["calories"], 50.0);
+    EXPECT_EQ(d["sleepData"]["sleepDuration"], 7.5);
+    EXPECT_EQ(d["sleepData"]["interruptions"], 2);
 
-  setServerTime(kLateEvening + minutes(3));  // 00:01 on 1 March, local
-  EXPECT_EQ(today(t)["steps"], 0);
-  EXPECT_EQ(today(t)["date"], "2025-03-01");
-  ASSERT_EQ(call("POST", "v1/wristband", R"({"steps":10,"distance":0,"calories":1})", auth(t)).status, 200);
+    setServerTime(kLateEvening + minutes(3));  // 00:01 on 1 March, local
+    EXPECT_EQ(today(t)["steps"], 0);
+    EXPECT_EQ(today(t)["date"], "2025-03-01");
+    ASSERT_EQ(call("POST", "v1/wristband", R"({"steps":10,"distance":0,"calories":1})", auth(t)).status, 200);
 
-  // Two days later: the list holds one record per day, today first, so index 1 is always yesterday.
-  setServerTime(kLateEvening + hours(48) + minutes(3));
-  const auto r = call("GET", "v1/wristband", {}, auth(t));
-  ASSERT_EQ(r.status, 200);
-  const auto list = json::parse(r.body);
-  ASSERT_EQ(list["data"].size(), 4u) << r.body;
-  const struct {
-    const char* date;
-    int steps;
-  } expected[] = {{"2025-03-03", 0}, {"2025-03-02", 0}, {"2025-03-01", 10}, {"2025-02-28", 1500}};
-  for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(list["data"][i]["date"], expected[i].date) << i;
-    EXPECT_EQ(list["data"][i]["steps"], expected[i].steps) << i;
-  }
-  EXPECT_EQ(list["pagination"]["total"], 4);
-  const auto page2 = json::parse(call("GET", "v1/wristband?page=2&perPage=3", {}, auth(t)).body);
-  ASSERT_EQ(page2["data"].size(), 1u);
-  EXPECT_EQ(page2["data"][0]["steps"], 1500);
-  EXPECT_EQ(call("GET", "v1/wristband?perPage=abc", {}, auth(t)).status, 400);
+    // Two days later: the list holds one record per day, today first, so index 1 is always yesterday.
+    setServerTime(kLateEvening + hours(48) + minutes(3));
+    const auto r = call("GET", "v1/wristband", {}, auth(t));
+    ASSERT_EQ(r.status, 200);
+    const auto list = json::parse(r.body);
+    ASSERT_EQ(list["data"].size(), 4u) << r.body;
+    const struct {
+        const char* date;
+        int steps;
+    } expected[] = {{"2025-03-03", 0}, {"2025-03-02", 0}, {"2025-03-01", 10}, {"2025-02-28", 1500}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(list["data"][i]["date"], expected[i].date) << i;
+        EXPECT_EQ(list["data"][i]["steps"], expected[i].steps) << i;
+    }
+    EXPECT_EQ(list["pagination"]["total"], 4);
+    const auto page2 = json::parse(call("GET", "v1/wristband?page=2&perPage=3", {}, auth(t)).body);
+    ASSERT_EQ(page2["data"].size(), 1u);
+    EXPECT_EQ(page2["data"][0]["steps"], 1500);
+    EXPECT_EQ(call("GET", "v1/wristband?perPage=abc", {}, auth(t)).status, 400);
 }
 
 TEST_F(Behaviour, RejectedUploadsStoreNothing) {
-  const Tokens t = signupAndLogin("ana@example.com");
-  ASSERT_EQ(call("POST", "v1/wristband", R"({"steps":5,"distance":1,"calories":1})", auth(t)).status, 200);
-  const struct {
-    const char* name;
-    std::string body;
-    long status;
-  } cases[] = {
-      {"negative steps", R"({"steps":-1,"distance":0,"calories":0})", 400},
-      {"negative distance", R"({"steps":1,"distance":-0.5,"calories":0})", 400},
-      {"steps as text", R"({"steps":"100","distance":0,"calories":0})", 400},
-      {"fractional steps", R"({"steps":1.5,"distance":0,"calories":0})", 400},
-      {"calories null", R"({"steps":1,"distance":0,"calories":null})", 400},
-      {"steps above the cap", R"({"steps":200001,"distance":0,"calories":0})", 400},
-      {"huge number", R"({"steps":1e300,"distance":0,"calories":0})", 400},
-      {"huge integer", R"({"steps":99999999999999999999,"distance":0,"calories":0})", 400},
-      {"missing steps", R"({"distance":0,"calories":0})", 400},
-      {"sleepData not an object", R"({"steps":1,"distance":0,"calories":0,"sleepData":3})", 400},
-      {"negative interruptions",
-       R"({"steps":1,"distance":0,"calories":0,"sleepData":{"interruptions":-1,"sleepRating":1}})", 400},
-      {"sleep rating as text", R"({"steps":1,"distance":0,"calories":0,"sleepData":{"sleepRating":"5"}})", 400},
-      {"not JSON", "steps=1", 400},
-      {"SQL in a value", R"({"steps":"1; DELETE FROM wristband_days","distance":0,"calories":0})", 400},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(call("POST", "v1/wristband", c.body, auth(t)).status, c.status) << c.name;
-  }
-  EXPECT_EQ(call("POST", "v1/wristband", R"({"steps":1,"distance":0,"calories":0})").status, 401);
-  const auto d = today(t);
-  EXPECT_EQ(d["steps"], 5);
-  EXPECT_EQ(d["distance"], 1.0);
-  EXPECT_EQ(d["sleepData"]["interruptions"], 0);
+    const Tokens t = signupAndLogin("ana@example.com");
+    ASSERT_EQ(call("POST", "v1/wristband", R"({"steps":5,"distance":1,"calories":1})", auth(t)).status, 200);
+    const struct {
+        const char* name;
+        std::string body;
+        long status;
+    } cases[] = {
+        {"negative steps", R"({"steps":-1,"distance":0,"calories":0})", 400},
+        {"negative distance", R"({"steps":1,"distance":-0.5,"calories":0})", 400},
+        {"steps as text", R"({"steps":"100","distance":0,"calories":0})", 400},
+        {"fractional steps", R"({"steps":1.5,"distance":0,"calories":0})", 400},
+        {"calories null", R"({"steps":1,"distance":0,"calories":null})", 400},
+        {"steps above the cap", R"({"steps":200001,"distance":0,"calories":0})", 400},
+        {"huge number", R"({"steps":1e300,"distance":0,"calories":0})", 400},
+        {"huge integer", R"({"steps":99999999999999999999,"distance":0,"calories":0})", 400},
+        {"missing steps", R"({"distance":0,"calories":0})", 400},
+        {"sleepData not an object", R"({"steps":1,"distance":0,"calories":0,"sleepData":3})", 400},
+        {"negative interruptions",
+         R"({"steps":1,"distance":0,"calories":0,"sleepData":{"interruptions":-1,"sleepRating":1}})", 400},
+        {"sleep rating as text", R"({"steps":1,"distance":0,"calories":0,"sleepData":{"sleepRating":"5"}})",
+         400},
+        {"not JSON", "steps=1", 400},
+        {"SQL in a value", R"({"steps":"1; DELETE FROM wristband_days","distance":0,"calories":0})", 400},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(call("POST", "v1/wristband", c.body, auth(t)).status, c.status) << c.name;
+    }
+    EXPECT_EQ(call("POST", "v1/wristband", R"({"steps":1,"distance":0,"calories":0})").status, 401);
+    const auto d = today(t);
+    EXPECT_EQ(d["steps"], 5);
+    EXPECT_EQ(d["distance"], 1.0);
+    EXPECT_EQ(d["sleepData"]["interruptions"], 0);
 }
 
 TEST_F(Behaviour, EveryAccountCallNeedsALiveToken) {
-  const struct {
-    const char* method;
-    const char* path;
-  } calls[] = {{"GET", "v1/users/account"}, {"PATCH", "v1/users/update"},    {"GET", "v1/wristband/today"},
-               {"GET", "v1/wristband"},     {"POST", "v1/wristband"},        {"GET", "coupons/v1/rewards"}};
-  for (const auto& c : calls) {
-    EXPECT_EQ(call(c.method, c.path, "{}").status, 401) << c.method << " " << c.path << " without token";
-    EXPECT_EQ(call(c.method, c.path, "{}", {{"auth", "x' OR '1'='1"}}).status, 401) << c.method << " " << c.path;
-  }
-  EXPECT_EQ(call("GET", "v1/users/nothing").status, 404);
-  EXPECT_EQ(call("DELETE", "v1/users/account").status, 405);
-  EXPECT_EQ(call("GET", "v1/users/login").status, 405);
+    const struct {
+        const char* method;
+        const char* path;
+    } calls[] = {{"GET", "v1/users/account"}, {"PATCH", "v1/users/update"}, {"GET", "v1/wristband/today"},
+                 {"GET", "v1/wristband"},     {"POST", "v1/wristband"},     {"GET", "coupons/v1/rewards"}};
+    for (const auto& c : calls) {
+        EXPECT_EQ(call(c.method, c.path, "{}").status, 401) << c.method << " " << c.path << " without token";
+        EXPECT_EQ(call(c.method, c.path, "{}", {{"auth", "x' OR '1'='1"}}).status, 401)
+            << c.method << " " << c.path;
+    }
+    EXPECT_EQ(call("GET", "v1/users/nothing").status, 404);
+    EXPECT_EQ(call("DELETE", "v1/users/account").status, 405);
+    EXPECT_EQ(call("GET", "v1/users/login").status, 405);
 }
 
 TEST_F(Behaviour, CouponsFromTheOperatorCommandAreListedUntilTheyExpire) {
-  const Tokens t = signupAndLogin("ana@example.com");
-  setServerTime(kLateEvening);
-  std::string id;
-  const std::vector<std::string> add{"coupons", "add", "--database", database_, "--reward-id", "7", "--title",
-                                     "Helado gratis", "--total-steps", "5000", "--total", "20",
-                                     "--expiration-date", "2025-02-28", "--clock-offset-file", dir_.file("clock-offset")};
-  ASSERT_EQ(ServerProcess::runCommand(add, id), 0);
-  id.erase(id.find_last_not_of('\n') + 1);
-  EXPECT_EQ(id.size(), 24u);
-  std::string out;
-  ASSERT_EQ(ServerProcess::runCommand({"coupons", "add", "--database", database_, "--id", "old", "--reward-id", "1",
-                                       "--title", "Expired", "--total-steps", "10", "--total", "1", "--expiration-date",
-                                       "2025-02-27"},
-                                      out),
-            0);
-  EXPECT_NE(ServerProcess::runCommand({"coupons", "add", "--database", database_, "--reward-id", "1", "--title", "Bad",
-                                       "--total-steps", "10", "--total", "1", "--expiration-date", "2025-02-30"},
-                                      out),
-            0)
-      << "an impossible date is refused";
-  out.clear();
-  ASSERT_EQ(ServerProcess::runCommand({"coupons", "list", "--database", database_}, out), 0);
-  EXPECT_NE(out.find("Helado gratis"), std::string::npos);
-  EXPECT_NE(out.find("Expired"), std::string::npos);
+    const Tokens t = signupAndLogin("ana@example.com");
+    setServerTime(kLateEvening);
+    std::string id;
+    const std::vector<std::string> add{"coupons",
+                                       "add",
+                                       "--database",
+                                       database_,
+                                       "--reward-id",
+                                       "7",
+                                       "--title",
+                                       "Helado gratis",
+                                       "--total-steps",
+                                       "5000",
+                                       "--total",
+                                       "20",
+                                       "--expiration-date",
+                                       "2025-02-28",
+                                       "--clock-offset-file",
+                                       dir_.file("clock-offset")};
+    ASSERT_EQ(ServerProcess::runCommand(add, id), 0);
+    id.erase(id.find_last_not_of('\n') + 1);
+    EXPECT_EQ(id.size(), 24u);
+    std::string out;
+    ASSERT_EQ(ServerProcess::runCommand(
+                  {"coupons", "add", "--database", database_, "--id", "old", "--reward-id", "1", "--title",
+                   "Expired", "--total-steps", "10", "--total", "1", "--expiration-date", "2025-02-27"},
+                  out),
+              0);
+    EXPECT_NE(ServerProcess::runCommand(
+                  {"coupons", "add", "--database", database_, "--reward-id", "1", "--title", "Bad",
+                   "--total-steps", "10", "--total", "1", "--expiration-date", "2025-02-30"},
+                  out),
+              0)
+        << "an impossible date is refused";
+    out.clear();
+    ASSERT_EQ(ServerProcess::runCommand({"coupons", "list", "--database", database_}, out), 0);
+    EXPECT_NE(out.find("Helado gratis"), std::string::npos);
+    EXPECT_NE(out.find("Expired"), std::string::npos);
 
-  const auto r = call("GET", "coupons/v1/rewards", R"({"page":1,"perPage":500})", auth(t));
-  ASSERT_EQ(r.status, 200) << r.body;
-  const auto reply = ordered_json::parse(r.body);
-  ASSERT_EQ(reply["rewards"].size(), 1u) << "the coupon that expired yesterday is not offered";
-  EXPECT_EQ(reply["rewards"][0].dump(), ordered_json({{"_id", id}, {"rewardID", 7}, {"title", "Helado gratis"},
-                                                      {"totalSteps", 5000}, {"total", 20},
-                                                      {"expirationDate", "2025-02-28"}})
-                                            .dump());
-  EXPECT_EQ(call("GET", "coupons/v1/rewards", R"({"page":1,"perPage":"all"})", auth(t)).status, 400);
-  EXPECT_EQ(call("GET", "coupons/v1/rewards", R"({"page":0,"perPage":5})", auth(t)).status, 400);
-  EXPECT_EQ(call("GET", "coupons/v1/rewards", R"({"page":1,"perPage":501})", auth(t)).status, 400);
+    const auto r = call("GET", "coupons/v1/rewards", R"({"page":1,"perPage":500})", auth(t));
+    ASSERT_EQ(r.status, 200) << r.body;
+    const auto reply = ordered_json::parse(r.body);
+    ASSERT_EQ(reply["rewards"].size(), 1u) << "the coupon that expired yesterday is not offered";
+    EXPECT_EQ(reply["rewards"][0].dump(), ordered_json({{"_id", id},
+                                                        {"rewardID", 7},
+                                                        {"title", "Helado gratis"},
+                                                        {"totalSteps", 5000},
+                                                        {"total", 20},
+                                                        {"expirationDate", "2025-02-28"}})
+                                              .dump());
+    EXPECT_EQ(call("GET", "coupons/v1/rewards", R"({"page":1,"perPage":"all"})", auth(t)).status, 400);
+    EXPECT_EQ(call("GET", "coupons/v1/rewards", R"({"page":0,"perPage":5})", auth(t)).status, 400);
+    EXPECT_EQ(call("GET", "coupons/v1/rewards", R"({"page":1,"perPage":501})", auth(t)).status, 400);
 
-  ASSERT_EQ(ServerProcess::runCommand({"coupons", "remove", "--database", database_, id}, out), 0);
-  EXPECT_NE(ServerProcess::runCommand({"coupons", "remove", "--database", database_, id}, out), 0);
-  EXPECT_TRUE(json::parse(call("GET", "coupons/v1/rewards", {}, auth(t)).body)["rewards"].empty());
+    ASSERT_EQ(ServerProcess::runCommand({"coupons", "remove", "--database", database_, id}, out), 0);
+    EXPECT_NE(ServerProcess::runCommand({"coupons", "remove", "--database", database_, id}, out), 0);
+    EXPECT_TRUE(json::parse(call("GET", "coupons/v1/rewards", {}, auth(t)).body)["rewards"].empty());
 }
 
 TEST_F(Behaviour, FiftyClientsUploadingAtOnceSumExactly) {
-  const Tokens t = signupAndLogin("ana@example.com");
-  constexpr int kClients = 50, kUploads = 10;
-  std::atomic<int> failures{0};
-  std::latch go(kClients);
-  std::vector<std::thread> clients;
-  for (int i = 0; i < kClients; ++i) {
-    clients.emplace_back([&] {
-      HttpClient c(server_->baseUrl());
-      go.arrive_and_wait();
-      for (int k = 0; k < kUploads; ++k) {
-        if (c.request("POST", "v1/wristband", R"({"steps":3,"distance":0.5,"calories":0.25})", auth(t)).status != 200) {
-          ++failures;
-        }
-      }
-    });
-  }
-  for (auto& c : clients) c.join();
-  EXPECT_EQ(failures, 0);
-  const auto d = today(t);
-  EXPECT_EQ(d["steps"], 3 * kClients * kUploads);
-  EXPECT_EQ(d["distance"], 0.5 * kClients * kUploads);
-  EXPECT_EQ(d["calories"], 0.25 * kClients * kUploads);
+    const Tokens t = signupAndLogin("ana@example.com");
+    constexpr int kClients = 50, kUploads = 10;
+    std::atomic<int> failures{0};
+    std::latch go(kClients);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&] {
+            HttpClient c(server_->baseUrl());
+            go.arrive_and_wait();
+            for (int k = 0; k < kUploads; ++k) {
+                if (c.request("POST", "v1/wristband", R"({"steps":3,"distance":0.5,"calories":0.25})",
+                              auth(t))
+                        .status != 200) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    for (auto& c : clients) c.join();
+    EXPECT_EQ(failures, 0);
+    const auto d = today(t);
+    EXPECT_EQ(d["steps"], 3 * kClients * kUploads);
+    EXPECT_EQ(d["distance"], 0.5 * kClients * kUploads);
+    EXPECT_EQ(d["calories"], 0.25 * kClients * kUploads);
 }
 
 TEST_F(Behaviour, RacingRefreshesWithOneTokenLetAtMostOneWin) {
-  call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
-  for (int round = 0; round < 8; ++round) {
-    const Tokens t = login("ana@example.com");
-    std::atomic<int> wins{0};
-    std::latch go(2);
-    std::vector<std::thread> racers;
-    for (int i = 0; i < 2; ++i) {
-      racers.emplace_back([&] {
-        HttpClient c(server_->baseUrl());
-        go.arrive_and_wait();
-        if (c.request("GET", "v1/users/refreshToken", {}, {{"refresh", t.rauth}, {"encrypted", t.encrypted}}).status ==
-            200) {
-          ++wins;
+    call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
+    for (int round = 0; round < 8; ++round) {
+        const Tokens t = login("ana@example.com");
+        std::atomic<int> wins{0};
+        std::latch go(2);
+        std::vector<std::thread> racers;
+        for (int i = 0; i < 2; ++i) {
+            racers.emplace_back([&] {
+                HttpClient c(server_->baseUrl());
+                go.arrive_and_wait();
+                if (c.request("GET", "v1/users/refreshToken", {},
+                              {{"refresh", t.rauth}, {"encrypted", t.encrypted}})
+                        .status == 200) {
+                    ++wins;
+                }
+            });
         }
-      });
+        for (auto& r : racers) r.join();
+        EXPECT_LE(wins, 1) << "round " << round;
     }
-    for (auto& r : racers) r.join();
-    EXPECT_LE(wins, 1) << "round " << round;
-  }
 }
 
 TEST_F(Behaviour, AuthCallsPerAddressAreRateLimited) {
-  start({"--auth-limit-per-address", "3"});
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(call("POST", "v1/users/signup", account("Ana", "a" + std::to_string(i) + "@example.com")).status, 200);
-  }
-  const auto r = call("POST", "v1/users/signup", account("Ana", "a9@example.com"));
-  EXPECT_EQ(r.status, 429);
-  EXPECT_GT(std::atoi(r.header("retry-after").c_str()), 0);
-  setClockOffset(61);
-  EXPECT_EQ(call("POST", "v1/users/signup", account("Ana", "a9@example.com")).status, 200) << "the window reopens";
+    start({"--auth-limit-per-address", "3"});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(
+            call("POST", "v1/users/signup", account("Ana", "a" + std::to_string(i) + "@example.com")).status,
+            200);
+    }
+    const auto r = call("POST", "v1/users/signup", account("Ana", "a9@example.com"));
+    EXPECT_EQ(r.status, 429);
+    EXPECT_GT(std::atoi(r.header("retry-after").c_str()), 0);
+    setClockOffset(61);
+    EXPECT_EQ(call("POST", "v1/users/signup", account("Ana", "a9@example.com")).status, 200)
+        << "the window reopens";
 }
 
 TEST_F(Behaviour, FailedLoginsAddAGrowingDelay) {
-  start({"--lockout-threshold", "2"});
-  call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
-  const std::string wrong = R"({"email":"ana@example.com","password":"wrongpass"})";
-  const std::string right = R"({"email":"ana@example.com","password":"secret123"})";
-  EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404);
-  EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404);
-  const auto locked = call("POST", "v1/users/login", right);
-  EXPECT_EQ(locked.status, 429) << "even the right password waits out the delay";
-  EXPECT_FALSE(locked.header("retry-after").empty());
-  setClockOffset(5);
-  EXPECT_EQ(call("POST", "v1/users/login", right).status, 200);
-  EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404) << "a success clears the count";
-  EXPECT_EQ(call("POST", "v1/users/login", right).status, 200);
+    start({"--lockout-threshold", "2"});
+    call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
+    const std::string wrong = R"({"email":"ana@example.com","password":"wrongpass"})";
+    const std::string right = R"({"email":"ana@example.com","password":"secret123"})";
+    EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404);
+    EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404);
+    const auto locked = call("POST", "v1/users/login", right);
+    EXPECT_EQ(locked.status, 429) << "even the right password waits out the delay";
+    EXPECT_FALSE(locked.header("retry-after").empty());
+    setClockOffset(5);
+    EXPECT_EQ(call("POST", "v1/users/login", right).status, 200);
+    EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404) << "a success clears the count";
+    EXPECT_EQ(call("POST", "v1/users/login", right).status, 200);
 }
 
 }  // namespace

@@ -13,113 +13,115 @@ namespace paso::server::test {
 namespace {
 
 class HostileClients : public ServerFixture {
- protected:
-  // Median time of a small request, in microseconds.
-  double medianLatency(int samples) {
-    std::vector<double> times;
-    for (int i = 0; i < samples; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      EXPECT_EQ(call("GET", "v1/users/time").status, 200);
-      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+protected:
+    // Median time of a small request, in microseconds.
+    double medianLatency(int samples) {
+        std::vector<double> times;
+        for (int i = 0; i < samples; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(call("GET", "v1/users/time").status, 200);
+            times.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-  }
 };
 
 TEST_F(HostileClients, OversizedRequestsAreRefusedBeforeTheyAreRead) {
-  const auto login = [&] {
-    call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
-    return ServerFixture::login("ana@example.com");
-  }();
-  // A body past the limit: 413, and the profile stays unset.
-  const auto big = call("PATCH", "v1/users/update", "{\"a\":\"" + std::string(1 << 20, 'x') + "\"}",
-                        {{"auth", login.auth}});
-  EXPECT_EQ(big.status, 413);
-  EXPECT_EQ(call("GET", "v1/users/account", {}, {{"auth", login.auth}}).status, 200);
+    const auto login = [&] {
+        call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
+        return ServerFixture::login("ana@example.com");
+    }();
+    // A body past the limit: 413, and the profile stays unset.
+    const auto big = call("PATCH", "v1/users/update", "{\"a\":\"" + std::string(1 << 20, 'x') + "\"}",
+                          {{"auth", login.auth}});
+    EXPECT_EQ(big.status, 413);
+    EXPECT_EQ(call("GET", "v1/users/account", {}, {{"auth", login.auth}}).status, 200);
 
-  // A declared length alone is enough: the reply comes without the body ever being sent.
-  RawConnection c(server_->port());
-  ASSERT_TRUE(c.send("POST /v1/wristband HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n"));
-  bool closed = false;
-  const std::string reply = c.receive(2000, closed);
-  EXPECT_EQ(reply.rfind("HTTP/1.1 413", 0), 0u) << reply;
+    // A declared length alone is enough: the reply comes without the body ever being sent.
+    RawConnection c(server_->port());
+    ASSERT_TRUE(c.send("POST /v1/wristband HTTP/1.1\r\nHost: x\r\nContent-Length: 100000000\r\n\r\n"));
+    bool closed = false;
+    const std::string reply = c.receive(2000, closed);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 413", 0), 0u) << reply;
 
-  RawConnection h(server_->port());
-  ASSERT_TRUE(h.send("GET /v1/users/time HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(64 * 1024, 'a') + "\r\n\r\n"));
-  EXPECT_EQ(h.receive(2000, closed).rfind("HTTP/1.1 431", 0), 0u);
+    RawConnection h(server_->port());
+    ASSERT_TRUE(h.send("GET /v1/users/time HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(64 * 1024, 'a') +
+                       "\r\n\r\n"));
+    EXPECT_EQ(h.receive(2000, closed).rfind("HTTP/1.1 431", 0), 0u);
 
-  RawConnection g(server_->port());
-  ASSERT_TRUE(g.send("NOT HTTP AT ALL\r\n\r\n"));
-  EXPECT_EQ(g.receive(2000, closed).rfind("HTTP/1.1 400", 0), 0u);
+    RawConnection g(server_->port());
+    ASSERT_TRUE(g.send("NOT HTTP AT ALL\r\n\r\n"));
+    EXPECT_EQ(g.receive(2000, closed).rfind("HTTP/1.1 400", 0), 0u);
 }
 
 TEST_F(HostileClients, SlowSendersCannotHoldTheService) {
-  start({"--io-threads", "2", "--read-timeout", "2"});
-  const double before = medianLatency(40);
+    start({"--io-threads", "2", "--read-timeout", "2"});
+    const double before = medianLatency(40);
 
-  // Twice as many trickling clients as I/O threads, each sending one header byte every 50 ms.
-  constexpr int kSlow = 4;
-  std::vector<std::unique_ptr<RawConnection>> slow;
-  for (int i = 0; i < kSlow; ++i) {
-    slow.push_back(std::make_unique<RawConnection>(server_->port()));
-    ASSERT_TRUE(slow.back()->send("GET /v1/users/time HTTP/1.1\r\nHost: x\r\n"));
-  }
-  std::atomic<bool> stop{false};
-  std::thread trickle([&] {
-    while (!stop) {
-      for (auto& s : slow) s->send("X");
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Twice as many trickling clients as I/O threads, each sending one header byte every 50 ms.
+    constexpr int kSlow = 4;
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server_->port()));
+        ASSERT_TRUE(slow.back()->send("GET /v1/users/time HTTP/1.1\r\nHost: x\r\n"));
     }
-  });
-  const double during = medianLatency(40);
-  // Twice the quiet latency, with half a millisecond for timer noise at these tiny numbers.
-  EXPECT_LE(during, 2 * before + 500) << "quiet " << before << " us, with slow clients " << during << " us";
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        while (!stop) {
+            for (auto& s : slow) s->send("X");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    const double during = medianLatency(40);
+    // Twice the quiet latency, with half a millisecond for timer noise at these tiny numbers.
+    EXPECT_LE(during, 2 * before + 500) << "quiet " << before << " us, with slow clients " << during << " us";
 
-  // The read deadline closes them although they never stopped sending.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-  stop = true;
-  trickle.join();
-  for (auto& s : slow) {
-    bool closed = false;
-    s->receive(1000, closed);
-    EXPECT_TRUE(closed) << "a trickling client outlived the read deadline";
-  }
+    // The read deadline closes them although they never stopped sending.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    stop = true;
+    trickle.join();
+    for (auto& s : slow) {
+        bool closed = false;
+        s->receive(1000, closed);
+        EXPECT_TRUE(closed) << "a trickling client outlived the read deadline";
+    }
 }
 
 TEST_F(HostileClients, MoreConnectionsThanIoThreadsAreAllServed) {
-  start({"--io-threads", "2"});
-  // Idle connections that never send anything...
-  std::vector<std::unique_ptr<RawConnection>> idle;
-  for (int i = 0; i < 64; ++i) idle.push_back(std::make_unique<RawConnection>(server_->port()));
-  // ...and 32 busy keep-alive clients at the same time.
-  std::atomic<int> ok{0};
-  std::vector<std::thread> busy;
-  for (int i = 0; i < 32; ++i) {
-    busy.emplace_back([&] {
-      HttpClient c(server_->baseUrl());
-      for (int k = 0; k < 20; ++k) ok += c.request("GET", "v1/users/time").status == 200;
-    });
-  }
-  for (auto& t : busy) t.join();
-  EXPECT_EQ(ok, 32 * 20);
+    start({"--io-threads", "2"});
+    // Idle connections that never send anything...
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 64; ++i) idle.push_back(std::make_unique<RawConnection>(server_->port()));
+    // ...and 32 busy keep-alive clients at the same time.
+    std::atomic<int> ok{0};
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 32; ++i) {
+        busy.emplace_back([&] {
+            HttpClient c(server_->baseUrl());
+            for (int k = 0; k < 20; ++k) ok += c.request("GET", "v1/users/time").status == 200;
+        });
+    }
+    for (auto& t : busy) t.join();
+    EXPECT_EQ(ok, 32 * 20);
 }
 
 TEST_F(HostileClients, SigtermStopsPromptlyWhileKeepAliveClientsKeepSending) {
-  std::atomic<bool> stop{false};
-  std::vector<std::thread> busy;
-  for (int i = 0; i < 8; ++i) {
-    busy.emplace_back([&] {
-      HttpClient c(server_->baseUrl());
-      while (!stop) c.request("GET", "v1/users/time");
-    });
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(server_->stop(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-  stop = true;
-  for (auto& t : busy) t.join();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 8; ++i) {
+        busy.emplace_back([&] {
+            HttpClient c(server_->baseUrl());
+            while (!stop) c.request("GET", "v1/users/time");
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(server_->stop(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    stop = true;
+    for (auto& t : busy) t.join();
 }
 
 }  // namespace

@@ -7,30 +7,30 @@
 namespace paso::server::test {
 
 struct HttpReply {
-  long status = 0;  // 0: no reply (connection failed)
-  std::map<std::string, std::string> headers;  // names lower-cased
-  std::string body;
+    long status = 0;                             // 0: no reply (connection failed)
+    std::map<std::string, std::string> headers;  // names lower-cased
+    std::string body;
 
-  std::string header(const std::string& name) const {
-    const auto it = headers.find(name);
-    return it == headers.end() ? std::string() : it->second;
-  }
+    std::string header(const std::string& name) const {
+        const auto it = headers.find(name);
+        return it == headers.end() ? std::string() : it->second;
+    }
 };
 
 // A libcurl client with one kept-alive connection; one per thread.
 class HttpClient {
- public:
-  explicit HttpClient(std::string baseUrl);
-  ~HttpClient();
-  HttpClient(const HttpClient&) = delete;
-  HttpClient& operator=(const HttpClient&) = delete;
+public:
+    explicit HttpClient(std::string baseUrl);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
 
-  HttpReply request(const std::string& method, const std::string& path, const std::string& body = {},
-                    const std::vector<std::pair<std::string, std::string>>& headers = {});
+    HttpReply request(const std::string& method, const std::string& path, const std::string& body = {},
+                      const std::vector<std::pair<std::string, std::string>>& headers = {});
 
- private:
-  std::string base_;
-  void* curl_;
+private:
+    std::string base_;
+    void* curl_;
 };
 
 }  // namespace paso::server::test

@@ -6,19 +6,19 @@ namespace paso::server::test {
 
 // A bare TCP connection to the loopback server, for clients no HTTP library would imitate.
 class RawConnection {
- public:
-  explicit RawConnection(unsigned short port);
-  ~RawConnection();
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
+public:
+    explicit RawConnection(unsigned short port);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
 
-  bool connected() const { return fd_ >= 0; }
-  bool send(const std::string& bytes);
-  // What arrives within timeoutMs, up to the peer closing; closed tells whether it did.
-  std::string receive(int timeoutMs, bool& closed);
+    bool connected() const { return fd_ >= 0; }
+    bool send(const std::string& bytes);
+    // What arrives within timeoutMs, up to the peer closing; closed tells whether it did.
+    std::string receive(int timeoutMs, bool& closed);
 
- private:
-  int fd_ = -1;
+private:
+    int fd_ = -1;
 };
 
 }  // namespace paso::server::test

@@ -11,4 +11,5 @@ struct AppOptions {
     int frames = 0;          // 0: run until quit
     std::string automation;  // "", "stdio" or a TCP port on loopback ("0" picks one)
     std::string bandConfig;  // empty: the simulated band's defaults
+    std::string api;         // empty: the backend address the game was built with
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "account/EnvManager.h"
 #include "app/DesktopBand.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -95,6 +96,7 @@ bool GameApp::SetUp() {
     if (!options_.dataDir.empty()) paso::Files::SetDataFolder(options_.dataDir);
     if (!options_.assetsDir.empty()) paso::Files::SetAssetsFolder(options_.assetsDir);
     paso::Log::Info("data folder: " + paso::Files::DataFolder().string());
+    if (!options_.api.empty()) EnvManager::OverrideBaseAddress(options_.api);
 
     // Headless runs on the virtual clock: every frame is exactly 1/60 s of game time.
     engine_ = std::make_unique<paso::Engine>(options_.headless ? paso::Clock::Virtual(kFrameSeconds)

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     cli.add_option("--automation", options.automation, "Automation port: stdio or a loopback TCP port (0 picks one)");
     cli.add_option("--band-config", options.bandConfig,
                    "JSON file of what the simulated band reports; re-read when it changes");
+    cli.add_option("--api", options.api, "Base address of the backend, ending with / (tools and tests)");
     CLI11_PARSE(cli, argc, argv);
     return GameApp(std::move(options)).Run();
 }

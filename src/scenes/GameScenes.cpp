@@ -9,11 +9,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "profile/AvatarProgressionPanel.h"
+#include "scenes/AccountScreens.h"
 #include "scenes/DemoCounter.h"
 #include "scenes/DemoScenes.h"
 #include "scenes/LevelPlaceholder.h"
 #include "scenes/ShellSceneKit.h"
-#include "scenes/StartScreenFlow.h"
 #include "shell/AspectRatioController.h"
 #include "shell/EscapeOpensPause.h"
 #include "shell/HomeCanvasController.h"
@@ -49,10 +49,17 @@ void BuildStartScreen(paso::Engine& engine) {
     Kit::AddCamera(engine, Kit::kSky);
     GameObject& canvas = Kit::AddCanvas(engine, "StartCanvas");
     Kit::AddBackground(canvas.transform(), "title_background.svg");
-    Kit::AddTitle(canvas.transform(), "Title", kGameName, 150, {0, 180});
-    UiBuilder::CreateImage(canvas.transform(), "Loading", paso::Sprite{"art/shell/loading.svg"}, {140, 140}, {0, -120});
-    AddCaption(canvas.transform(), "LoadingText", "Cargando…", 56, {0, -250});
-    engine.CreateObject("StartFlow").AddComponent<StartScreenFlow>();
+    // Shown while the account is checked.
+    GameObject& check = UiBuilder::CreateStretched(canvas.transform(), "AccountValidation");
+    Kit::AddTitle(check.transform(), "Title", kGameName, 150, {0, 180});
+    UiBuilder::CreateImage(check.transform(), "Loading", paso::Sprite{"art/shell/loading.svg"}, {140, 140}, {0, -120});
+    AddCaption(check.transform(), "LoadingText", "Cargando…", 56, {0, -250});
+    // The wristband connection screen comes here; until then the panel only names the step.
+    GameObject& wristband = UiBuilder::CreateStretched(canvas.transform(), "WristbandPanel");
+    AddCaption(wristband.transform(), "Title", "Conecta tu pulsera", 120, {0, 0});
+    wristband.SetActive(false);
+    GameObject& info = AvatarProgressionPanel::CreateInfo(canvas.transform(), &wristband);
+    AccountScreens::Create(canvas.transform(), check, wristband, info);
 }
 
 void BuildTitleScreen(paso::Engine& engine) {

@@ -35,8 +35,8 @@ class NavigationTest(unittest.TestCase):
 
     def test_start_title_home_and_the_game_top_bar(self):
         g = self.game
-        self.assertEqual(self.scene(), "StartScreen")
-        g.wait(scene="TitleScreen")
+        # A fresh start goes to sign-up; the title screen is opened directly.
+        g.call("load", scene="TitleScreen")
         self.shot("title-screen.png")
         g.call("click", path="Canvas/Background/PlayBadge")
         g.wait(scene="HomeScreen")

@@ -181,6 +181,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::BuildScene(const std::string& name) {
+    for (auto& s : systems_) s->BeforeSceneBuild(*this, name);
     // Copy: a component's OnDestroy may create or destroy other objects.
     const std::vector<Transform*> roots = roots_;
     for (Transform* root : roots) {

@@ -25,7 +25,8 @@ using SceneBuilder = std::function<void(Engine& engine)>;
 // Owns the objects of the running game and drives the frame:
 //   Start of new components → FrameStart of systems → physics steps (FixedUpdate, physics, routines
 //   waiting for a step) → Update → routines and delayed calls → AfterRoutines → LateUpdate → Render →
-//   end of frame (destroyed objects removed, a requested scene loaded).
+//   end of frame (destroyed objects removed, a requested scene loaded: BeforeSceneBuild of systems, then
+//   the old scene goes and the new one is built) → EndOfFrame of systems.
 class Engine {
 public:
     explicit Engine(std::unique_ptr<Clock> clock = Clock::Virtual());

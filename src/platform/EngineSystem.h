@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace paso {
 
 class Component;
@@ -21,6 +23,12 @@ public:
     virtual void AfterRoutines(Engine& engine) { (void)engine; }
     virtual void Render(Engine& engine) { (void)engine; }
     virtual void EndOfFrame(Engine& engine) { (void)engine; }
+    // Before a scene is built, while the old one is still in place (end of the frame, or at once for
+    // LoadSceneNow): building and rasterising a scene's art can take long enough to show a loading frame.
+    virtual void BeforeSceneBuild(Engine& engine, const std::string& scene) {
+        (void)engine;
+        (void)scene;
+    }
     // Just before a component is deleted.
     virtual void OnComponentRemoved(Component& component) { (void)component; }
 };

@@ -532,12 +532,18 @@ TEST_F(Behaviour, FailedLoginsAddAGrowingDelay) {
     call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
     const std::string wrong = R"({"email":"ana@example.com","password":"wrongpass"})";
     const std::string right = R"({"email":"ana@example.com","password":"secret123"})";
+    // The clock counts whole seconds, so a one-second delay may be over by the next request: the
+    // test grows the delay to four seconds, each failure after the previous delay has run out.
     EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404);
-    EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404);
+    EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404);  // 1 s
+    setClockOffset(2);
+    EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404);  // 2 s
+    setClockOffset(5);
+    EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404);  // 4 s
     const auto locked = call("POST", "v1/users/login", right);
     EXPECT_EQ(locked.status, 429) << "even the right password waits out the delay";
     EXPECT_FALSE(locked.header("retry-after").empty());
-    setClockOffset(5);
+    setClockOffset(10);
     EXPECT_EQ(call("POST", "v1/users/login", right).status, 200);
     EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404) << "a success clears the count";
     EXPECT_EQ(call("POST", "v1/users/login", right).status, 200);

@@ -1,0 +1,48 @@
+"""The real backend for end-to-end tests: started on a free loopback port with its own SQLite file."""
+
+import json
+import os
+import subprocess
+import urllib.error
+import urllib.request
+
+
+class Backend:
+    def __init__(self, binary, folder):
+        self.database = os.path.join(folder, "backend.db")
+        self._log = open(os.path.join(folder, "backend.log"), "ab")
+        self.proc = subprocess.Popen(
+            [binary, "--host", "127.0.0.1", "--port", "0", "--database", self.database],
+            stdout=subprocess.PIPE, stderr=self._log)
+        # The first line is "listening on HOST:PORT".
+        line = self.proc.stdout.readline().decode("utf-8", "replace").strip()
+        if not line.startswith("listening on "):
+            self.stop()
+            raise RuntimeError("the backend did not start: " + line)
+        self.url = "http://%s/" % line[len("listening on "):]
+
+    def call(self, method, path, body=None, headers=None):
+        """One request to the API; returns (status, reply headers, body text)."""
+        data = None if body is None else json.dumps(body).encode("utf-8")
+        request = urllib.request.Request(self.url + "v1/" + path, data=data, method=method,
+                                         headers=dict({"Content-Type": "application/json"}, **(headers or {})))
+        try:
+            with urllib.request.urlopen(request, timeout=10) as reply:
+                return reply.status, dict(reply.headers), reply.read().decode("utf-8")
+        except urllib.error.HTTPError as e:
+            return e.code, dict(e.headers), e.read().decode("utf-8")
+
+    def sign_up(self, name, email, password):
+        status, _, _ = self.call("POST", "users/signup", {"name": name, "email": email, "password": password})
+        return status
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.proc.stdout.close()
+        self._log.close()

@@ -29,6 +29,7 @@ Key FromSdl(SDL_Keycode k) {
         case SDLK_RSHIFT: return Key::RightShift;
         case SDLK_LCTRL: return Key::LeftControl;
         case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_F11: return Key::F11;
         default: return Key::Unknown;
     }
 }

@@ -13,6 +13,7 @@ enum class Key {
     Space, Return, Escape, Backspace, Delete, Tab,
     Left, Right, Up, Down, Home, End,
     LeftShift, RightShift, LeftControl, RightControl,
+    F11,
 };
 
 // "Space", "X", "Return", "Left"… as the automation port spells them (case-insensitive).

@@ -5,10 +5,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Camera.h"
@@ -37,6 +39,16 @@ SDL_Vertex Vertex(Vector2 p, Vector2 uv, SDL_Color c) { return {{p.x, p.y}, c, {
 
 // Largest side, in screen pixels, of one textured cell drawn as two triangles.
 constexpr float kLargestCell = 128.0f;
+
+// Window managers scale the icon down from this for title bars and task switchers.
+constexpr int kIconSide = 128;
+// A scene that appeared within this long after its build started shows no loading frame next time.
+constexpr double kMomentSeconds = 0.15;
+constexpr const char* kSpinner = "art/shell/loading.svg";
+
+bool IsSvg(const std::string& path) {
+    return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
+}
 
 // A point of the unit square's boundary (centre 0.5, 0.5) in the direction of `angle` (radians, y up).
 Vector2 SquareEdge(float angle) {
@@ -68,9 +80,18 @@ struct Renderer::Impl {
     std::unordered_map<const Text*, TextTexture> texts;
     std::vector<std::string> sortingLayers{"Default"};
     std::uint64_t frames = 0;
+    std::uint64_t loadingFrames = 0;
+    Vector2 sizeBeforeFullscreen;
+    // How long each scene took from the start of its build to the end of its first frame.
+    std::unordered_map<std::string, double> loadSeconds;
+    std::string loadingScene;
+    std::chrono::steady_clock::time_point loadStarted;
 
     bool OpenWindow();
     bool OpenMemory();
+    void SetIcon();
+    void DropTextures();
+    void PresentLoadingFrame();
     Vector2 Size() const;
     void Draw();
     void DrawWorld(const Camera& camera, Vector2 screen);
@@ -108,7 +129,36 @@ bool Renderer::Impl::OpenWindow() {
         window = nullptr;
         return false;
     }
+    SetIcon();
     return true;
+}
+
+void Renderer::Impl::SetIcon() {
+    if (options.icon.empty()) return;
+    const std::string file = (Files::AssetsFolder() / options.icon).string();
+    SDL_Surface* icon = nullptr;
+    if (IsSvg(options.icon)) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+            icon = IMG_LoadSizedSVG_RW(rw, kIconSide, kIconSide);
+            SDL_RWclose(rw);
+        }
+    } else {
+        icon = IMG_Load(file.c_str());
+    }
+    if (!icon) {
+        Log::Error("cannot load the window icon " + options.icon + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Renderer::Impl::DropTextures() {
+    for (auto& [text, cached] : texts) {
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+    }
+    texts.clear();
+    textures.reset();
 }
 
 bool Renderer::Impl::OpenMemory() {
@@ -451,6 +501,40 @@ void Renderer::Impl::Draw() {
     DrawUi(screen);
 }
 
+void Renderer::Impl::PresentLoadingFrame() {
+    Draw();
+    const Vector2 screen = Size();
+    // Ink over the last picture: the child sees the screen they tapped wait, not a black flash.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0x2B, 0x2D, 0x42, 170);
+    SDL_RenderFillRect(renderer, nullptr);
+    // Sizes in units of the 1920×1080 reference screen, like the canvases.
+    const float unit = std::min(screen.x / 1920.0f, screen.y / 1080.0f);
+    const float side = 140.0f * unit;
+    if (const TextureCache::Entry* spinner = textures->Get(kSpinner, side, side)) {
+        const SDL_FRect dst{screen.x * 0.5f - side * 0.5f, screen.y * 0.5f - side * 0.8f, side, side};
+        SDL_RenderCopyF(renderer, spinner->texture, nullptr, &dst);
+    }
+    TextPainter::Request request;
+    request.markup = "Cargando…";
+    request.richText = false;
+    request.font = Text::kTitleFont;
+    request.pixelSize = 56.0f * unit;
+    request.alignment = TextAnchor::MiddleCenter;
+    if (SDL_Surface* label = painter->Render(request)) {
+        if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, label)) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            const SDL_Rect dst{static_cast<int>(std::lround(screen.x * 0.5f - label->w * 0.5f)),
+                               static_cast<int>(std::lround(screen.y * 0.5f + side * 0.4f)), label->w, label->h};
+            SDL_RenderCopy(renderer, texture, nullptr, &dst);
+            SDL_DestroyTexture(texture);
+        }
+        SDL_FreeSurface(label);
+    }
+    SDL_RenderPresent(renderer);
+    ++loadingFrames;
+}
+
 Renderer::Renderer(Engine& engine, Options options) : impl_(std::make_unique<Impl>()) {
     impl_->engine = &engine;
     impl_->options = std::move(options);
@@ -471,12 +555,8 @@ Renderer::Renderer(Engine& engine, Options options) : impl_(std::make_unique<Imp
 }
 
 Renderer::~Renderer() {
-    for (auto& [text, cached] : impl_->texts) {
-        if (cached.texture) SDL_DestroyTexture(cached.texture);
-    }
-    impl_->texts.clear();
+    impl_->DropTextures();
     impl_->painter.reset();
-    impl_->textures.reset();
     impl_->fonts.reset();
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -502,11 +582,76 @@ void Renderer::SetSortingLayers(std::vector<std::string> layers) {
     impl_->sortingLayers = std::move(layers);
 }
 
+bool Renderer::SetFullscreen(bool on) {
+    if (!impl_->window) return false;
+    if (on == fullscreen()) return true;
+    if (on) impl_->sizeBeforeFullscreen = windowedSize();
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("cannot change fullscreen: ") + SDL_GetError());
+        return false;
+    }
+    // Not every video driver gives the window its old size back.
+    if (!on) {
+        SDL_SetWindowSize(impl_->window, static_cast<int>(impl_->sizeBeforeFullscreen.x),
+                          static_cast<int>(impl_->sizeBeforeFullscreen.y));
+    }
+    return true;
+}
+
+bool Renderer::fullscreen() const {
+    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool Renderer::Resize(int width, int height) {
+    if (width < 1 || height < 1) return false;
+    if (impl_->window) {
+        if (!SetFullscreen(false)) return false;
+        SDL_SetWindowSize(impl_->window, width, height);
+        return true;
+    }
+    if (!impl_->surface) return false;
+    // A software renderer draws into one surface of fixed size: a new size is a new renderer, and
+    // textures belong to the renderer that made them.
+    impl_->DropTextures();
+    SDL_DestroyRenderer(impl_->renderer);
+    impl_->renderer = nullptr;
+    SDL_FreeSurface(impl_->surface);
+    impl_->surface = nullptr;
+    impl_->options.width = width;
+    impl_->options.height = height;
+    if (!impl_->OpenMemory()) return false;
+    SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+    impl_->textures = std::make_unique<TextureCache>(impl_->renderer);
+    return true;
+}
+
+Vector2 Renderer::windowedSize() const {
+    if (!impl_->window) return screenSize();
+    if (fullscreen()) return impl_->sizeBeforeFullscreen;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
 void Renderer::Render(Engine&) {
     if (!impl_->renderer) return;
     impl_->Draw();
     if (impl_->window) SDL_RenderPresent(impl_->renderer);
     ++impl_->frames;
+    if (!impl_->loadingScene.empty()) {
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - impl_->loadStarted;
+        impl_->loadSeconds[impl_->loadingScene] = took.count();
+        impl_->loadingScene.clear();
+    }
+}
+
+void Renderer::BeforeSceneBuild(Engine&, const std::string& scene) {
+    // Nobody sees a frame in memory, and screenshots show scenes, never the loading frame.
+    if (!impl_->window || !impl_->renderer) return;
+    const auto last = impl_->loadSeconds.find(scene);
+    if (last == impl_->loadSeconds.end() || last->second > kMomentSeconds) impl_->PresentLoadingFrame();
+    impl_->loadingScene = scene;
+    impl_->loadStarted = std::chrono::steady_clock::now();
 }
 
 void Renderer::OnComponentRemoved(Component& component) {
@@ -587,5 +732,7 @@ float Renderer::MeasureText(const std::string& font, float fontSize, const std::
 std::size_t Renderer::textureCount() const { return impl_->textures ? impl_->textures->size() : 0; }
 
 std::uint64_t Renderer::framesDrawn() const { return impl_->frames; }
+
+std::uint64_t Renderer::loadingFramesShown() const { return impl_->loadingFrames; }
 
 }  // namespace paso

@@ -28,6 +28,8 @@ public:
         int width = 1280;
         int height = 720;
         std::string title = "Paso a Paso";
+        // The window's icon: an image of the assets folder (an SVG is rasterised); empty for none.
+        std::string icon{};
         bool vsync = true;
     };
 
@@ -47,7 +49,20 @@ public:
     // Sorting layers from back to front; sprites on an unknown layer draw with "Default".
     void SetSortingLayers(std::vector<std::string> layers);
 
+    // Fullscreen at the desktop's resolution, or back to the window; false when there is no window.
+    bool SetFullscreen(bool on);
+    bool fullscreen() const;
+    // Resizes the window (leaving fullscreen), or the frame in memory when headless; the camera and the
+    // canvases follow from the next frame on, as they do when the player drags the window's border.
+    bool Resize(int width, int height);
+    // The size to open the window at next time: the window's size outside fullscreen (the output
+    // size headless).
+    Vector2 windowedSize() const;
+
     void Render(Engine& engine) override;
+    // Presents a loading frame (the last picture dimmed, a spinner and "Cargando…") before building a
+    // scene that has not been shown yet or that took more than a moment to appear last time.
+    void BeforeSceneBuild(Engine& engine, const std::string& scene) override;
     void OnComponentRemoved(Component& component) override;
 
     // Draws the current frame again and writes it as a PNG (no alpha channel).
@@ -62,6 +77,7 @@ public:
 
     std::size_t textureCount() const;
     std::uint64_t framesDrawn() const;
+    std::uint64_t loadingFramesShown() const;
 
 private:
     struct Impl;

@@ -115,8 +115,13 @@ std::int64_t AccountService::limited(const std::string& scope, const std::string
 
 Result<Done> AccountService::signup(const std::string& name, const std::string& email,
                                     const std::string& password, const std::string& address) {
-    if (name.empty() || name.size() > kMaxName)
+    if (name.empty() || name.size() > kMaxName) {
         return Refusal{RefusalKind::Malformed, "name must be 1 to 100 bytes"};
+    }
+    // Control characters have no place in a name, and a NUL cannot be stored in PostgreSQL text.
+    if (std::any_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+        return Refusal{RefusalKind::Malformed, "name must not hold control characters"};
+    }
     if (!validEmail(email)) return Refusal{RefusalKind::Malformed, "e-mail is not valid"};
     if (!validPassword(password)) return Refusal{RefusalKind::Malformed, "password must be 8 to 1024 bytes"};
     const auto now = clock_.now();

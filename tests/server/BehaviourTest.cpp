@@ -79,6 +79,7 @@ TEST_F(Behaviour, SignUpAnswersEveryDocumentedStatus) {
         {"invalid UTF-8", "{\"name\":\"\xff\xfe\",\"email\":\"x@example.com\",\"password\":\"secret123\"}",
          400},
         {"deep nesting", deep, 400},
+        {"NUL inside the name", R"({"name":"A\u0000B","email":"x@example.com","password":"secret123"})", 400},
     };
     for (const auto& c : cases) {
         const auto r = call("POST", "v1/users/signup", c.body);
@@ -400,6 +401,49 @@ TEST_F(Behaviour, EveryAccountCallNeedsALiveToken) {
     EXPECT_EQ(call("GET", "v1/users/nothing").status, 404);
     EXPECT_EQ(call("DELETE", "v1/users/account").status, 405);
     EXPECT_EQ(call("GET", "v1/users/login").status, 405);
+}
+
+TEST_F(Behaviour, NoHostileBodyGetsAServerError) {
+    // Every route with every hostile body: each answer is a 4xx or a plain success, never a 5xx.
+    const Tokens t = signupAndLogin("ana@example.com");
+    const std::string bodies[] = {
+        "",
+        "null",
+        "true",
+        "-0",
+        "1e999",
+        "\"\\ud800\"",
+        "{\"\":{}}",
+        "{\"steps\":{\"$gt\":0},\"email\":[\"a@b.c\"],\"password\":{\"\":1}}",
+        "{\"steps\":18446744073709551616,\"distance\":-1e308,\"calories\":1e308}",
+        "{\"email\":\"' OR '1'='1\",\"password\":\"' OR '1'='1\",\"name\":\"\\u0000\"}",
+        "{\"page\":-9223372036854775808,\"perPage\":9223372036854775807}",
+        std::string(60000, '['),
+        std::string(1000, '{') + std::string(1000, '}'),
+        "{\"name\":\"" + std::string(50000, 'x') + "\"}",
+        std::string("\x00\x01\xff{", 4),
+        "token=%ZZ&password=%00%00%00%00%00%00%00%00",
+    };
+    const struct {
+        const char* method;
+        const char* path;
+        bool authed;
+    } routes[] = {
+        {"POST", "v1/users/signup", false},  {"POST", "v1/users/login", false},      {"POST", "v1/users/reset", false},
+        {"GET", "v1/users/account", true},   {"GET", "v1/users/refreshToken", false}, {"PATCH", "v1/users/update", true},
+        {"GET", "v1/users/time", false},     {"GET", "v1/wristband/today", true},     {"GET", "v1/wristband", true},
+        {"POST", "v1/wristband", true},      {"GET", "coupons/v1/rewards", true},     {"POST", "reset-password", false},
+        {"GET", "reset-password", false},
+    };
+    for (const auto& r : routes) {
+        for (const auto& body : bodies) {
+            const auto reply = call(r.method, r.path, body, r.authed ? auth(t) : Headers{});
+            EXPECT_GT(reply.status, 0) << r.method << " " << r.path << ": no reply";
+            EXPECT_LT(reply.status, 500) << r.method << " " << r.path << " body of " << body.size() << " bytes";
+        }
+    }
+    EXPECT_EQ(today(t)["steps"], 0) << "none of these bodies is a valid upload";
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, 200) << "the account still works";
 }
 
 TEST_F(Behaviour, CouponsFromTheOperatorCommandAreListedUntilTheyExpire) {

@@ -58,7 +58,7 @@ TEST_F(HostileClients, OversizedRequestsAreRefusedBeforeTheyAreRead) {
 
 TEST_F(HostileClients, SlowSendersCannotHoldTheService) {
     start({"--io-threads", "2", "--read-timeout", "2"});
-    const double before = medianLatency(40);
+    const double before = medianLatency(60);
 
     // Twice as many trickling clients as I/O threads, each sending one header byte every 50 ms.
     constexpr int kSlow = 4;
@@ -74,9 +74,10 @@ TEST_F(HostileClients, SlowSendersCannotHoldTheService) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    const double during = medianLatency(40);
-    // Twice the quiet latency, with half a millisecond for timer noise at these tiny numbers.
-    EXPECT_LE(during, 2 * before + 500) << "quiet " << before << " us, with slow clients " << during << " us";
+    const double during = medianLatency(60);
+    // Twice the quiet latency, with a millisecond for scheduling noise at these tiny numbers (a held
+    // I/O thread would cost the whole read deadline instead).
+    EXPECT_LE(during, 2 * before + 1000) << "quiet " << before << " us, with slow clients " << during << " us";
 
     // The read deadline closes them although they never stopped sending.
     std::this_thread::sleep_for(std::chrono::milliseconds(2300));

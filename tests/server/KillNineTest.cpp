@@ -41,6 +41,11 @@ TEST_F(KillNine, EveryAcknowledgedUploadIsThereAfterARestart) {
                 }
             });
         }
+        // Kill only once uploads flow, however slow the machine: some acknowledged, more in flight.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (acked < 20 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
         server_->kill9();
         stop = true;

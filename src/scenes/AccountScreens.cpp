@@ -112,7 +112,7 @@ LoginBehaviour& AddLogin(Transform& canvas) {
     auto& login = root.AddComponent<LoginBehaviour>();
     login.emailField = AddField(card, "EmailField", "Correo electrónico", {0, 200});
     login.passwordField = AddField(card, "PasswordField", "Contraseña", {0, 60}, true);
-    login.recoverPassword = AddTextButton(card, "RecoverButton", "¿Olvidaste tu contraseña?", {0, -70});
+    login.recoverPassword = AddTextButton(card, "RecoverButton", "¿Olvidaste tu contraseña?", {0, -70}, 760);
     login.loginButton = Kit::AddWideButton(card, "LoginButton", "Entrar", "button_wide.svg", {-260, -260});
     login.createButton = Kit::AddWideButton(card, "CreateButton", "Crear cuenta", "button_wide_red.svg", {260, -260});
     const Warning warning = AddWarning(root.transform(), "WarningPanel", "");

@@ -8,11 +8,11 @@ import urllib.request
 
 
 class Backend:
-    def __init__(self, binary, folder):
+    def __init__(self, binary, folder, extra_args=()):
         self.database = os.path.join(folder, "backend.db")
         self._log = open(os.path.join(folder, "backend.log"), "ab")
         self.proc = subprocess.Popen(
-            [binary, "--host", "127.0.0.1", "--port", "0", "--database", self.database],
+            [binary, "--host", "127.0.0.1", "--port", "0", "--database", self.database] + list(extra_args),
             stdout=subprocess.PIPE, stderr=self._log)
         # The first line is "listening on HOST:PORT".
         line = self.proc.stdout.readline().decode("utf-8", "replace").strip()

@@ -16,6 +16,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/AudioSystem.h"
+#include "platform/ui/FullscreenKey.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Key.h"
@@ -109,11 +110,13 @@ bool GameApp::SetUp() {
     input.SetWorldPicker([&physics](paso::Vector2 world) { return physics.PickObject(world); });
     paso::Renderer::Options window;
     window.headless = options_.headless;
+    window.icon = "art/shell/app_icon.svg";
     if (!options_.headless) {
         window.width = std::max(kSmallestWindow, paso::SettingsStore::GetInt(kWindowWidth, window.width));
         window.height = std::max(kSmallestWindow, paso::SettingsStore::GetInt(kWindowHeight, window.height));
     }
     renderer_ = &engine_->AddSystem(std::make_unique<paso::Renderer>(*engine_, window));
+    engine_->AddSystem(std::make_unique<paso::FullscreenKey>());
     engine_->AddSystem(std::make_unique<paso::AudioSystem>());
 
     if (!options_.automation.empty()) {
@@ -143,7 +146,7 @@ bool GameApp::SetUp() {
 }
 
 void GameApp::RememberWindowSize() {
-    const paso::Vector2 size = renderer_->screenSize();
+    const paso::Vector2 size = renderer_->windowedSize();
     paso::SettingsStore::SetInt(kWindowWidth, static_cast<int>(size.x));
     paso::SettingsStore::SetInt(kWindowHeight, static_cast<int>(size.y));
     paso::SettingsStore::Save();

@@ -429,21 +429,47 @@ TEST_F(Behaviour, NoHostileBodyGetsAServerError) {
         const char* path;
         bool authed;
     } routes[] = {
-        {"POST", "v1/users/signup", false},  {"POST", "v1/users/login", false},      {"POST", "v1/users/reset", false},
-        {"GET", "v1/users/account", true},   {"GET", "v1/users/refreshToken", false}, {"PATCH", "v1/users/update", true},
-        {"GET", "v1/users/time", false},     {"GET", "v1/wristband/today", true},     {"GET", "v1/wristband", true},
-        {"POST", "v1/wristband", true},      {"GET", "coupons/v1/rewards", true},     {"POST", "reset-password", false},
+        {"POST", "v1/users/signup", false},      {"POST", "v1/users/login", false},
+        {"POST", "v1/users/reset", false},       {"GET", "v1/users/account", true},
+        {"GET", "v1/users/refreshToken", false}, {"PATCH", "v1/users/update", true},
+        {"GET", "v1/users/time", false},         {"GET", "v1/wristband/today", true},
+        {"GET", "v1/wristband", true},           {"POST", "v1/wristband", true},
+        {"GET", "coupons/v1/rewards", true},     {"POST", "reset-password", false},
         {"GET", "reset-password", false},
     };
     for (const auto& r : routes) {
         for (const auto& body : bodies) {
             const auto reply = call(r.method, r.path, body, r.authed ? auth(t) : Headers{});
             EXPECT_GT(reply.status, 0) << r.method << " " << r.path << ": no reply";
-            EXPECT_LT(reply.status, 500) << r.method << " " << r.path << " body of " << body.size() << " bytes";
+            EXPECT_LT(reply.status, 500)
+                << r.method << " " << r.path << " body of " << body.size() << " bytes";
         }
     }
     EXPECT_EQ(today(t)["steps"], 0) << "none of these bodies is a valid upload";
     EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, 200) << "the account still works";
+}
+
+TEST_F(Behaviour, LogsHoldNoPasswordTokenOrResetLink) {
+    start({"--log-level", "trace"});
+    const Tokens t = signupAndLogin("ana@example.com");
+    const auto r =
+        call("GET", "v1/users/refreshToken", {}, {{"refresh", t.rauth}, {"encrypted", t.encrypted}});
+    call("GET", "v1/users/refreshToken", {},
+         {{"refresh", t.rauth}, {"encrypted", t.encrypted}});  // reuse: logged
+    call("POST", "v1/users/login", R"({"email":"ana@example.com","password":"wrongpass1"})");
+    call("POST", "v1/users/reset", R"({"email":"ana@example.com"})");
+    const std::string reset = lastResetToken();
+    call("POST", "reset-password", "token=" + reset + "&password=newsecret1&confirm=newsecret1");
+    server_->stop();
+    std::ifstream in(dir_.file("server.log"));
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(log.empty());
+    for (const std::string& secret :
+         {std::string("secret123"), std::string("wrongpass1"), std::string("newsecret1"), t.auth, t.rauth,
+          t.encrypted, r.header("auth"), r.header("rauth"), reset, std::string("ana@example.com")}) {
+        ASSERT_FALSE(secret.empty());
+        EXPECT_EQ(log.find(secret), std::string::npos) << "the log holds " << secret;
+    }
 }
 
 TEST_F(Behaviour, CouponsFromTheOperatorCommandAreListedUntilTheyExpire) {

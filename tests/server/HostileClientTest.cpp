@@ -77,7 +77,8 @@ TEST_F(HostileClients, SlowSendersCannotHoldTheService) {
     const double during = medianLatency(60);
     // Twice the quiet latency, with a millisecond for scheduling noise at these tiny numbers (a held
     // I/O thread would cost the whole read deadline instead).
-    EXPECT_LE(during, 2 * before + 1000) << "quiet " << before << " us, with slow clients " << during << " us";
+    EXPECT_LE(during, 2 * before + 1000)
+        << "quiet " << before << " us, with slow clients " << during << " us";
 
     // The read deadline closes them although they never stopped sending.
     std::this_thread::sleep_for(std::chrono::milliseconds(2300));
@@ -106,6 +107,21 @@ TEST_F(HostileClients, MoreConnectionsThanIoThreadsAreAllServed) {
     }
     for (auto& t : busy) t.join();
     EXPECT_EQ(ok, 32 * 20);
+}
+
+TEST_F(HostileClients, ConnectionsPastTheLimitAreClosedAtOnce) {
+    start({"--max-connections", "2"});
+    auto first = std::make_unique<RawConnection>(server_->port());
+    auto second = std::make_unique<RawConnection>(server_->port());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    RawConnection third(server_->port());
+    bool closed = false;
+    third.receive(2000, closed);
+    EXPECT_TRUE(closed) << "a third connection was kept open";
+    first.reset();
+    second.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(call("GET", "v1/users/time").status, 200) << "closed connections free their places";
 }
 
 TEST_F(HostileClients, SigtermStopsPromptlyWhileKeepAliveClientsKeepSending) {

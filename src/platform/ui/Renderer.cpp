@@ -506,11 +506,11 @@ void Renderer::Impl::PresentLoadingFrame() {
     const Vector2 screen = Size();
     // Ink over the last picture: the child sees the screen they tapped wait, not a black flash.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0x2B, 0x2D, 0x42, 170);
+    SDL_SetRenderDrawColor(renderer, 0x2B, 0x2D, 0x42, 190);
     SDL_RenderFillRect(renderer, nullptr);
     // Sizes in units of the 1920×1080 reference screen, like the canvases.
     const float unit = std::min(screen.x / 1920.0f, screen.y / 1080.0f);
-    const float side = 140.0f * unit;
+    const float side = 200.0f * unit;
     if (const TextureCache::Entry* spinner = textures->Get(kSpinner, side, side)) {
         const SDL_FRect dst{screen.x * 0.5f - side * 0.5f, screen.y * 0.5f - side * 0.8f, side, side};
         SDL_RenderCopyF(renderer, spinner->texture, nullptr, &dst);
@@ -519,7 +519,7 @@ void Renderer::Impl::PresentLoadingFrame() {
     request.markup = "Cargando…";
     request.richText = false;
     request.font = Text::kTitleFont;
-    request.pixelSize = 56.0f * unit;
+    request.pixelSize = 64.0f * unit;
     request.alignment = TextAnchor::MiddleCenter;
     if (SDL_Surface* label = painter->Render(request)) {
         if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, label)) {

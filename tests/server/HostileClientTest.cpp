@@ -124,6 +124,30 @@ TEST_F(HostileClients, ConnectionsPastTheLimitAreClosedAtOnce) {
     EXPECT_EQ(call("GET", "v1/users/time").status, 200) << "closed connections free their places";
 }
 
+TEST_F(HostileClients, ALoginBurstQueuesOnItsOwnLane) {
+    start({"--hash-threads", "1", "--hash-queue-limit", "4"});
+    call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
+    std::atomic<int> ok{0}, busy{0}, other{0};
+    std::vector<std::thread> burst;
+    for (int i = 0; i < 16; ++i) {
+        burst.emplace_back([&] {
+            HttpClient c(server_->baseUrl());
+            const auto r = c.request("POST", "v1/users/login", R"({"email":"ana@example.com","password":"secret123"})");
+            (r.status == 200 ? ok : r.status == 503 ? busy : other)++;
+            if (r.status == 503) {
+                EXPECT_FALSE(r.header("retry-after").empty());
+            }
+        });
+    }
+    // While one thread hashes and four logins wait, the quick endpoints answer at their usual pace.
+    const double during = medianLatency(30);
+    for (auto& t : burst) t.join();
+    EXPECT_LT(during, 20000) << "users/time took " << during << " us during the burst";
+    EXPECT_EQ(other, 0);
+    EXPECT_GE(ok, 1);
+    EXPECT_GE(busy, 1) << "the queue limit turned nobody away";
+}
+
 TEST_F(HostileClients, SigtermStopsPromptlyWhileKeepAliveClientsKeepSending) {
     std::atomic<bool> stop{false};
     std::vector<std::thread> busy;

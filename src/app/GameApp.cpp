@@ -61,6 +61,9 @@ paso::AutomationHooks InputHooks(paso::Input& input, paso::Renderer& renderer) {
         input.InjectPointerMove(at);
         input.InjectPointerDown(at);
         input.InjectPointerUp(at);
+        // One frame each for focusing, typing and ending the edit: a field reads its keys and its text
+        // in one Update, in its own order.
+        input.InjectFrameBreak();
         if (text.empty()) {
             input.InjectKeyDown(paso::Key::Backspace);
             input.InjectKeyUp(paso::Key::Backspace);
@@ -68,6 +71,7 @@ paso::AutomationHooks InputHooks(paso::Input& input, paso::Renderer& renderer) {
             input.InjectText(text);
         }
         if (endEdit) {
+            input.InjectFrameBreak();
             input.InjectKeyDown(paso::Key::Return);
             input.InjectKeyUp(paso::Key::Return);
         }

@@ -132,6 +132,28 @@ TEST_F(InputFieldTest, EndsTheEditOnReturnAndOnAPressElsewhere) {
     EXPECT_EQ(field.text(), "otro");
 }
 
+// A whole edit queued at once (as the automation port types) must act frame by frame: in one frame the
+// field would read Return before the text and the click after the keys.
+TEST_F(InputFieldTest, QueuedClickTextAndReturnActOneFrameEach) {
+    const paso::Vector2 at = CentreOf(field.gameObject());
+    world.input->InjectPointerMove(at);
+    world.input->InjectPointerDown(at);
+    world.input->InjectPointerUp(at);
+    world.input->InjectFrameBreak();
+    world.input->InjectText("ana@correo.mx");
+    world.input->InjectFrameBreak();
+    world.input->InjectKeyDown(Key::Return);
+    world.input->InjectKeyUp(Key::Return);
+    world.engine.Step();
+    EXPECT_TRUE(field.isFocused());
+    EXPECT_TRUE(field.text().empty());
+    world.engine.Step();
+    EXPECT_EQ(field.text(), "ana@correo.mx");
+    EXPECT_TRUE(ended.empty());
+    world.engine.Step();
+    EXPECT_EQ(ended, (std::vector<std::string>{"ana@correo.mx"}));
+}
+
 TEST_F(InputFieldTest, EditsWholeCharactersAndHonoursTheLimit) {
     field.characterLimit = 6;
     field.ActivateInputField();

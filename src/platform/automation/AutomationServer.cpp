@@ -311,8 +311,13 @@ struct AutomationServer::Impl {
             GameObject* o = Target(request, error);
             if (!o) return error;
             if (!hooks.type) return Fail("no input layer in this build");
-            const std::string why = hooks.type(*o, Str(request, "text"), request.value("end", true));
-            return why.empty() ? AfterInput(request, id) : std::optional<json>(Fail(why));
+            const bool end = request.value("end", true);
+            const std::string why = hooks.type(*o, Str(request, "text"), end);
+            if (!why.empty()) return Fail(why);
+            // Focus, text and Return each take a frame.
+            json steps = request;
+            if (!steps.contains("n")) steps["n"] = end ? 3 : 2;
+            return AfterInput(steps, id);
         }
         if (cmd == "key") {
             if (!hooks.key) return Fail("no input layer in this build");

@@ -54,8 +54,17 @@ void Input::FrameStart(Engine& engine) {
     PollWindowEvents(engine);
     std::vector<Queued> events;
     events.swap(queue_);
-    for (const Queued& e : events) Apply(e);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].kind == Queued::Kind::FrameBreak) {
+            // Keep the rest, ahead of anything polled meanwhile, for the next frame.
+            queue_.insert(queue_.begin(), events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end());
+            break;
+        }
+        Apply(events[i]);
+    }
 }
+
+void Input::InjectFrameBreak() { queue_.push_back({Queued::Kind::FrameBreak, {}, Key::Unknown, {}, false}); }
 
 void Input::PollWindowEvents(Engine& engine) {
     // Without a window (headless) there are no window events; injection is the only source.
@@ -127,6 +136,8 @@ void Input::Apply(const Queued& e) {
             break;
         case Queued::Kind::Text:
             text_ += e.text;
+            break;
+        case Queued::Kind::FrameBreak:
             break;
         case Queued::Kind::Virtual:
             if (e.down) {

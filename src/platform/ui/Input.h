@@ -63,13 +63,15 @@ public:
     void InjectKeyDown(Key key);
     void InjectKeyUp(Key key);
     void InjectText(std::string_view utf8);
+    // What is injected after this waits for the next frame, as a player's next action would.
+    void InjectFrameBreak();
 
     void SetWorldPicker(WorldPicker picker) { worldPicker_ = std::move(picker); }
     const WorldPicker& worldPicker() const { return worldPicker_; }
 
 private:
     struct Queued {
-        enum class Kind { Pointer, KeyDown, KeyUp, KeyRepeat, Text, Virtual } kind;
+        enum class Kind { Pointer, KeyDown, KeyUp, KeyRepeat, Text, Virtual, FrameBreak } kind;
         PointerInput pointer;
         Key key = Key::Unknown;
         std::string text;

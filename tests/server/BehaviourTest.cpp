@@ -582,6 +582,40 @@ TEST_F(Behaviour, RacingRefreshesWithOneTokenLetAtMostOneWin) {
     }
 }
 
+TEST_F(Behaviour, TwoServersOnOneDatabaseServeTheSamePlayers) {
+    // The servers keep no state of their own: any of them can take any request.
+    ServerProcess other(
+        {"--database", database_, "--clock-offset-file", dir_.file("clock-offset"), "--log-level", "warn"},
+        dir_.file("other.log"));
+    ASSERT_TRUE(other.started());
+    HttpClient b(other.baseUrl());
+    ASSERT_EQ(call("POST", "v1/users/signup", account("Ana", "ana@example.com")).status, 200);
+    EXPECT_EQ(b.request("POST", "v1/users/signup", account("Ana", "ana@example.com")).status, 409);
+    const auto login =
+        b.request("POST", "v1/users/login", R"({"email":"ana@example.com","password":"secret123"})");
+    ASSERT_EQ(login.status, 200);
+    const Tokens t{login.header("auth"), login.header("rauth"), login.header("encrypted")};
+    const std::string upload = R"({"steps":2,"distance":0,"calories":0})";
+    std::thread viaB([&] {
+        HttpClient c(other.baseUrl());
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(c.request("POST", "v1/wristband", upload, auth(t)).status, 200);
+    });
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(call("POST", "v1/wristband", upload, auth(t)).status, 200);
+    viaB.join();
+    EXPECT_EQ(json::parse(b.request("GET", "v1/wristband/today", {}, auth(t)).body)["steps"], 200);
+
+    const auto refreshed =
+        call("GET", "v1/users/refreshToken", {}, {{"refresh", t.rauth}, {"encrypted", t.encrypted}});
+    ASSERT_EQ(refreshed.status, 200);
+    EXPECT_EQ(
+        b.request("GET", "v1/users/refreshToken", {}, {{"refresh", t.rauth}, {"encrypted", t.encrypted}})
+            .status,
+        401)
+        << "reuse is seen by the other server too";
+    EXPECT_EQ(call("GET", "v1/users/account", {}, {{"auth", refreshed.header("auth")}}).status, 401);
+}
+
 TEST_F(Behaviour, AuthCallsPerAddressAreRateLimited) {
     start({"--auth-limit-per-address", "3"});
     for (int i = 0; i < 3; ++i) {

@@ -1,10 +1,12 @@
 #include "services/Mailer.h"
 
 #include <curl/curl.h>
+#include <sodium.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "services/ServerClock.h"
 #include "storage/Storage.h"
@@ -29,6 +31,14 @@ std::size_t readPayload(char* buffer, std::size_t size, std::size_t count, void*
 // A line break in an address would let it add mail headers of its own.
 bool plainAddress(const std::string& a) {
     return !a.empty() && a.find_first_of("\r\n<>") == std::string::npos;
+}
+
+// A header may carry only ASCII: other text travels as an RFC 2047 encoded word.
+std::string encodedWord(const std::string& text) {
+    std::vector<char> b64(sodium_base64_ENCODED_LEN(text.size(), sodium_base64_VARIANT_ORIGINAL));
+    sodium_bin2base64(b64.data(), b64.size(), reinterpret_cast<const unsigned char*>(text.data()),
+                      text.size(), sodium_base64_VARIANT_ORIGINAL);
+    return "=?UTF-8?B?" + std::string(b64.data()) + "?=";
 }
 
 }  // namespace

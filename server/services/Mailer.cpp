@@ -95,7 +95,8 @@ bool Mailer::send(const std::string& recipient, const std::string& subject, cons
     }
     CURL* curl = curl_easy_init();
     if (!curl) return false;
-    Payload payload{"To: <" + recipient + ">\r\nFrom: <" + smtp_.from + ">\r\nSubject: " + subject +
+    Payload payload{"To: <" + recipient + ">\r\nFrom: <" + smtp_.from +
+                    ">\r\nSubject: " + encodedWord(subject) +
                     "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body + "\r\n"};
     curl_slist* rcpt = curl_slist_append(nullptr, ("<" + recipient + ">").c_str());
     curl_easy_setopt(curl, CURLOPT_URL, smtp_.url.c_str());

@@ -33,6 +33,15 @@ bool plainAddress(const std::string& a) {
     return !a.empty() && a.find_first_of("\r\n<>") == std::string::npos;
 }
 
+bool loopbackUrl(const std::string& url) {
+    const auto start = url.find("://");
+    if (start == std::string::npos) return false;
+    const std::string rest = url.substr(start + 3);
+    if (rest.rfind("[::1]", 0) == 0) return true;
+    const std::string host = rest.substr(0, rest.find_first_of(":/"));
+    return host == "localhost" || host.rfind("127.", 0) == 0;
+}
+
 // A header may carry only ASCII: other text travels as an RFC 2047 encoded word.
 std::string encodedWord(const std::string& text) {
     std::vector<char> b64(sodium_base64_ENCODED_LEN(text.size(), sodium_base64_VARIANT_ORIGINAL));
@@ -102,8 +111,10 @@ bool Mailer::send(const std::string& recipient, const std::string& subject, cons
     curl_easy_setopt(curl, CURLOPT_URL, smtp_.url.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, ("<" + smtp_.from + ">").c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
-    // A reset link must not cross the network in the clear: STARTTLS is required on smtp:// too.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    // A reset link must not cross the network in the clear: STARTTLS is required on smtp:// too, except
+    // to a relay on this machine (a local mail server), where nothing leaves the host unencrypted here.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                     static_cast<long>(loopbackUrl(smtp_.url) ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (!smtp_.user.empty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, smtp_.user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, smtp_.password.c_str());

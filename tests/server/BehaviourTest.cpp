@@ -1,7 +1,12 @@
 // The service's behaviour through its HTTP interface; the same suite runs on SQLite and PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <latch>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -286,6 +291,65 @@ TEST_F(Behaviour, ResetLinkSetsThePasswordOnceAndRevokesSessions) {
     EXPECT_EQ(
         call("POST", "reset-password", "token=" + late + "&password=another12&confirm=another12").status, 404)
         << "a link expires";
+}
+
+// The fake SMTP receiver of fake_smtp.py: started on a free loopback port, stopped at the end.
+class FakeSmtp {
+public:
+    explicit FakeSmtp(const std::string& inbox) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            execlp("python3", "python3", PASO_FAKE_SMTP, inbox.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        char buf[16] = {};
+        const ssize_t n = read(out[0], buf, sizeof buf - 1);
+        close(out[0]);
+        if (n > 0) port_ = std::atoi(buf);
+    }
+    ~FakeSmtp() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(Behaviour, ResetMailIsSentThroughSmtpAndLeavesTheOutbox) {
+    const std::string inbox = dir_.file("inbox.eml");
+    FakeSmtp smtp(inbox);
+    ASSERT_GT(smtp.port(), 0) << "python3 could not start the fake SMTP receiver";
+    start({"--smtp-url", "smtp://127.0.0.1:" + std::to_string(smtp.port()), "--smtp-from",
+           "juego@example.com", "--public-url", "https://juego.example.com/"});
+    signupAndLogin("ana@example.com");
+    ASSERT_EQ(call("POST", "v1/users/reset", R"({"email":"ana@example.com"})").status, 200);
+    std::string mail;
+    for (int i = 0; i < 100 && mail.find("\r\n.\r\n") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream in(inbox);
+        mail.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(mail.find("To: <ana@example.com>"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Subject: =?UTF-8?B?"), std::string::npos) << mail;
+    const auto link = mail.find("https://juego.example.com/reset-password?token=");
+    ASSERT_NE(link, std::string::npos) << mail;
+    const std::string token = mail.substr(link + 47, mail.find_first_of("\r\n", link) - link - 47);
+    // Once sent, the link is gone from the outbox, and it works.
+    for (int i = 0; i < 40 && !lastResetToken().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(lastResetToken().empty());
+    EXPECT_EQ(
+        call("POST", "reset-password", "token=" + token + "&password=newsecret1&confirm=newsecret1").status,
+        200);
 }
 
 TEST_F(Behaviour, TimeIsTheConfiguredZonesDateAndTime) {

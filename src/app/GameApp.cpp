@@ -80,6 +80,10 @@ paso::AutomationHooks InputHooks(paso::Input& input, paso::Renderer& renderer) {
     hooks.screenshot = [&renderer](const std::filesystem::path& file) {
         return renderer.SaveScreenshot(file) ? std::string() : "cannot write " + file.string();
     };
+    hooks.resize = [&renderer](int width, int height) {
+        return renderer.Resize(width, height) ? std::string() : "cannot resize to " + std::to_string(width) + "×" +
+                                                                    std::to_string(height);
+    };
     return hooks;
 }
 

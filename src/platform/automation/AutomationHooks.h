@@ -18,6 +18,8 @@ struct AutomationHooks {
     // action is "press" (down then up over the next frame), "down" or "up".
     std::function<std::string(const std::string& key, const std::string& action)> key;
     std::function<std::string(const std::filesystem::path& file)> screenshot;
+    // Gives the window (or the headless frame) a new size, as dragging the window's border does.
+    std::function<std::string(int width, int height)> resize;
 };
 
 }  // namespace paso

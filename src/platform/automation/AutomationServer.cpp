@@ -332,6 +332,13 @@ struct AutomationServer::Impl {
             const std::string why = hooks.screenshot(file);
             return why.empty() ? Ok({{"file", file}}) : Fail(why);
         }
+        if (cmd == "resize") {
+            if (!hooks.resize) return Fail("no renderer in this build");
+            const int width = request.value("width", 0), height = request.value("height", 0);
+            if (width < 1 || height < 1) return Fail("resize needs a positive width and height");
+            const std::string why = hooks.resize(width, height);
+            return why.empty() ? AfterInput(request, id) : std::optional<json>(Fail(why));
+        }
         if (cmd == "frames" || cmd == "seconds" || cmd == "wait") {
             Begin(request, id, cmd);
             return std::nullopt;

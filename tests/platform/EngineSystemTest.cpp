@@ -20,7 +20,8 @@ public:
     void Render(Engine&) override { log_.push_back(name_ + ".Render"); }
     void EndOfFrame(Engine&) override { log_.push_back(name_ + ".EndOfFrame"); }
     void BeforeSceneBuild(Engine& engine, const std::string& scene) override {
-        log_.push_back(name_ + ".BeforeSceneBuild " + scene + (engine.Find("old") ? " over old" : " over nothing"));
+        log_.push_back(name_ + ".BeforeSceneBuild " + scene +
+                       (engine.Find("old") ? " over old" : " over nothing"));
     }
 
 private:
@@ -90,7 +91,8 @@ TEST(EngineSystem, BeforeSceneBuildForImmediateLoadsOnly) {
     }
     EXPECT_FALSE(rig.engine.LoadScene("Missing"));
     rig.engine.Step();
-    for (const std::string& line : rig.Take()) EXPECT_EQ(line.find("BeforeSceneBuild"), std::string::npos) << line;
+    for (const std::string& line : rig.Take())
+        EXPECT_EQ(line.find("BeforeSceneBuild"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -47,9 +47,7 @@ std::optional<double> MeanDifference(const fs::path& a, const fs::path& b) {
 // A resized frame in memory must draw what a renderer opened at that size draws: same layout for the
 // new shape, and art and labels rasterised again for the new renderer (textures of the old one are gone).
 TEST(RendererResize, FrameInMemoryDrawsLikeOneOpenedAtTheNewSize) {
-    const struct {
-        int width, height;
-    } cases[] = {{640, 480}, {1260, 540}, {300, 300}};
+    const struct { int width, height; } cases[] = {{640, 480}, {1260, 540}, {300, 300}};
     for (const auto& c : cases) {
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
         test::UiTestWorld resized(960, 540);
@@ -97,7 +95,8 @@ TEST(RendererResize, HeadlessHasNoFullscreenAndRefusesEmptySizes) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* driver = std::getenv("SDL_VIDEODRIVER"); !driver || std::string(driver) != "offscreen") {
+        if (const char* driver = std::getenv("SDL_VIDEODRIVER");
+            !driver || std::string(driver) != "offscreen") {
             GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
         }
 #if defined(__SANITIZE_ADDRESS__)

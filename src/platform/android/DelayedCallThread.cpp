@@ -42,8 +42,10 @@ void DelayedCallThread::Run() {
             continue;
         }
         const auto first = pending_.begin();
-        if (first->first.first > std::chrono::steady_clock::now()) {
-            wake_.wait_until(lock, first->first.first);
+        // A copy: the entry may be cancelled (and freed) while this thread waits for it.
+        const auto due = first->first.first;
+        if (due > std::chrono::steady_clock::now()) {
+            wake_.wait_until(lock, due);
             continue;
         }
         std::function<void()> call = std::move(first->second.call);

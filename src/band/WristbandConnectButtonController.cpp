@@ -24,6 +24,8 @@ void WristbandConnectButtonController::CreateWristbandButton(const std::string& 
         return;
     }
     paso::GameObject& made = engine().Instantiate(connectWristband->wristbandButton, content->transform());
+    // A name of its own per band, so tools and tests reach each button by its path.
+    made.SetName(made.name() + std::to_string(wristbandIndex));
     paso::RectTransform* rect = made.GetComponent<paso::RectTransform>();
     paso::RectTransform* list = content->GetComponent<paso::RectTransform>();
     if (rect && list) {

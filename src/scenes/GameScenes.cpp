@@ -14,6 +14,7 @@
 #include "scenes/DemoScenes.h"
 #include "scenes/LevelPlaceholder.h"
 #include "scenes/ShellSceneKit.h"
+#include "scenes/WristbandScreen.h"
 #include "shell/AspectRatioController.h"
 #include "shell/EscapeOpensPause.h"
 #include "shell/HomeCanvasController.h"
@@ -54,10 +55,8 @@ void BuildStartScreen(paso::Engine& engine) {
     Kit::AddTitle(check.transform(), "Title", kGameName, 150, {0, 180});
     UiBuilder::CreateImage(check.transform(), "Loading", paso::Sprite{"art/shell/loading.svg"}, {140, 140}, {0, -120});
     AddCaption(check.transform(), "LoadingText", "Cargando…", 56, {0, -250});
-    // The wristband connection screen comes here; until then the panel only names the step.
-    GameObject& wristband = UiBuilder::CreateStretched(canvas.transform(), "WristbandPanel");
-    AddCaption(wristband.transform(), "Title", "Conecta tu pulsera", 120, {0, 0});
-    wristband.SetActive(false);
+    GameObject& progress = AvatarProgressionPanel::Create(canvas.transform());
+    GameObject& wristband = WristbandScreen::Create(canvas.transform(), progress);
     GameObject& info = AvatarProgressionPanel::CreateInfo(canvas.transform(), &wristband);
     AccountScreens::Create(canvas.transform(), check, wristband, info);
 }

@@ -107,9 +107,9 @@ GameObject& WristbandScreen::Create(Transform& canvas, GameObject& progressionPa
 
     Transform& bluetooth = AddCard(screen, "BluetoothPanel");
     bluetooth.gameObject().SetActive(true);
-    AddPicture(bluetooth, "Phone", "phone.svg", {200, 350}, {-470, 20});
-    AddPicture(bluetooth, "Bluetooth", "bluetooth.svg", {200, 200}, {-260, 110});
-    AddBody(bluetooth, "Text", "Enciende el Bluetooth de tu teléfono y ten tu pulsera cerca.", {760, 320}, {200, 40});
+    AddPicture(bluetooth, "Phone", "phone.svg", {200, 350}, {-480, 20});
+    AddPicture(bluetooth, "Bluetooth", "bluetooth.svg", {180, 180}, {-330, 130});
+    AddBody(bluetooth, "Text", "Enciende el Bluetooth de tu teléfono y ten tu pulsera cerca.", {720, 320}, {230, 40});
     Button& bluetoothButton = Kit::AddWideButton(bluetooth, "BluetoothButton", "Listo", "button_wide.svg", {0, -290});
 
     Transform& info = AddCard(screen, "WristbandInfoPanel");

@@ -118,6 +118,8 @@ bool GameApp::SetUp() {
     input.SetWorldPicker([&physics](paso::Vector2 world) { return physics.PickObject(world); });
     paso::Renderer::Options window;
     window.headless = options_.headless;
+    // Headless frames are drawn only for screenshots, which keeps driven runs fast.
+    window.drawUnseenFrames = false;
     window.icon = "art/shell/app_icon.svg";
     if (!options_.headless) {
         window.width = std::max(kSmallestWindow, paso::SettingsStore::GetInt(kWindowWidth, window.width));

@@ -7,6 +7,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(__file__)
@@ -153,7 +154,8 @@ class AccountScreensTest(unittest.TestCase):
         profile = s.read("PlayerData.json")
         self.assertEqual((profile["name"], profile["email"], profile["accountStatus"]), ("Beto", "beto@example.com", 1))
         # The automatic login stores the session values.
-        for _ in range(50):
+        deadline = time.monotonic() + 20  # the reply comes in real time; frames run as fast as they can
+        while time.monotonic() < deadline:
             tokens = s.read("HeaderData.json")
             if tokens["a"]:
                 break

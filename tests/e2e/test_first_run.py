@@ -7,6 +7,7 @@ import json
 import os
 import sys
 import tempfile
+import time
 import unittest
 
 HERE = os.path.dirname(__file__)
@@ -64,7 +65,8 @@ class FirstRunTest(unittest.TestCase):
         self.shot(s, "02-sign-up-filled.png")
         s.game.call("click", path=panel + "CreateAccountButton")
         s.wait_active(SIGNIN + "/SeccessfulPanel")
-        for _ in range(60):
+        deadline = time.monotonic() + 20  # the reply comes in real time; frames run as fast as they can
+        while time.monotonic() < deadline:
             if self.tokens()["a"]:
                 break
             s.game.call("frames", n=5)

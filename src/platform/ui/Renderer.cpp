@@ -635,7 +635,7 @@ Vector2 Renderer::windowedSize() const {
 
 void Renderer::Render(Engine&) {
     if (!impl_->renderer) return;
-    impl_->Draw();
+    if (impl_->window || impl_->options.drawUnseenFrames) impl_->Draw();
     if (impl_->window) SDL_RenderPresent(impl_->renderer);
     ++impl_->frames;
     if (!impl_->loadingScene.empty()) {

@@ -31,6 +31,8 @@ public:
         // The window's icon: an image of the assets folder (an SVG is rasterised); empty for none.
         std::string icon{};
         bool vsync = true;
+        // Without a window nobody sees a frame: false draws one only when a screenshot asks for it.
+        bool drawUnseenFrames = true;
     };
 
     Renderer(Engine& engine, Options options);

@@ -33,14 +33,14 @@ PASSWORD = "paso1234"
 class Session:
     """A data folder, the game pointed at the test's backend, and a few helpers."""
 
-    def __init__(self, folder, backend, profile=None, tester=("", "", "")):
+    def __init__(self, folder, backend, profile=None, tester=("", "", ""), extra_args=()):
         self.folder = folder
         os.makedirs(folder, exist_ok=True)
         if profile is not None:
             self.write("PlayerData.json", profile)
         env = dict(os.environ, PASO_TEST_USER=tester[0], PASO_TEST_KEY=tester[1], PASO_TEST_PASSWORD=tester[2])
         subprocess.run([sys.executable, WRITE_ENV, "--output", os.path.join(folder, "env")], env=env, check=True)
-        self.game = GameProcess(GAME, folder, ["--api", backend.url])
+        self.game = GameProcess(GAME, folder, ["--api", backend.url] + list(extra_args))
         self.game.start()
 
     def write(self, name, record):
@@ -52,11 +52,8 @@ class Session:
             return json.load(f)
 
     def fill(self, path, text):
-        # One step at a time: within a single frame the field handles its press and its keys before
-        # the typed text, so focus, text and Return go in frames of their own.
-        self.game.call("click", path=path)
-        self.game.call("type", path=path, text=text, end=False)
-        self.game.call("key", key="return")
+        # Focus, text and Return, each in a frame of its own, as a player types.
+        self.game.call("type", path=path, text=text)
 
     def flag(self, path, component, name):
         return self.game.call("field", path=path, component=component, field=name)["value"]

@@ -1,7 +1,9 @@
-"""The first run through the automation port against the real backend: sign-up, character creation,
-the result panel and the explanation before the wristband screen; then later starts, where the account
-check opens the wristband screen with a valid token, refreshes an expired one and sends a player whose
-session is gone to the login panel. With PASO_SHOTS_DIR set, each step is kept as a screenshot."""
+"""The first run through the automation port against the real backend and the band simulator:
+sign-up, character creation, the result panel and the explanation, the wristband screen (hints, band
+list, connecting, the day's upload), the progress panel, the title screen and a tap to the home screen;
+then later starts, where the account check opens the wristband screen with a valid token, refreshes an
+expired one and sends a player whose session is gone to the login panel. With PASO_SHOTS_DIR set, each
+step is kept as a screenshot."""
 
 import json
 import os
@@ -18,8 +20,18 @@ from test_account_screens import CANVAS, CHARACTER, LOGIN, PASSWORD, SIGNIN, Ses
 SERVER = os.environ["PASO_SERVER"]
 SHOTS = os.environ.get("PASO_SHOTS_DIR")
 WRISTBAND = CANVAS + "WristbandPanel"
+TITLE = WRISTBAND + "/Title"
+BAND_LIST = WRISTBAND + "/WristbandsPanel/ListFrame/Viewport/Content"
+PROGRESS = CANVAS + "AvatarProgressionPanel"
 INFO = CANVAS + "AvatarProgressionInfo"
 AUTH_LIFETIME = 3600
+BAND = {"name": "ZR Band", "macAddress": "C4:7C:8D:6A:3E:21"}
+TODAY_STEPS = 5300
+# The link takes long enough in real time for the screen's poll to see "Connecting".
+BAND_CONFIG = {"bands": [BAND], "today": {"steps": TODAY_STEPS, "distance": 3.1, "calories": 150.0},
+               "yesterday": {"steps": 0, "distance": 0.0, "calories": 0.0},
+               "delays": {"scanMs": 100, "betweenBandsMs": 50, "connectMs": 1500, "readMs": 40},
+               "locationPermissionGranted": True}
 
 
 class FirstRunTest(unittest.TestCase):
@@ -30,6 +42,9 @@ class FirstRunTest(unittest.TestCase):
         self.backend = Backend(SERVER, self.tmp.name, ["--clock-offset-file", self.clock,
                                                        "--auth-lifetime", str(AUTH_LIFETIME)])
         self.data = os.path.join(self.tmp.name, "data")
+        self.band = os.path.join(self.tmp.name, "band.json")
+        with open(self.band, "w", encoding="utf-8") as f:
+            json.dump(BAND_CONFIG, f)
 
     def tearDown(self):
         self.backend.stop()
@@ -45,7 +60,7 @@ class FirstRunTest(unittest.TestCase):
             s.game.call("screenshot", file=os.path.join(SHOTS, name))
 
     def start(self):
-        s = Session(self.data, self.backend)
+        s = Session(self.data, self.backend, extra_args=["--band-config", self.band])
         self.addCleanup(lambda: s.game.proc and s.game.proc.poll() is None and s.stop())
         return s
 
@@ -95,6 +110,38 @@ class FirstRunTest(unittest.TestCase):
             profile = json.load(f)
         self.assertEqual((profile["email"], profile["avatar"]["nickName"], profile["avatar"]["gender"],
                           profile["accountStatus"]), ("elena@example.com", "Estrella", 1, 2))
+
+        # The wristband hints, then the simulator's band in the list.
+        s.game.call("click", path=WRISTBAND + "/BluetoothPanel/BluetoothButton")
+        s.wait_active(WRISTBAND + "/WristbandInfoPanel")
+        self.assertEqual(s.game.call("text", path=TITLE)["text"], "¿Cómo identificar tu ZR?")
+        self.shot(s, "08-band-hint.png")
+        s.game.call("click", path=WRISTBAND + "/WristbandInfoPanel/WristbandInfoButton")
+        button = BAND_LIST + "/WristbandButton1"
+        s.game.wait(exists=button, timeout=30)
+        s.game.call("frames", n=2)
+        self.assertEqual(s.game.call("text", path=button + "/Text")["text"], "ZR Band -  M: 3E:21")
+        self.shot(s, "09-band-list.png")
+        s.game.call("click", path=button)
+        s.game.wait(text=TITLE, equals="Iniciando conexión.", timeout=30)
+        self.shot(s, "10-connecting.png")
+
+        # The day goes up, the progress panel converts it, and continue leads to the title and home.
+        s.game.wait(active=PROGRESS, value=True, timeout=60)
+        s.game.call("frames", n=5)  # the panel converts the day as it starts
+        self.shot(s, "11-progress.png")
+        profile = s.read("PlayerData.json")
+        self.assertEqual((profile["wristBandMac"], profile["accountStatus"]), (BAND["macAddress"], 3))
+        self.assertEqual(profile["medalConditions"]["steps"], TODAY_STEPS)
+        status, _, body = self.backend.call("GET", "wristband/today", headers={"auth": self.tokens()["a"]})
+        self.assertEqual((status, json.loads(body)["steps"]), (200, TODAY_STEPS))
+        self.assertGreater(profile["totalExp"], 0, "the steps became experience")
+        s.game.call("click", path=PROGRESS + "/Panel/ContinueButton")
+        s.game.wait(scene="TitleScreen", timeout=30)
+        self.shot(s, "12-title.png")
+        s.game.call("click", path="Canvas/Background/PlayBadge")
+        s.game.wait(scene="HomeScreen", timeout=30)
+        self.shot(s, "13-home.png")
         self.assertEqual(s.stop(), 0)
 
         cases = [
@@ -112,7 +159,7 @@ class FirstRunTest(unittest.TestCase):
                 self.assertFalse(s.active(CANVAS + "AccountValidation"))
                 self.assertFalse(s.active(SIGNIN))
                 self.assertEqual(self.tokens() != stored, replaced)
-                self.shot(s, "08-restart-%s.png" % name.split(",")[0].replace(" ", "-"))
+                self.shot(s, "14-restart-%s.png" % name.split(",")[0].replace(" ", "-"))
                 self.assertEqual(s.stop(), 0)
 
     def forget_session(self):

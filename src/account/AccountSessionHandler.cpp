@@ -33,10 +33,12 @@ void AccountSessionHandler::LoadPlayerData() {
     if (!paso::Json::Read(*text, *headerData).ok) Log::Error(std::string(kFileName) + " is not valid JSON");
 }
 
-void AccountSessionHandler::SaveHeaderData() {
+bool AccountSessionHandler::SaveHeaderData() {
+    bool saved = true;
     if (headerData)
-        Files::WriteAtomic(headerDataPath, paso::Json::Write(*headerData), paso::FileMode::OwnerOnly);
+        saved = Files::WriteAtomic(headerDataPath, paso::Json::Write(*headerData), paso::FileMode::OwnerOnly);
     headerData.reset();
+    return saved;
 }
 
 std::map<std::string, std::string> AccountSessionHandler::GetToken() {
@@ -59,6 +61,6 @@ bool AccountSessionHandler::SetNewData(const paso::HttpHeaders& headers) {
         return false;
     }
     headerData = HeaderData{auth->second, rauth->second, encrypted->second};
-    SaveHeaderData();
-    return true;
+    // The values live only in the file: values that could not be written are not stored.
+    return SaveHeaderData();
 }

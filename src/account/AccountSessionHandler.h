@@ -28,11 +28,12 @@ public:
     void CreateHeaderData();
     // Reads the file into `headerData`; a missing or unreadable file gives empty values.
     void LoadPlayerData();
-    void SaveHeaderData();
+    // False (logged by Files) when the file could not be written.
+    bool SaveHeaderData();
     // "auth", "encrypted" and "rauth" from the file, read again at every call.
     std::map<std::string, std::string> GetToken();
     // Stores the values of a login or refresh reply. False, with nothing stored, when one of the
-    // headers "auth", "rauth" or "encrypted" is missing.
+    // headers "auth", "rauth" or "encrypted" is missing or the file could not be written.
     bool SetNewData(const paso::HttpHeaders& headers);
 
     // Present only during one of the operations above.

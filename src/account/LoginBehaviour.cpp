@@ -122,7 +122,7 @@ paso::Routine LoginBehaviour::Login(std::string body, bool newAccount) {
         co_return;
     }
     if (!accountSessionHandler || !accountSessionHandler->SetNewData(reply.headers)) {
-        Log::Error("Login reply without the session values");
+        Log::Error("Login reply's session values were not stored");
         // The player can only try again: the generic warning, which also gives the buttons back.
         if (!newAccount) OpenWarningSign(static_cast<int>(reply.status));
         co_return;

@@ -62,6 +62,17 @@ TEST_F(AccountSessionHandlerTest, SetNewDataNeedsAllThreeValues) {
     }
 }
 
+// Between operations the values live only in the file: a reply whose values could not be written
+// must not count as a stored session, or every later request goes out without a token.
+TEST_F(AccountSessionHandlerTest, SetNewDataFailsWhenTheFileCannotBeWritten) {
+    AccountSessionHandler& session = engine.CreateObject("session").AddComponent<AccountSessionHandler>();
+    session.headerDataPath = (folder.Path() / "missing" / AccountSessionHandler::kFileName).string();
+    const std::size_t mark = paso::Log::Mark();
+    EXPECT_FALSE(session.SetNewData({{"auth", "A1"}, {"rauth", "R1"}, {"encrypted", "E1"}}));
+    EXPECT_FALSE(session.headerData);
+    for (const auto& line : paso::Log::Since(mark)) EXPECT_EQ(line.text.find("A1"), std::string::npos);
+}
+
 // Another component may have stored new values since this one was created: every call reads the file.
 TEST_F(AccountSessionHandlerTest, GetTokenReadsTheFileEveryTime) {
     AccountSessionHandler& session = engine.CreateObject("session").AddComponent<AccountSessionHandler>();

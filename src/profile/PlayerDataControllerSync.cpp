@@ -53,6 +53,12 @@ void PlayerDataController::CompareData(std::string data) {
         Log::Error("the backend's profile is not valid JSON; the local profile is kept");
         return;
     }
+    // The backend's copy always carries the account's e-mail; an object without one is no profile, and
+    // taking it would replace the player's profile with an empty one.
+    if (fetched.email.empty()) {
+        Log::Error("the backend's reply carries no profile; the local profile is kept");
+        return;
+    }
     // Assigned in place, so that lists handed out by the getters stay the profile's own.
     if (playerData->email.empty() || playerData->email != fetched.email) *playerData = std::move(fetched);
     ApplyRankRow();

@@ -101,6 +101,8 @@ TEST(ProfileSyncFailureTest, UnusableReadChangesNothing) {
         {"invalid JSON", LoopbackServer::Reply(200, R"({"email":"x@example.test","coins":)"),
          "not valid JSON"},
         {"not an object", LoopbackServer::Reply(200, "[1,2]"), "not valid JSON"},
+        // Read as a profile, it would be an all-default one that replaces the player's.
+        {"an object that is no profile", LoopbackServer::Reply(200, R"({"message":"ok"})"), "no profile"},
         {"expired token", LoopbackServer::Reply(401, R"({"message":"token expired"})"), "HTTP/1.1 401"},
         {"backend failure", LoopbackServer::Reply(503, ""), "HTTP/1.1 503"},
     };

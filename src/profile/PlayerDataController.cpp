@@ -78,8 +78,9 @@ void PlayerDataController::LoadLocalFiles() {
         return;
     }
     auto record = std::make_unique<PlayerData>();
+    // Records are put in place of the current one: the getters hand out its lists.
     if (ReadProfileFile(playerDataPath, *record)) {
-        playerData = std::move(record);
+        *playerData = std::move(*record);
         ApplyRankRow();
         return;
     }
@@ -89,7 +90,7 @@ void PlayerDataController::LoadLocalFiles() {
     record = std::make_unique<PlayerData>();
     if (Files::Exists(backup) && ReadProfileFile(backup, *record)) {
         Log::Info("profile restored from " + backup);
-        playerData = std::move(record);
+        *playerData = std::move(*record);
         ApplyRankRow();
         SavePlayerData();
         return;
@@ -98,7 +99,7 @@ void PlayerDataController::LoadLocalFiles() {
     CreatePlayerData();
 }
 
-void PlayerDataController::InitData() { playerData = std::make_unique<PlayerData>(); }
+void PlayerDataController::InitData() { *playerData = PlayerData{}; }
 
 void PlayerDataController::CreatePlayerData() {
     InitData();

@@ -212,6 +212,20 @@ TEST_F(Accessors, LiveLists) {
     EXPECT_NE(saved.find(R"("inventory":[{"itemID":7,"quantity":1}])"), std::string::npos) << saved;
 }
 
+// A new profile (the sign-up makes one mid-session) or a reload is put in place of the old record, so
+// lists handed out before stay the profile's own instead of dangling.
+TEST_F(Accessors, ListsStayLiveAcrossANewProfile) {
+    PlayerDataController& profile = Start();
+    const auto* inventory = &profile.GetInventoryList();
+    const auto* levels = &profile.GetMapLevels();
+    profile.CreatePlayerData();
+    EXPECT_EQ(&profile.GetInventoryList(), inventory);
+    EXPECT_EQ(&profile.GetMapLevels(), levels);
+    profile.LoadLocalFiles();
+    EXPECT_EQ(&profile.GetInventoryList(), inventory);
+    EXPECT_EQ(&profile.GetMapLevels(), levels);
+}
+
 // The energy limit is the current rank's slot count.
 TEST_F(Accessors, EnergyStaysWithinTheRanksSlots) {
     const struct {

@@ -116,6 +116,11 @@ paso::Routine SigninBehaviour::ValidateAccountData() {
     SetButtonsInteractable(false);
     playerDataController->CreatePlayerData();
     co_await paso::WaitSeconds{1.0f};
+    // The profile may have gone during the wait.
+    if (!playerDataController) {
+        Log::Error("SigninBehaviour: the scene has no profile");
+        co_return;
+    }
     playerDataController->UpdateUserName(newAccount.name);
     playerDataController->UpdateUserEmail(newAccount.email);
     playerDataController->SavePlayerData();

@@ -331,6 +331,9 @@ void Engine::ProcessDestroyQueue() {
         std::vector<GameObject*> dyingObjects;
         std::vector<Component*> dying;
         std::function<void(GameObject&)> collect = [&](GameObject& o) {
+            // A child that joined a dying parent after Destroy was asked for goes with it: mark it too.
+            o.markedForDestroy_ = true;
+            for (auto& c : o.components_) c->markedForDestroy_ = true;
             dyingObjects.push_back(&o);
             for (auto& c : o.components_) dying.push_back(c.get());
             for (Transform* child : o.transform().children()) collect(child->gameObject());

@@ -147,6 +147,22 @@ TEST(EngineLifecycle, DestroyingParentDestroysChildrenAndDelayedDestroyWaitsForG
     EXPECT_EQ(engine.Find("later"), nullptr);
 }
 
+TEST(EngineLifecycle, ChildJoiningADyingParentGoesWithIt) {
+    Lines log;
+    Engine engine;
+    GameObject& parent = engine.CreateObject("p");
+    GameObject& late = engine.CreateObject("late");
+    late.AddComponent<Recorder>(log, "late");
+    engine.Step();
+    Take(log);
+    engine.Destroy(parent);
+    late.transform().SetParent(&parent.transform());
+    EXPECT_FALSE(late.IsMarkedForDestroy()) << "nothing changes before the end of the frame";
+    engine.Step();
+    EXPECT_EQ(Take(log), (Lines{"late.Update", "late.LateUpdate", "late.OnDisable", "late.OnDestroy"}));
+    EXPECT_EQ(engine.objectCount(), 0u);
+}
+
 TEST(EngineLifecycle, ApplicationPauseAndQuitReachActiveComponents) {
     struct Hooks : Component {
         std::vector<std::string> calls;

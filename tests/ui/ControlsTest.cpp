@@ -188,7 +188,8 @@ TEST_F(InputFieldTest, IgnoresTypingWhenNotInteractable) {
 }
 
 TEST_F(ControlsTest, ToggleFlipsOnClickAndShowsItsCheck) {
-    GameObject& box = UiBuilder::CreateImage(canvas.transform(), "Notifications", Sprite{}, {80, 80}).gameObject();
+    GameObject& box =
+        UiBuilder::CreateImage(canvas.transform(), "Notifications", Sprite{}, {80, 80}).gameObject();
     Toggle& toggle = box.AddComponent<Toggle>();
     Image& check = UiBuilder::CreateImage(box.transform(), "Check", Sprite{}, {40, 40});
     toggle.graphic = &check;
@@ -235,6 +236,53 @@ TEST_F(ControlsTest, ScrollListDragsWithinItsEndsAndADragIsNotAClick) {
     world.input->InjectWheel(CentreOf(view), {0, -1000});
     world.engine.Step();
     EXPECT_NEAR(scroll.normalizedPosition().x, 1.0f, 1e-3f);
+}
+
+// A finger that lets go while moving flings the list on: it keeps going the same way, slows down
+// and stops; a finger that stops before letting go leaves the list where it is; an edge ends a fling.
+TEST_F(ControlsTest, ScrollListFlingsOnAfterAMovingReleaseOnly) {
+    GameObject& view = UiBuilder::CreateImage(canvas.transform(), "List", Sprite{}, {800, 200}).gameObject();
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.vertical = false;
+    GameObject& content = UiBuilder::CreateRect(view.transform(), "Content", {8000, 200}, {}, {0, 0.5f});
+    content.GetComponent<RectTransform>()->SetPivot({0, 0.5f});
+    scroll.content = content.GetComponent<RectTransform>();
+    world.engine.Step();
+    const Vector2 start = CentreOf(view);
+    const auto drag = [&](float perFrame, int frames, int stillFrames) {
+        Vector2 at = start;
+        world.input->InjectPointerDown(at);
+        world.engine.Step();
+        for (int i = 0; i < frames; ++i) {
+            at = at + Vector2{perFrame, 0};
+            world.input->InjectPointerMove(at);
+            world.engine.Step();
+        }
+        world.engine.RunFrames(stillFrames);
+        world.input->InjectPointerUp(at);
+        world.engine.Step();
+    };
+
+    drag(-20, 8, 0);
+    const float released = scroll.normalizedPosition().x;
+    EXPECT_LT(scroll.velocity().x, 0.0f) << "the content moves left with the finger";
+    world.engine.RunFrames(10);
+    const float later = scroll.normalizedPosition().x;
+    EXPECT_GT(later, released) << "the fling carries the list on";
+    world.engine.RunFrames(600);
+    EXPECT_EQ(scroll.velocity().x, 0.0f) << "the fling comes to rest";
+    const float rest = scroll.normalizedPosition().x;
+    world.engine.RunFrames(10);
+    EXPECT_EQ(scroll.normalizedPosition().x, rest);
+
+    drag(-20, 8, 30);
+    EXPECT_EQ(scroll.velocity().x, 0.0f) << "a finger held still before release does not fling";
+
+    scroll.SetNormalizedPosition({0.99f, 0});
+    drag(-40, 4, 0);
+    world.engine.RunFrames(30);
+    EXPECT_NEAR(scroll.normalizedPosition().x, 1.0f, 1e-3f);
+    EXPECT_EQ(scroll.velocity().x, 0.0f) << "the right end stops the fling";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollRect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -19,6 +20,11 @@ Rect ContentInView(const RectTransform& content, const RectTransform& view) {
     return {origin.x + r.x, origin.y + r.y, r.width, r.height};
 }
 
+// Below this speed, in canvas units per second, a fling has stopped.
+constexpr float kRestSpeed = 10.0f;
+// How quickly the measured drag speed follows the finger, per second.
+constexpr float kVelocityFollow = 10.0f;
+
 }  // namespace
 
 RectTransform* ScrollRect::View() const {
@@ -31,10 +37,15 @@ float ScrollRect::CanvasScale() const {
     return canvas ? canvas->ScaleFactor(Renderer::ScreenSize(engine())) : 1.0f;
 }
 
-void ScrollRect::MoveContent(Vector2 delta) {
+Vector2 ScrollRect::ContentPosition() const {
+    const RectTransform* c = content.Get();
+    return c ? c->anchoredPosition() : Vector2{};
+}
+
+Vector2 ScrollRect::MoveContent(Vector2 delta) {
     RectTransform* c = content.Get();
     RectTransform* v = View();
-    if (!c || !v) return;
+    if (!c || !v) return {};
     if (!horizontal) delta.x = 0;
     if (!vertical) delta.y = 0;
     Vector2 pos = c->anchoredPosition() + delta;
@@ -61,6 +72,7 @@ void ScrollRect::MoveContent(Vector2 delta) {
     if (!vertical) fix.y = 0;
     c->SetAnchoredPosition(pos + fix);
     onValueChanged.Invoke(normalizedPosition());
+    return fix;
 }
 
 Vector2 ScrollRect::normalizedPosition() {
@@ -80,12 +92,45 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     if (!c || !v) return;
     const Rect view = v->rect();
     const Rect r = ContentInView(*c, *v);
-    const float spareX = std::max(0.0f, r.width - view.width), spareY = std::max(0.0f, r.height - view.height);
+    const float spareX = std::max(0.0f, r.width - view.width),
+                spareY = std::max(0.0f, r.height - view.height);
     const Vector2 wanted{view.x - p.x * spareX, view.y - p.y * spareY};
     MoveContent({wanted.x - r.x, wanted.y - r.y});
 }
 
-void ScrollRect::OnBeginDrag(const PointerEventData&) {}
+void ScrollRect::LateUpdate() {
+    const float dt = time().unscaledDeltaTime();
+    if (dt <= 0.0f) return;
+    if (dragging_) {
+        // The speed of the last frames of the drag, smoothed so that one jerky frame does not fling.
+        const Vector2 position = ContentPosition();
+        const Vector2 measured = (position - previousPosition_) * (1.0f / dt);
+        const float follow = std::min(1.0f, dt * kVelocityFollow);
+        velocity_ = velocity_ + (measured - velocity_) * follow;
+        previousPosition_ = position;
+        return;
+    }
+    if (velocity_ == Vector2{}) return;
+    velocity_ = velocity_ * std::pow(decelerationRate, dt);
+    if (std::abs(velocity_.x) < kRestSpeed) velocity_.x = 0.0f;
+    if (std::abs(velocity_.y) < kRestSpeed) velocity_.y = 0.0f;
+    if (velocity_ == Vector2{}) return;
+    const Vector2 fix = MoveContent(velocity_ * dt);
+    // An edge stops the fling along its axis.
+    if (fix.x != 0.0f) velocity_.x = 0.0f;
+    if (fix.y != 0.0f) velocity_.y = 0.0f;
+}
+
+void ScrollRect::OnDisable() {
+    dragging_ = false;
+    velocity_ = {};
+}
+
+void ScrollRect::OnBeginDrag(const PointerEventData&) {
+    dragging_ = true;
+    velocity_ = {};
+    previousPosition_ = ContentPosition();
+}
 
 void ScrollRect::OnDrag(const PointerEventData& event) {
     const float s = CanvasScale();
@@ -93,19 +138,25 @@ void ScrollRect::OnDrag(const PointerEventData& event) {
     MoveContent({event.delta.x / s, -event.delta.y / s});
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) {}
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+    if (!inertia) velocity_ = {};
+}
 
 void ScrollRect::OnScroll(const PointerEventData& event) {
     Vector2 d{event.scrollDelta.x, event.scrollDelta.y};
     // A vertical wheel scrolls a horizontal-only list sideways.
     if (!vertical && horizontal && d.x == 0.0f) d.x = -d.y;
+    velocity_ = {};
     MoveContent({-d.x * scrollSensitivity, -d.y * scrollSensitivity});
 }
 
 std::string ScrollRect::Inspect() const {
     auto* self = const_cast<ScrollRect*>(this);
     const Vector2 p = self->normalizedPosition();
-    return "{\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) + "}";
+    return "{\"x\":" + std::to_string(p.x) + ",\"y\":" + std::to_string(p.y) +
+           ",\"velocityX\":" + std::to_string(velocity_.x) + ",\"velocityY\":" + std::to_string(velocity_.y) +
+           "}";
 }
 
 }  // namespace paso

@@ -12,6 +12,8 @@
 #include "profile/PlayerDataController.h"
 #include "profile/PlayerRanks.h"
 
+using namespace paso::game;
+
 namespace {
 
 namespace fs = std::filesystem;

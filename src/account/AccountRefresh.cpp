@@ -10,11 +10,7 @@
 #include "platform/http/HttpClient.h"
 #include "profile/PlayerDataController.h"
 
-using paso::HttpClient;
-using paso::HttpMethod;
-using paso::HttpReply;
-using paso::HttpRequest;
-using paso::Log;
+namespace paso::game {
 
 namespace {
 
@@ -85,3 +81,5 @@ void AccountRefresh::OpenWristbandConnection() { Show(wristbandPanel); }
 void AccountRefresh::Show(const paso::Ref<paso::GameObject>& panel) {
     if (panel) panel->SetActive(true);
 }
+
+}  // namespace paso::game

@@ -4,6 +4,8 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 
+namespace paso::game {
+
 class AccountSessionHandler;
 class EnvManager;
 class PlayerDataController;
@@ -37,3 +39,5 @@ protected:
 private:
     static void Show(const paso::Ref<paso::GameObject>& panel);
 };
+
+}  // namespace paso::game

@@ -4,8 +4,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 
-using paso::Files;
-using paso::Log;
+namespace paso::game {
 
 void AccountSessionHandler::Awake() { InitElements(); }
 
@@ -64,3 +63,5 @@ bool AccountSessionHandler::SetNewData(const paso::HttpHeaders& headers) {
     // The values live only in the file: values that could not be written are not stored.
     return SaveHeaderData();
 }
+
+}  // namespace paso::game

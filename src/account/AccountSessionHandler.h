@@ -8,6 +8,8 @@
 #include "platform/JsonRecord.h"
 #include "platform/http/HttpHeaders.h"
 
+namespace paso::game {
+
 // Keeps the three session values the backend returns on login and refresh in "HeaderData.json" in
 // the private data folder (readable by the user only) and hands them out. Between operations the
 // values exist only in the file, so every request uses the ones stored last. The values are never
@@ -44,3 +46,5 @@ public:
 protected:
     void Awake() override;
 };
+
+}  // namespace paso::game

@@ -4,12 +4,11 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 
-using paso::Files;
-using paso::Log;
-
 #ifndef PASO_API_BASE
 #error "PASO_API_BASE (the backend's base address) comes from the build"
 #endif
+
+namespace paso::game {
 
 namespace {
 
@@ -114,3 +113,5 @@ void EnvManager::SetBackendAddress() {
     api_ = std::string(BaseAddress());
     apiVersion_ = std::string(kApiVersion);
 }
+
+}  // namespace paso::game

@@ -6,6 +6,8 @@
 
 #include "platform/Component.h"
 
+namespace paso::game {
+
 // The backend's base address and API version for every component that talks to the backend, and
 // the tester account's values for the login screen. The tester values come from the environment
 // file packaged as "assets/env", copied on the first start to "env" in the private data folder and
@@ -64,3 +66,5 @@ private:
     std::optional<std::string> api_;
     std::optional<std::string> apiVersion_;
 };
+
+}  // namespace paso::game

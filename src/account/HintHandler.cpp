@@ -2,6 +2,8 @@
 
 #include "platform/ui/Image.h"
 
+namespace paso::game {
+
 void HintHandler::RefreshStatus(bool isCorrect) {
     if (status) {
         status->gameObject().SetActive(true);
@@ -9,3 +11,5 @@ void HintHandler::RefreshStatus(bool isCorrect) {
     }
     if (message) message->SetActive(!isCorrect);
 }
+
+}  // namespace paso::game

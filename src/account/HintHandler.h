@@ -9,6 +9,8 @@ namespace paso {
 class Image;
 }
 
+namespace paso::game {
+
 // The right/wrong mark beside an input field, with the explanation shown while the text is wrong.
 class HintHandler : public paso::Component {
 public:
@@ -20,3 +22,5 @@ public:
     paso::Sprite correct;
     paso::Sprite wrong;
 };
+
+}  // namespace paso::game

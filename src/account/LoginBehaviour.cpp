@@ -16,11 +16,7 @@
 #include "profile/PlayerDataController.h"
 #include "shell/ScenesController.h"
 
-using paso::HttpClient;
-using paso::HttpMethod;
-using paso::HttpReply;
-using paso::HttpRequest;
-using paso::Log;
+namespace paso::game {
 
 std::string_view LoginBehaviour::TesterEmailDomain() { return PASO_TESTER_EMAIL_DOMAIN; }
 
@@ -183,3 +179,5 @@ std::string LoginBehaviour::Inspect() const {
     w.EndObject();
     return w.Take();
 }
+
+}  // namespace paso::game

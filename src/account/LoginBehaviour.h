@@ -14,6 +14,9 @@ class Button;
 class InputField;
 class Text;
 }  // namespace paso
+
+namespace paso::game {
+
 class AccountSessionHandler;
 class EnvManager;
 class PlayerDataController;
@@ -92,3 +95,5 @@ private:
 
     bool componentsFound_ = false;
 };
+
+}  // namespace paso::game

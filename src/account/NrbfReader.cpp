@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+namespace paso::game {
+
 namespace {
 
 // Record types of the format that this shape of stream uses.
@@ -264,3 +266,5 @@ const NrbfReader::Member* NrbfReader::ClassRecord::Find(std::string_view memberN
 }
 
 NrbfReader::Result NrbfReader::Read(std::string_view bytes) { return Decoder(bytes).Run(); }
+
+}  // namespace paso::game

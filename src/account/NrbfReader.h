@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace paso::game {
+
 // Reads an MS-NRBF object-graph stream (the format of .NET's BinaryFormatter) whose root object is a
 // class record with string members only: the shape of the environment file. Every length and count
 // is checked against the bytes that are left; any record outside that shape is a decoding failure.
@@ -31,3 +33,5 @@ public:
 
     static Result Read(std::string_view bytes);
 };
+
+}  // namespace paso::game

@@ -12,11 +12,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 
-using paso::HttpClient;
-using paso::HttpMethod;
-using paso::HttpReply;
-using paso::HttpRequest;
-using paso::Log;
+namespace paso::game {
 
 void RecoverBehaviour::Start() {
     envManager = engine().FindObjectOfType<EnvManager>(true);
@@ -96,3 +92,5 @@ std::string RecoverBehaviour::Inspect() const {
     w.EndObject();
     return w.Take();
 }
+
+}  // namespace paso::game

@@ -14,6 +14,9 @@ class Button;
 class InputField;
 class Text;
 }  // namespace paso
+
+namespace paso::game {
+
 class EnvManager;
 
 // The password-reset panel: asks the backend to send a reset link to the e-mail entered.
@@ -60,3 +63,5 @@ public:
 protected:
     void Start() override;
 };
+
+}  // namespace paso::game

@@ -17,11 +17,7 @@
 #include "platform/ui/Utf8.h"
 #include "profile/PlayerDataController.h"
 
-using paso::HttpClient;
-using paso::HttpMethod;
-using paso::HttpReply;
-using paso::HttpRequest;
-using paso::Log;
+namespace paso::game {
 
 namespace {
 
@@ -189,3 +185,5 @@ std::string SigninBehaviour::Inspect() const {
     w.EndObject();
     return w.Take();
 }
+
+}  // namespace paso::game

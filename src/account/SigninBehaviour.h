@@ -14,6 +14,9 @@ class Button;
 class InputField;
 class Text;
 }  // namespace paso
+
+namespace paso::game {
+
 class EnvManager;
 class HintHandler;
 class LoginBehaviour;
@@ -92,3 +95,5 @@ protected:
 private:
     void SetButtonsInteractable(bool interactable);
 };
+
+}  // namespace paso::game

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace paso::game {
+
 // How the game executable was asked to run (its command-line flags).
 struct AppOptions {
     bool headless = false;
@@ -13,3 +15,5 @@ struct AppOptions {
     std::string bandConfig;  // empty: the simulated band's defaults
     std::string api;         // empty: the backend address the game was built with
 };
+
+}  // namespace paso::game

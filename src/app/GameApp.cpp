@@ -23,6 +23,8 @@
 #include "platform/ui/Renderer.h"
 #include "scenes/GameScenes.h"
 
+namespace paso::game {
+
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -197,3 +199,5 @@ void GameApp::Loop() {
         }
     }
 }
+
+}  // namespace paso::game

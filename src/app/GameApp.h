@@ -10,6 +10,8 @@ class Engine;
 class Renderer;
 }  // namespace paso
 
+namespace paso::game {
+
 // The game executable: sets up the folders, the engine and its systems, then runs the frame loop.
 class GameApp {
 public:
@@ -29,3 +31,5 @@ private:
     paso::AutomationServer* automation_ = nullptr;
     paso::Renderer* renderer_ = nullptr;
 };
+
+}  // namespace paso::game

@@ -3,7 +3,7 @@
 #include "app/GameApp.h"
 
 int main(int argc, char** argv) {
-    AppOptions options;
+    paso::game::AppOptions options;
     CLI::App cli{"Paso a Paso: the game"};
     cli.add_flag("--headless", options.headless, "Run without a window, on the virtual clock");
     cli.add_option("--data-dir", options.dataDir, "The private data folder (default: PASO_DATA_DIR or XDG data home)");
@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
                    "JSON file of what the simulated band reports; re-read when it changes");
     cli.add_option("--api", options.api, "Base address of the backend, ending with / (tools and tests)");
     CLI11_PARSE(cli, argc, argv);
-    return GameApp(std::move(options)).Run();
+    return paso::game::GameApp(std::move(options)).Run();
 }

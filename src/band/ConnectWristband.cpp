@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "profile/PlayerDataController.h"
 
-using paso::Log;
+namespace paso::game {
 
 std::recursive_mutex ConnectWristband::handOverMutex_;
 ConnectWristband* ConnectWristband::instance_ = nullptr;
@@ -256,3 +256,5 @@ std::string ConnectWristband::Inspect() const {
     writer.EndObject();
     return writer.Take();
 }
+
+}  // namespace paso::game

@@ -17,6 +17,9 @@ namespace paso {
 class Button;
 class JavaObject;
 }  // namespace paso
+
+namespace paso::game {
+
 class PlayerDataController;
 class WristbandConnectButtonController;
 class WristbandDataController;
@@ -109,3 +112,5 @@ private:
     static std::recursive_mutex handOverMutex_;
     static ConnectWristband* instance_;
 };
+
+}  // namespace paso::game

@@ -2,6 +2,8 @@
 
 #include "platform/Wait.h"
 
+namespace paso::game {
+
 void ConnectingAnimationHandler::Start() {
     if (isActive) StartRoutine(Animate());
 }
@@ -15,3 +17,5 @@ paso::Routine ConnectingAnimationHandler::Animate() {
         }
     } while (isActive && !dots.empty());
 }
+
+}  // namespace paso::game

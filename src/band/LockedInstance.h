@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+namespace paso::game {
+
 // The live instance of a component that a plug-in thread may reach, together with the class's
 // hand-over lock, held for as long as this view lives. Reads as empty when no instance is live.
 template <class T>
@@ -17,3 +19,5 @@ private:
     std::unique_lock<std::recursive_mutex> lock_;
     T* instance_;
 };
+
+}  // namespace paso::game

@@ -5,6 +5,8 @@
 #include "platform/DateTime.h"
 #include "platform/JsonRecord.h"
 
+namespace paso::game {
+
 // One night of sleep as the band reports it; all zero until the band fills it.
 struct SleepData {
     double sleepDuration = 0.0;
@@ -19,3 +21,5 @@ struct SleepData {
 
     PASO_JSON_FIELDS(sleepDuration, deepSleep, lightSleep, interruptions, bedTime, wakeUpTime, sleepRating)
 };
+
+}  // namespace paso::game

@@ -8,6 +8,8 @@
 #include "platform/ui/Text.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 void TestResultBehaviour::Awake() {
     if (const PlayerDataController* profile = engine().FindObjectOfType<PlayerDataController>(true)) {
         if (avatarNameText) avatarNameText->text = profile->GetAvatarNickName();
@@ -26,3 +28,5 @@ void TestResultBehaviour::Awake() {
         });
     }
 }
+
+}  // namespace paso::game

@@ -10,6 +10,8 @@ class Image;
 class Text;
 }  // namespace paso
 
+namespace paso::game {
+
 // The panel that shows the newly created avatar (name, age, picture, gender icon) just before the
 // wristband screen; its next button moves on to the progression panel.
 class TestResultBehaviour : public paso::Component {
@@ -28,3 +30,5 @@ public:
 protected:
     void Awake() override;
 };
+
+}  // namespace paso::game

@@ -5,6 +5,8 @@
 #include "band/SleepData.h"
 #include "platform/JsonRecord.h"
 
+namespace paso::game {
+
 // One day of band activity with the night before it.
 struct WristData {
     // Ten million, not 0, marks a record the band has not filled yet.
@@ -15,3 +17,5 @@ struct WristData {
 
     PASO_JSON_FIELDS(steps, distance, calories, sleepData)
 };
+
+}  // namespace paso::game

@@ -7,6 +7,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+namespace paso::game {
+
 std::string WristbandConnectButtonController::ButtonLabel(const std::string& name, const std::string& macAddress) {
     const std::string tail = macAddress.size() > 5 ? macAddress.substr(macAddress.size() - 5) : macAddress;
     return name + " -  M: " + tail;
@@ -51,3 +53,5 @@ void WristbandConnectButtonController::CreateWristbandButton(const std::string& 
         if (owner) owner->ConnectDevice(pressed, macAddress);
     });
 }
+
+}  // namespace paso::game

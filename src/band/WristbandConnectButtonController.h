@@ -5,6 +5,8 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
+namespace paso::game {
+
 class ConnectWristband;
 
 // Builds the band buttons of ConnectWristband's list, one under the other in the list content.
@@ -22,3 +24,5 @@ public:
 protected:
     void Awake() override;
 };
+
+}  // namespace paso::game

@@ -19,7 +19,7 @@
 #include "platform/http/HttpClient.h"
 #include "profile/PlayerDataController.h"
 
-using paso::Log;
+namespace paso::game {
 
 namespace {
 
@@ -377,3 +377,5 @@ std::string WristbandDataController::Inspect() const {
     writer.EndObject();
     return writer.Take();
 }
+
+}  // namespace paso::game

@@ -15,6 +15,9 @@
 namespace paso {
 class JavaObject;
 }  // namespace paso
+
+namespace paso::game {
+
 class AccountSessionHandler;
 class EnvManager;
 class PlayerDataController;
@@ -93,3 +96,5 @@ private:
     static std::recursive_mutex handOverMutex_;
     static WristbandDataController* instance_;
 };
+
+}  // namespace paso::game

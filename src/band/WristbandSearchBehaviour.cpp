@@ -9,6 +9,8 @@
 #include "platform/ui/Text.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 namespace {
 
 void Show(const paso::Ref<paso::GameObject>& object, bool shown) {
@@ -145,3 +147,5 @@ std::string WristbandSearchBehaviour::Inspect() const {
     writer.EndObject();
     return writer.Take();
 }
+
+}  // namespace paso::game

@@ -10,6 +10,9 @@ namespace paso {
 class Button;
 class Text;
 }  // namespace paso
+
+namespace paso::game {
+
 class ConnectWristband;
 class PlayerDataController;
 class WristbandDataController;
@@ -60,3 +63,5 @@ private:
 
     bool dotsRunning_ = false;
 };
+
+}  // namespace paso::game

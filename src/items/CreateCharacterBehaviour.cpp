@@ -12,6 +12,8 @@
 #include "platform/ui/Utf8.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 namespace {
 
 void ShowHint(const paso::Ref<HintHandler>& hint, bool isCorrect) {
@@ -108,3 +110,5 @@ std::string CreateCharacterBehaviour::Inspect() const {
     w.EndObject();
     return w.Take();
 }
+
+}  // namespace paso::game

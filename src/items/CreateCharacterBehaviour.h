@@ -12,6 +12,9 @@ class Button;
 class Image;
 class InputField;
 }  // namespace paso
+
+namespace paso::game {
+
 class HintHandler;
 class PlayerDataController;
 
@@ -55,3 +58,5 @@ public:
 protected:
     void Start() override;
 };
+
+}  // namespace paso::game

@@ -4,6 +4,8 @@
 #include "platform/Log.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 void AddEnergyDebugger::Awake() { playerDataController = engine().FindObjectOfType<PlayerDataController>(); }
 
 void AddEnergyDebugger::OnPointerEnter(const paso::PointerEventData&) {
@@ -19,3 +21,5 @@ void AddEnergyDebugger::OnPointerEnter(const paso::PointerEventData&) {
 }
 
 std::string AddEnergyDebugger::Inspect() const { return "{\"counter\":" + std::to_string(counter) + "}"; }
+
+}  // namespace paso::game

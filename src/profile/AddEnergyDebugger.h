@@ -7,6 +7,8 @@
 #include "platform/Ref.h"
 #include "platform/ui/PointerHandlers.h"
 
+namespace paso::game {
+
 class PlayerDataController;
 
 // A hidden control for testers: the fifth time the pointer enters its element the avatar's energy
@@ -26,3 +28,5 @@ public:
 protected:
     void Awake() override;
 };
+
+}  // namespace paso::game

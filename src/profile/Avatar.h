@@ -6,6 +6,8 @@
 #include "platform/JsonRecord.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 struct PlayerDataController::Avatar {
     std::string nickName = "Avatar";
     // Key of the current row of the rank table; new avatars start at "E".
@@ -22,3 +24,5 @@ struct PlayerDataController::Avatar {
 
     PASO_JSON_FIELDS(nickName, rank, gender, hairStyle, currentEnergy, skinTone, skin, itemSlot)
 };
+
+}  // namespace paso::game

@@ -16,8 +16,7 @@
 #include "profile/PlayerRanks.h"
 #include "shell/ScenesController.h"
 
-using paso::Log;
-using paso::RectTransform;
+namespace paso::game {
 
 namespace {
 
@@ -249,3 +248,5 @@ std::string AvatarProgressionHandler::Inspect() const {
     w.EndObject();
     return w.Take();
 }
+
+}  // namespace paso::game

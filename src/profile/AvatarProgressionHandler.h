@@ -17,6 +17,9 @@ class Image;
 class RectTransform;
 class Text;
 }  // namespace paso
+
+namespace paso::game {
+
 class PlayerDataController;
 class PlayerRanks;
 class ScenesController;
@@ -109,3 +112,5 @@ private:
     void SetEnergyFill(float width);
     void ClearSlots();
 };
+
+}  // namespace paso::game

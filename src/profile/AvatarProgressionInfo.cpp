@@ -5,6 +5,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
+namespace paso::game {
+
 void AvatarProgressionInfo::Awake() {
     if (!continueButton) return;
     continueButton->onClick.RemoveAllListeners();
@@ -39,3 +41,5 @@ std::string AvatarProgressionInfo::Inspect() const {
     w.EndObject();
     return w.Take();
 }
+
+}  // namespace paso::game

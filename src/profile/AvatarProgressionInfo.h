@@ -11,6 +11,8 @@ class GameObject;
 class Text;
 }  // namespace paso
 
+namespace paso::game {
+
 // The two-page explanation beside the progress screen: the first press of its continue button turns
 // to the energy page, the second closes the panel and opens the wristband connection panel.
 class AvatarProgressionInfo : public paso::Component {
@@ -32,3 +34,5 @@ private:
     void ShowEnergyPage();
     void OpenWristbandPanel();
 };
+
+}  // namespace paso::game

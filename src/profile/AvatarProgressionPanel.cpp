@@ -13,15 +13,7 @@
 #include "profile/AvatarProgressionHandler.h"
 #include "profile/AvatarProgressionInfo.h"
 
-using paso::Color;
-using paso::GameObject;
-using paso::Image;
-using paso::RectTransform;
-using paso::Sprite;
-using paso::Text;
-using paso::Transform;
-using paso::UiBuilder;
-using paso::Vector2;
+namespace paso::game {
 
 namespace {
 
@@ -142,3 +134,5 @@ GameObject& AvatarProgressionPanel::CreateInfo(Transform& parent, GameObject* wr
     info.wristbandPanel = wristbandPanel;
     return root;
 }
+
+}  // namespace paso::game

@@ -5,6 +5,8 @@ class GameObject;
 class Transform;
 }  // namespace paso
 
+namespace paso::game {
+
 // Builds the progress screen's panels in code, as screens are put together: the progress panel
 // (experience bar between the rank letters, energy slot icons and bar, continue button) and its
 // two-page explanation. Both are created switched off; the screen that leads to them shows them.
@@ -19,3 +21,5 @@ public:
     // Its second press hides it and shows `wristbandPanel`.
     static paso::GameObject& CreateInfo(paso::Transform& parent, paso::GameObject* wristbandPanel);
 };
+
+}  // namespace paso::game

@@ -3,6 +3,8 @@
 #include "platform/JsonRecord.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 // The player's settings.
 struct PlayerDataController::Configurations {
     bool notifications = true;
@@ -11,3 +13,5 @@ struct PlayerDataController::Configurations {
 
     PASO_JSON_FIELDS(notifications, musicVolume, soundVolume)
 };
+
+}  // namespace paso::game

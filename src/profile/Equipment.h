@@ -5,9 +5,13 @@
 #include "platform/JsonRecord.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 // An owned skin.
 struct PlayerDataController::Equipment {
     std::int32_t itemID = 0;
 
     PASO_JSON_FIELDS(itemID)
 };
+
+}  // namespace paso::game

@@ -5,6 +5,8 @@
 #include "platform/JsonRecord.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 // An owned consumable and how many of it.
 struct PlayerDataController::Inventory {
     std::int32_t itemID = 0;
@@ -12,3 +14,5 @@ struct PlayerDataController::Inventory {
 
     PASO_JSON_FIELDS(itemID, quantity)
 };
+
+}  // namespace paso::game

@@ -6,6 +6,8 @@
 #include "platform/JsonRecord.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 // World-map and level progress; the world map and the level generator give the values meaning.
 struct PlayerDataController::MapSettings {
     std::vector<std::int32_t> levels;
@@ -20,3 +22,5 @@ struct PlayerDataController::MapSettings {
     PASO_JSON_FIELDS(levels, currentLevelSections, currentMapIndex, currentLevel, playerCurrentPos,
                      currentVillain, nextVillain, difficulty)
 };
+
+}  // namespace paso::game

@@ -6,6 +6,8 @@
 #include "platform/JsonRecord.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 // The counters that medals test.
 struct PlayerDataController::MedalConditions {
     // Running total of uploaded steps; passes 2^32 within a few years of walking.
@@ -22,3 +24,5 @@ struct PlayerDataController::MedalConditions {
     PASO_JSON_FIELDS(steps, sleepRating, avatarRank, levelsPlayed, beatedEnemies, beatedRodiri, beatedZorariz,
                      beatedVivired, collectedMedals)
 };
+
+}  // namespace paso::game

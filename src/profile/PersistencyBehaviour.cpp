@@ -2,6 +2,8 @@
 
 #include "platform/Engine.h"
 
+namespace paso::game {
+
 void PersistencyBehaviour::Awake() {
     // A holder marked for removal no longer counts, so of several holders arriving together one stays.
     if (engine().FindGameObjectsWithTag(kTag).size() > 1) engine().Destroy(gameObject());
@@ -13,3 +15,5 @@ void PersistencyBehaviour::Start() {
         if (element) element->SetActive(true);
     }
 }
+
+}  // namespace paso::game

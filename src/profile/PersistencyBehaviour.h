@@ -6,6 +6,8 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 
+namespace paso::game {
+
 // The holder of the shared objects that live across scene changes. Every scene carries one, tagged
 // "Persistency"; the first one to exist survives and the holders of later scenes remove themselves.
 class PersistencyBehaviour : public paso::Component {
@@ -19,3 +21,5 @@ protected:
     void Awake() override;
     void Start() override;
 };
+
+}  // namespace paso::game

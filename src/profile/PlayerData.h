@@ -14,6 +14,8 @@
 #include "profile/MedalConditions.h"
 #include "profile/PlayerDataController.h"
 
+namespace paso::game {
+
 // The player's profile. Declaration order is the key order of "PlayerData.json", of the backend's
 // account reply and of the profile upload.
 struct PlayerDataController::PlayerData {
@@ -49,3 +51,5 @@ struct PlayerDataController::PlayerData {
                      gems, accountStatus, avatar, medalConditions, hairStyles, equipment, inventory, map,
                      rewards, medals, config)
 };
+
+}  // namespace paso::game

@@ -14,9 +14,9 @@
 #include "platform/Log.h"
 #include "profile/PlayerData.h"
 
+namespace paso::game {
+
 namespace fs = std::filesystem;
-using paso::Files;
-using paso::Log;
 
 namespace {
 
@@ -467,3 +467,5 @@ void PlayerDataController::UpdateConfigurationNotifications(bool value) {
     playerData->config.notifications = value;
 }
 bool PlayerDataController::GetConfigurationNotifications() const { return playerData->config.notifications; }
+
+}  // namespace paso::game

@@ -11,6 +11,8 @@
 #include "platform/Ref.h"
 #include "profile/PlayerRanks.h"
 
+namespace paso::game {
+
 class AvatarProgressionHandler;
 
 // Owns the player's profile: keeps it in memory, mirrors it in "PlayerData.json" in the private data
@@ -216,3 +218,5 @@ private:
     void KeepBackupOfCurrentFile();
     void RemoveProfileFiles(const std::string& path);
 };
+
+}  // namespace paso::game

@@ -9,7 +9,7 @@
 #include "profile/PlayerDataController.h"
 #include "profile/PlayerRanks.h"
 
-using paso::Log;
+namespace paso::game {
 
 namespace {
 
@@ -99,3 +99,5 @@ void PlayerDataController::CalculateAvatarValues() {
     }
     StartRoutine(SendPlayerDataToServer());
 }
+
+}  // namespace paso::game

@@ -13,11 +13,7 @@
 #include "profile/PlayerData.h"
 #include "profile/PlayerDataController.h"
 
-using paso::HttpClient;
-using paso::HttpMethod;
-using paso::HttpReply;
-using paso::HttpRequest;
-using paso::Log;
+namespace paso::game {
 
 namespace {
 
@@ -77,3 +73,5 @@ paso::Routine PlayerDataController::SendPlayerDataToServer() {
 }
 
 void PlayerDataController::UploadPlayerDataOnPause() { StartRoutine(SendPlayerDataToServer()); }
+
+}  // namespace paso::game

@@ -4,6 +4,8 @@
 
 #include "platform/JsonWriter.h"
 
+namespace paso::game {
+
 namespace {
 
 constexpr int kRowCount = 7;
@@ -60,3 +62,5 @@ std::string PlayerRanks::Inspect() const {
     writer.EndObject();
     return writer.Take();
 }
+
+}  // namespace paso::game

@@ -7,6 +7,8 @@
 
 #include "platform/Component.h"
 
+namespace paso::game {
+
 // The fixed table of avatar ranks, and which row is the avatar's current and next one.
 class PlayerRanks : public paso::Component {
 public:
@@ -38,3 +40,5 @@ public:
     std::optional<RankProperties> currentRank;
     std::optional<RankProperties> nextRank;
 };
+
+}  // namespace paso::game

@@ -18,16 +18,8 @@
 #include "platform/ui/UiBuilder.h"
 #include "scenes/ShellSceneKit.h"
 
-using paso::Button;
-using paso::Color;
-using paso::GameObject;
-using paso::Image;
-using paso::InputField;
-using paso::Sprite;
-using paso::Text;
-using paso::Transform;
-using paso::UiBuilder;
-using paso::Vector2;
+namespace paso::game {
+
 using Kit = ShellSceneKit;
 
 namespace {
@@ -268,3 +260,5 @@ void AccountScreens::Create(Transform& canvas, GameObject& check, GameObject& wr
     refresh.SigninPanel = signin.gameObject();
     refresh.wristbandPanel = wristbandPanel;
 }
+
+}  // namespace paso::game

@@ -5,6 +5,8 @@ class GameObject;
 class Transform;
 }  // namespace paso
 
+namespace paso::game {
+
 // Builds the start scene's account panels in code, in the look of the other screens: login, sign-up
 // (with the terms and the success panel), password reset, character creation and the result panel
 // that shows the new avatar, all switched off; the account check on `check` opens the first of them.
@@ -17,3 +19,5 @@ public:
     static void Create(paso::Transform& canvas, paso::GameObject& check, paso::GameObject& wristbandPanel,
                        paso::GameObject& afterResult);
 };
+
+}  // namespace paso::game

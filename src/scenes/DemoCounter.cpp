@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/Wait.h"
 
+namespace paso::game {
+
 void DemoCounter::Start() { StartRoutine(BecomeReady(2.0f)); }
 
 paso::Routine DemoCounter::BecomeReady(float seconds) {
@@ -11,3 +13,5 @@ paso::Routine DemoCounter::BecomeReady(float seconds) {
     message = "¡Listo!";
     paso::Log::Info("DEMO READY");
 }
+
+}  // namespace paso::game

@@ -5,6 +5,8 @@
 #include "platform/Component.h"
 #include "platform/Json.h"
 
+namespace paso::game {
+
 // The smallest scene behaviour: counts frames and, after two seconds of game time, says it is ready.
 // The foundation's end-to-end test drives it through the automation port.
 class DemoCounter : public paso::Component {
@@ -23,3 +25,5 @@ protected:
 private:
     paso::Routine BecomeReady(float seconds);
 };
+
+}  // namespace paso::game

@@ -8,6 +8,8 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/UiDemo.h"
 
+namespace paso::game {
+
 namespace {
 
 void AddSprite(paso::GameObject& object, const std::string& path) {
@@ -41,3 +43,5 @@ void RegisterDemoScenes(paso::Engine& engine) {
     engine.RegisterScene("UiDemo", paso::BuildUiDemo);
     engine.RegisterScene("PhysicsDemo", BuildPhysicsDemoScene);
 }
+
+}  // namespace paso::game

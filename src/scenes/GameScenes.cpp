@@ -24,10 +24,8 @@
 #include "shell/SetMultiAspectRatioPosition.h"
 #include "shell/TittleScreenBehaviour.h"
 
-using paso::Color;
-using paso::GameObject;
-using paso::Text;
-using paso::UiBuilder;
+namespace paso::game {
+
 using Kit = ShellSceneKit;
 
 namespace {
@@ -189,3 +187,5 @@ void RegisterGameScenes(paso::Engine& engine) {
 }
 
 std::string FirstSceneName() { return kStartScreen; }
+
+}  // namespace paso::game

@@ -2,6 +2,8 @@
 
 #include "platform/Engine.h"
 
+namespace paso::game {
+
 void LevelPlaceholder::Pause() {
     isPaused = true;
     engine().time().SetTimeScale(0.0f);
@@ -17,3 +19,5 @@ void LevelPlaceholder::Quit() { engine().time().SetTimeScale(1.0f); }
 std::string LevelPlaceholder::Inspect() const {
     return std::string("{\"isPaused\":") + (isPaused ? "true" : "false") + "}";
 }
+
+}  // namespace paso::game

@@ -2,6 +2,8 @@
 
 #include "shell/LevelPauseHandler.h"
 
+namespace paso::game {
+
 // Stands in for a level until the platformer arrives: a scene with the level's top bar whose pause
 // stops the game clock and whose resume starts it again.
 class LevelPlaceholder : public LevelPauseHandler {
@@ -14,3 +16,5 @@ public:
 
     std::string Inspect() const override;
 };
+
+}  // namespace paso::game

@@ -30,16 +30,7 @@
 #include "shell/RepositionButtonObject.h"
 #include "shell/ScenesController.h"
 
-using paso::Button;
-using paso::Color;
-using paso::GameObject;
-using paso::Image;
-using paso::RectTransform;
-using paso::Sprite;
-using paso::Text;
-using paso::Transform;
-using paso::UiBuilder;
-using paso::Vector2;
+namespace paso::game {
 
 namespace {
 
@@ -289,3 +280,5 @@ HomeCanvasController& ShellSceneKit::AddHomeTopBar(Transform& canvas) {
         AddRoundButton(bar.transform(), "SettingsButton", "icon_settings.svg", 130, {-110, -10}, {1.0f, 0.5f});
     return controller;
 }
+
+}  // namespace paso::game

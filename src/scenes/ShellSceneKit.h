@@ -13,6 +13,9 @@ class Image;
 class Text;
 class Transform;
 }  // namespace paso
+
+namespace paso::game {
+
 class HomeCanvasController;
 class MainCanvasController;
 class PopUpPause;
@@ -60,3 +63,5 @@ public:
     static MainCanvasController& AddGameTopBar(paso::Transform& canvas, TopBarButton shown);
     static HomeCanvasController& AddHomeTopBar(paso::Transform& canvas);
 };
+
+}  // namespace paso::game

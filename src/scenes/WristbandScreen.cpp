@@ -16,16 +16,8 @@
 #include "shell/ButtonClickSound.h"
 #include "shell/RepositionButtonObject.h"
 
-using paso::Button;
-using paso::Color;
-using paso::GameObject;
-using paso::Image;
-using paso::RectTransform;
-using paso::Sprite;
-using paso::Text;
-using paso::Transform;
-using paso::UiBuilder;
-using paso::Vector2;
+namespace paso::game {
+
 using Kit = ShellSceneKit;
 
 namespace {
@@ -160,3 +152,5 @@ GameObject& WristbandScreen::Create(Transform& canvas, GameObject& progressionPa
     finder.SetEnabled(false);
     return root;
 }
+
+}  // namespace paso::game

@@ -5,6 +5,8 @@ class GameObject;
 class Transform;
 }  // namespace paso
 
+namespace paso::game {
+
 // Builds the start scene's wristband screen in code: the Bluetooth hint, the band hint, the list of
 // bands found and the connecting panel with its dots, each a framed card under one shared title,
 // with the band finder beside them. The screen is created switched off; the account check or the
@@ -16,3 +18,5 @@ public:
 
     static paso::GameObject& Create(paso::Transform& canvas, paso::GameObject& progressionPanel);
 };
+
+}  // namespace paso::game

@@ -3,6 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/ui/Camera.h"
 
+namespace paso::game {
+
 namespace {
 
 constexpr float kWideScreen = 2.0f;
@@ -52,3 +54,5 @@ void AspectRatioController::Apply(paso::Camera& camera, float aspect) {
     camera.transform().SetPosition(fit.position);
     appliedAspect_ = aspect;
 }
+
+}  // namespace paso::game

@@ -7,6 +7,8 @@ namespace paso {
 class Camera;
 }
 
+namespace paso::game {
+
 // Fits the main camera to screens from 4:3 to 21:9: keeps the authored width in view (shrinking
 // the view's height on wide screens) or shifts the camera sideways. The screens are authored at
 // 16:9, or at 2:1 for screens at least that wide.
@@ -38,3 +40,5 @@ private:
 
     float appliedAspect_ = 0.0f;
 };
+
+}  // namespace paso::game

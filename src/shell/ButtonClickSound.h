@@ -5,6 +5,8 @@
 #include "platform/Component.h"
 #include "platform/ui/PointerHandlers.h"
 
+namespace paso::game {
+
 // Plays the click of a button at the volume of the sound slider. It sits beside the button rather
 // than in its actions, which the screens clear and wire again.
 class ButtonClickSound : public paso::Component, public paso::PointerClickHandler {
@@ -13,3 +15,5 @@ public:
 
     void OnPointerClick(const paso::PointerEventData& event) override;
 };
+
+}  // namespace paso::game

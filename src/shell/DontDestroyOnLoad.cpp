@@ -2,6 +2,8 @@
 
 #include "platform/Engine.h"
 
+namespace paso::game {
+
 void DontDestroyOnLoad::Awake() {
     engine().DontDestroyOnLoad(gameObject());
     if (engine().FindObjectsOfType<DontDestroyOnLoad>().size() >= 2) {
@@ -14,3 +16,5 @@ void DontDestroyOnLoad::Awake() {
         if (object) object->SetActive(true);
     }
 }
+
+}  // namespace paso::game

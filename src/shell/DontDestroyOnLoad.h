@@ -6,6 +6,8 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 
+namespace paso::game {
+
 // A holder of app-wide objects that live across scene changes. Every scene may carry one; the first
 // to exist survives, later ones remove themselves without switching anything on.
 class DontDestroyOnLoad : public paso::Component {
@@ -16,3 +18,5 @@ public:
 protected:
     void Awake() override;
 };
+
+}  // namespace paso::game

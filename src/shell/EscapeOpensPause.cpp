@@ -4,6 +4,8 @@
 #include "platform/ui/Input.h"
 #include "shell/MainCanvasController.h"
 
+namespace paso::game {
+
 void EscapeOpensPause::Update() {
     const paso::Input* input = engine().GetSystem<paso::Input>();
     if (!input || !input->GetKeyDown(paso::Key::Escape)) return;
@@ -12,3 +14,5 @@ void EscapeOpensPause::Update() {
     if (!bar->pauseBoard || bar->pauseBoard->gameObject().activeSelf()) return;
     bar->OnPressedPause();
 }
+
+}  // namespace paso::game

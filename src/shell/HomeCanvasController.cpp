@@ -2,6 +2,8 @@
 
 #include "platform/Engine.h"
 
+namespace paso::game {
+
 void HomeCanvasController::Start() {
     playerDataController = engine().FindObjectOfType<PlayerDataController>();
     FindSettingsBoard(kCanvasName);
@@ -16,3 +18,5 @@ void HomeCanvasController::Start() {
     }
     TakeSettingsControls();
 }
+
+}  // namespace paso::game

@@ -2,6 +2,8 @@
 
 #include "shell/TopBarController.h"
 
+namespace paso::game {
+
 // The top bar of the home screen: counters and the settings button, with the settings pop-up below
 // the "RoadCanvas" object.
 class HomeCanvasController : public TopBarController {
@@ -11,3 +13,5 @@ public:
 protected:
     void Start() override;
 };
+
+}  // namespace paso::game

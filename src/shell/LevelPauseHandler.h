@@ -2,6 +2,8 @@
 
 #include "platform/Component.h"
 
+namespace paso::game {
+
 // The level controller as the pause pop-up sees it: a level scene's controller derives from it, and
 // screens without one pause nothing but show the pop-up.
 class LevelPauseHandler : public paso::Component {
@@ -12,3 +14,5 @@ public:
     // Gives the time scale back before the level is left, so the next screen does not start frozen.
     virtual void Quit() = 0;
 };
+
+}  // namespace paso::game

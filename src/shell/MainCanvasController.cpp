@@ -3,6 +3,8 @@
 #include "platform/Engine.h"
 #include "shell/LevelPauseHandler.h"
 
+namespace paso::game {
+
 namespace {
 
 void ShowButton(const paso::Ref<paso::Button>& button, bool shown) {
@@ -89,3 +91,5 @@ void MainCanvasController::OnColseSettings() {
 void MainCanvasController::ActiveLowEnergyWindow() {
     if (lowEnergyWindow) lowEnergyWindow->SetActive(true);
 }
+
+}  // namespace paso::game

@@ -7,6 +7,8 @@
 #include "shell/ScenesController.h"
 #include "shell/TopBarController.h"
 
+namespace paso::game {
+
 // The top bar of the game screens (roadmap, museum, levels): counters, one of the settings, home or
 // pause buttons, and the settings and pause pop-ups below the "MainCanvas" object.
 class MainCanvasController : public TopBarController {
@@ -43,3 +45,5 @@ private:
     void ShowOneButton();
     void WireButtons();
 };
+
+}  // namespace paso::game

@@ -5,6 +5,8 @@
 #include "platform/ui/AudioMixer.h"
 #include "platform/ui/AudioSystem.h"
 
+namespace paso::game {
+
 void MusicControl::Awake() {
     if (mixer) return;
     if (auto* audio = engine().GetSystem<paso::AudioSystem>()) mixer = &audio->mixer();
@@ -15,3 +17,5 @@ void MusicControl::SetLevel(float sliderValue) {
 }
 
 void MusicControl::SetSounds(float sliderValue) { paso::SettingsStore::SetFloat(kSoundVol, sliderValue); }
+
+}  // namespace paso::game

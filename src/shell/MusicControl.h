@@ -6,6 +6,8 @@ namespace paso {
 class AudioMixer;
 }
 
+namespace paso::game {
+
 // Applies the settings sliders: the music slider to the mixer's music volume, the sound slider to
 // the volume every sound effect reads from the settings store.
 class MusicControl : public paso::Component {
@@ -22,3 +24,5 @@ public:
 protected:
     void Awake() override;
 };
+
+}  // namespace paso::game

@@ -3,6 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/ui/AudioSystem.h"
 
+namespace paso::game {
+
 void MusicPlayer::Awake() {
     const bool copy = engine().FindObjectsOfType<MusicPlayer>().size() > 1;
     if (copy) engine().Destroy(gameObject());
@@ -10,3 +12,5 @@ void MusicPlayer::Awake() {
     if (copy) return;
     if (auto* audio = engine().GetSystem<paso::AudioSystem>()) audio->PlayMusic(clip);
 }
+
+}  // namespace paso::game

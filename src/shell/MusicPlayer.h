@@ -4,6 +4,8 @@
 
 #include "platform/Component.h"
 
+namespace paso::game {
+
 // Keeps the background music playing across scene changes: the first player survives and starts the
 // loop, the copies that later scenes bring remove themselves.
 class MusicPlayer : public paso::Component {
@@ -13,3 +15,5 @@ public:
 protected:
     void Awake() override;
 };
+
+}  // namespace paso::game

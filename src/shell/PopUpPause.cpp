@@ -6,6 +6,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Renderer.h"
 
+namespace paso::game {
+
 void PopUpPause::Show() {
     gameObject().SetActive(true);
     // The animator keeps its state while hidden: each opening plays the entrance again.
@@ -38,3 +40,5 @@ void PopUpPause::Start() {
     const float scale = canvas ? canvas->ScaleFactor(screen) : 1.0f;
     rect->SetSize({screen.x / scale, screen.y / scale});
 }
+
+}  // namespace paso::game

@@ -4,6 +4,8 @@
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 
+namespace paso::game {
+
 // The pause pop-up of a level: a backdrop over the whole screen with the resume and quit buttons.
 class PopUpPause : public paso::Component {
 public:
@@ -22,3 +24,5 @@ protected:
     void Awake() override;
     void Start() override;
 };
+
+}  // namespace paso::game

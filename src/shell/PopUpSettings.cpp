@@ -4,6 +4,8 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 
+namespace paso::game {
+
 void PopUpSettings::Show() {
     gameObject().SetActive(true);
     // The animator keeps its state while hidden: each opening plays the entrance again.
@@ -34,3 +36,5 @@ void PopUpSettings::UpdateNotificationsHandel() {
     if (!picture) return;
     picture->sprite = slider->value() >= 1.0f ? notificationsActive : notificationsInactive;
 }
+
+}  // namespace paso::game

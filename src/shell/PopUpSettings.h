@@ -6,6 +6,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 
+namespace paso::game {
+
 // The settings pop-up: music and sound sliders, a notifications switch and the exit button. The top
 // bar of each screen fills the controls from the profile and stores them back when it closes.
 class PopUpSettings : public paso::Component {
@@ -38,3 +40,5 @@ public:
 protected:
     void Awake() override;
 };
+
+}  // namespace paso::game

@@ -1,5 +1,7 @@
 #include "shell/RepositionButtonObject.h"
 
+namespace paso::game {
+
 void RepositionButtonObject::OnPointerDown(const paso::PointerEventData&) { PlaceAt(toPosY); }
 
 void RepositionButtonObject::OnClick() { PlaceAt(originalPosY); }
@@ -9,3 +11,5 @@ void RepositionButtonObject::PlaceAt(float y) {
         if (object) object->transform().SetLocalPosition({0.0f, y, 0.0f});
     }
 }
+
+}  // namespace paso::game

@@ -7,6 +7,8 @@
 #include "platform/Ref.h"
 #include "platform/ui/PointerHandlers.h"
 
+namespace paso::game {
+
 // Moves a button's pictures down while it is pressed and back when the click lands, so the button
 // looks pushed in.
 class RepositionButtonObject : public paso::Component, public paso::PointerDownHandler {
@@ -21,3 +23,5 @@ public:
 private:
     void PlaceAt(float y);
 };
+
+}  // namespace paso::game

@@ -3,6 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/ui/Camera.h"
 
+namespace paso::game {
+
 void ScaleFillAspect::Start() {
     paso::Camera* camera = paso::Camera::Main(engine());
     if (!camera) return;
@@ -11,3 +13,5 @@ void ScaleFillAspect::Start() {
     // The background's sprite is authored one world unit square, so its scale is its size in the view.
     transform().SetLocalScale({w, h, 0.0f});
 }
+
+}  // namespace paso::game

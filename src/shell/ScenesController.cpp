@@ -3,6 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/Json.h"
 
+namespace paso::game {
+
 void ScenesController::Awake() {
     if (isInit) return;
     // Inactive too: the museum's evaluator may wait switched off under the persistent holder.
@@ -26,3 +28,5 @@ std::string ScenesController::Inspect() const {
     writer.EndObject();
     return writer.Take();
 }
+
+}  // namespace paso::game

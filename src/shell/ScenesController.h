@@ -6,6 +6,8 @@
 #include "platform/Ref.h"
 #include "shell/MedalsCheck.h"
 
+namespace paso::game {
+
 // The scene loader every screen goes through, and the scene names the whole game uses.
 class ScenesController : public paso::Component {
 public:
@@ -27,3 +29,5 @@ public:
 protected:
     void Awake() override;
 };
+
+}  // namespace paso::game

@@ -2,6 +2,8 @@
 
 #include "platform/Component.h"
 
+namespace paso::game {
+
 // Keeps a scenery piece at the same place relative to the view's width: its authored x, meant for a
 // view `widthReference` world units wide, is scaled to the view the camera has.
 class SetMultiAspectRatioPosition : public paso::Component {
@@ -11,3 +13,5 @@ public:
 protected:
     void Start() override;
 };
+
+}  // namespace paso::game

@@ -4,6 +4,8 @@
 #include "platform/ui/Image.h"
 #include "shell/ScenesController.h"
 
+namespace paso::game {
+
 void TittleScreenBehaviour::OnTap() { engine().LoadScene(ScenesController::kHomeScreen); }
 
 void TittleScreenBehaviour::OnHold() {
@@ -13,3 +15,5 @@ void TittleScreenBehaviour::OnHold() {
 void TittleScreenBehaviour::OnRelease() {
     if (auto* image = GetComponent<paso::Image>()) image->color = paso::Color::White();
 }
+
+}  // namespace paso::game

@@ -2,6 +2,8 @@
 
 #include "platform/Component.h"
 
+namespace paso::game {
+
 // The title screen's picture: a tap opens the home screen, holding it darkens it.
 class TittleScreenBehaviour : public paso::Component {
 public:
@@ -9,3 +11,5 @@ public:
     void OnHold();
     void OnRelease();
 };
+
+}  // namespace paso::game

@@ -4,6 +4,8 @@
 
 #include "platform/Engine.h"
 
+namespace paso::game {
+
 void TopBarController::OnPressedSettings() {
     SetSettingsValues();
     if (PopUpSettings* board = settingsBoard.Get()) board->Show();
@@ -66,3 +68,5 @@ void TopBarController::TakeSettingsControls() {
         });
     }
 }
+
+}  // namespace paso::game

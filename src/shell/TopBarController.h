@@ -8,6 +8,8 @@
 #include "profile/PlayerDataController.h"
 #include "shell/PopUpSettings.h"
 
+namespace paso::game {
+
 // What the top bars of the home screen and of the game screens share: the coin and gem counters and
 // the settings pop-up, whose controls show the profile's settings and store them when it closes.
 class TopBarController : public paso::Component {
@@ -47,3 +49,5 @@ private:
     // The size the label was authored with: each call shrinks from it, not from the last result.
     float coinsFontSize_ = 0.0f;
 };
+
+}  // namespace paso::game

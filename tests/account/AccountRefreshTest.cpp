@@ -8,6 +8,8 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 
+using namespace paso::game;
+
 namespace {
 
 using paso::Files;

@@ -11,6 +11,8 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 
+using namespace paso::game;
+
 namespace {
 
 using paso::Files;

@@ -24,6 +24,8 @@
 
 namespace paso::test {
 
+using namespace paso::game;
+
 inline std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream buffer;

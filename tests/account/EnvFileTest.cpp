@@ -11,6 +11,8 @@
 #include "account/EnvManager.h"
 #include "account/NrbfReader.h"
 
+using namespace paso::game;
+
 namespace {
 
 namespace fs = std::filesystem;

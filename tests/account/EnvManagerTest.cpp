@@ -11,6 +11,8 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 
+using namespace paso::game;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -7,6 +7,8 @@
 #include "platform/Log.h"
 #include "profile/PlayerData.h"
 
+using namespace paso::game;
+
 namespace {
 
 using paso::HttpMethod;

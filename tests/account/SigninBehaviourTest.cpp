@@ -7,6 +7,8 @@
 #include "platform/Log.h"
 #include "profile/PlayerDataController.h"
 
+using namespace paso::game;
+
 namespace {
 
 using paso::Files;

@@ -16,6 +16,8 @@
 #include "profile/PlayerDataController.h"
 #include "profile/PlayerRanks.h"
 
+using namespace paso::game;
+
 // A scene with what the wristband components need: the profile, the tokens, the environment, the web
 // client and the desktop bridge with a fast band simulator.
 class BandScene {

@@ -14,6 +14,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+using namespace paso::game;
+
 namespace {
 
 constexpr float kButtonHeight = 80.0f;

@@ -5,6 +5,8 @@
 #include "band/WristData.h"
 #include "platform/Json.h"
 
+using namespace paso::game;
+
 namespace {
 
 // The backend's day record has no date-times; writing them would break its body.

@@ -14,6 +14,8 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 
+using namespace paso::game;
+
 namespace {
 
 struct Reading {

@@ -11,6 +11,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+using namespace paso::game;
+
 namespace {
 
 class WristbandSearchBehaviourTest : public ::testing::Test {

@@ -25,6 +25,8 @@
 #include "profile/PlayerRanks.h"
 #include "shell/ScenesController.h"
 
+using namespace paso::game;
+
 namespace {
 
 // What the profile holds before the day is converted, and the day itself.

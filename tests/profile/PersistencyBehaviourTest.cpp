@@ -6,6 +6,8 @@
 #include "platform/Engine.h"
 #include "profile/PersistencyBehaviour.h"
 
+using namespace paso::game;
+
 namespace {
 
 using paso::Engine;

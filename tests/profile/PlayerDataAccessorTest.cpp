@@ -10,6 +10,8 @@
 #include "ProfileScene.h"
 #include "platform/Log.h"
 
+using namespace paso::game;
+
 namespace profile_test {
 namespace {
 

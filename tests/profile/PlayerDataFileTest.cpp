@@ -7,6 +7,8 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 
+using namespace paso::game;
+
 namespace profile_test {
 namespace {
 

@@ -11,6 +11,8 @@
 #include "ProfileScene.h"
 #include "platform/Json.h"
 
+using namespace paso::game;
+
 namespace profile_test {
 namespace {
 

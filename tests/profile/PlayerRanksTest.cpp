@@ -6,6 +6,8 @@
 
 #include "profile/PlayerRanks.h"
 
+using namespace paso::game;
+
 namespace {
 
 // The thresholds are the rule's output in single precision; a double computation or a changed

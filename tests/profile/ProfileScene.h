@@ -16,6 +16,8 @@
 
 namespace profile_test {
 
+using namespace paso::game;
+
 // "PlayerData.json" of a first start, typed from the creation values rather than produced by the
 // serialiser under test.
 inline const std::string kFreshProfile =

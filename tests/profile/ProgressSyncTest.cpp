@@ -14,6 +14,8 @@
 #include "platform/Json.h"
 #include "profile/PlayerData.h"
 
+using namespace paso::game;
+
 namespace {
 
 TEST(ProgressSync, ConvertedDayReachesTheFileAndTheBackendAlike) {

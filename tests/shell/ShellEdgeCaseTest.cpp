@@ -20,6 +20,8 @@
 #include "shell/MusicControl.h"
 #include "shell/ScenesController.h"
 
+using namespace paso::game;
+
 namespace {
 
 class ShellWorld : public ::testing::Test {

@@ -21,6 +21,8 @@
 #include "shell/PopUpSettings.h"
 #include "shell/ScenesController.h"
 
+using namespace paso::game;
+
 namespace {
 
 class GameScreens : public ::testing::Test {

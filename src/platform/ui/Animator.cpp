@@ -308,11 +308,11 @@ void Animator::Advance(int layer, float dt) {
 }
 
 void Animator::Evaluate(int layer) {
-    const auto& spec = controller_->layers[layer];
+    const auto& layerDef = controller_->layers[layer];
     const std::string current = GetCurrentStateName(layer);
     const float now = GetNormalizedTime(layer);
     for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& t : spec.transitions) {
+        for (const auto& t : layerDef.transitions) {
             // Any-state transitions first, then the current state's own.
             if (pass == 0 ? !t.from.empty() : t.from != current) continue;
             if (pass == 0 && t.to == current) continue;
@@ -322,8 +322,8 @@ void Animator::Evaluate(int layer) {
                 continue;
             }
             for (const auto& c : t.conditions) ResetTrigger(c.parameter);
-            for (std::size_t i = 0; i < spec.states.size(); ++i) {
-                if (spec.states[i].name == t.to) {
+            for (std::size_t i = 0; i < layerDef.states.size(); ++i) {
+                if (layerDef.states[i].name == t.to) {
                     Enter(layer, static_cast<int>(i));
                     return;
                 }

@@ -79,9 +79,9 @@ int ServerApp::run(const ServerSettings& requested) {
         SmtpSettings{settings.smtpUrl, settings.smtpFrom, settings.smtpUser, settings.smtpPassword});
     SessionService sessions(*storage, clock, settings.authLifetime, settings.refreshLifetime);
     AccountService accounts(*storage, clock, hasher, limiter, sessions, mailer, settings);
-    WristbandService days(
-        *storage, clock, *zone,
-        UploadLimits{settings.maxUploadSteps, settings.maxUploadDistance, settings.maxUploadCalories});
+    WristbandService days(*storage, clock, *zone,
+                          UploadLimits{settings.maxUploadSteps, settings.maxUploadDistance,
+                                       settings.maxUploadCalories, settings.uploadDaysBack});
     CouponService coupons(*storage, clock, *zone);
 
     UsersHandler users(accounts, sessions, clock, *zone);

@@ -95,6 +95,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
         ->envname("PASO_MAX_UPLOAD_CALORIES")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    app.add_option(
+           "--upload-days-back", s.uploadDaysBack,
+           "Days before today that a wristband upload may still name (late uploads of an offline phone)")
+        ->envname("PASO_UPLOAD_DAYS_BACK")
+        ->check(CLI::Range(0, 60))
+        ->capture_default_str();
     app.add_option("--auth-limit-per-address", s.authLimitPerAddress,
                    "Sign-ups, logins and resets per address per minute")
         ->envname("PASO_AUTH_LIMIT_PER_ADDRESS")

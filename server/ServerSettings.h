@@ -34,6 +34,7 @@ struct ServerSettings {
     std::int64_t maxUploadSteps = 200000;
     double maxUploadDistance = 1000000;
     double maxUploadCalories = 1000000;
+    std::int64_t uploadDaysBack = 30;
 
     int authLimitPerAddress = 30;  // sign-ups, logins and resets per address per minute
     int authLimitPerAccount = 10;  // logins and resets per account per minute

@@ -106,7 +106,13 @@ ApiResponse WristbandHandler::upload(const ApiRequest& req) {
         if (!ok) return ApiResponse::error(400, "sleep values must be numbers");
         up.sleep = s;
     }
-    const auto done = days_.upload(*user.value, up);
+    // The phone's calendar day, when the game names it; absent means the service's today.
+    std::string date;
+    if (const auto it = body->find("date"); it != body->end()) {
+        if (!it->is_string()) return ApiResponse::error(400, "date must be a text YYYY-MM-DD");
+        date = it->get<std::string>();
+    }
+    const auto done = days_.upload(*user.value, up, date, req.header("upload-key"));
     return done.ok() ? ApiResponse::json(200, R"({"code":200,"message":"OK"})")
                      : ApiResponse::refused(done.refusal);
 }

@@ -94,7 +94,29 @@ Result<DayPage> WristbandService::list(std::int64_t userId, std::int64_t page, s
     return out;
 }
 
-Result<Done> WristbandService::upload(std::int64_t userId, const DayUpload& up) {
+bool WristbandService::validUploadKey(const std::string& key) {
+    if (key.empty() || key.size() > 128) return false;
+    for (const char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+Result<Done> WristbandService::upload(std::int64_t userId, const DayUpload& up, const std::string& day,
+                                      const std::string& uploadKey) {
+    const std::string today = zone_.local(clock_.now()).dateText();
+    if (!day.empty()) {
+        if (!validDate(day)) return Refusal{RefusalKind::Malformed, "date must be a calendar day YYYY-MM-DD"};
+        const std::int64_t offset = dayNumber(day) - dayNumber(today);
+        if (offset > 1 || offset < -limits_.daysBack) {
+            return Refusal{RefusalKind::Malformed, "date is too far from the service's today"};
+        }
+    }
+    if (!uploadKey.empty() && !validUploadKey(uploadKey)) {
+        return Refusal{RefusalKind::Malformed, "upload-key must be 1 to 128 letters, digits, '-' or '_'"};
+    }
     if (up.steps < 0 || !nonNegative(up.distance) || !nonNegative(up.calories)) {
         return Refusal{RefusalKind::Malformed, "values must not be negative"};
     }
@@ -116,10 +138,18 @@ Result<Done> WristbandService::upload(std::int64_t userId, const DayUpload& up) 
         stored.sleep->lightSleep == 0 && stored.sleep->interruptions == 0 && stored.sleep->sleepRating == 0) {
         stored.sleep.reset();
     }
-    const std::string day = zone_.local(clock_.now()).dateText();
-    const auto added = storage_.addToDay(userId, day, stored, kMaxDaySteps);
+    const std::string& target = day.empty() ? today : day;
+    if (uploadKey.empty()) {
+        const auto added = storage_.addToDay(userId, target, stored, kMaxDaySteps);
+        if (!added) return unavailable();
+        if (!*added) return Refusal{RefusalKind::Malformed, "the day's step total would pass its limit"};
+        return Done{};
+    }
+    const auto added = storage_.addToDayOnce(userId, target, stored, kMaxDaySteps, uploadKey, clock_.now());
     if (!added) return unavailable();
-    if (!*added) return Refusal{RefusalKind::Malformed, "the day's step total would pass its limit"};
+    if (*added == KeyedDayAdd::OverLimit) {
+        return Refusal{RefusalKind::Malformed, "the day's step total would pass its limit"};
+    }
     return Done{};
 }
 

@@ -10,7 +10,7 @@ namespace paso::server {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // Several servers may start at once against one database; this advisory lock orders their migrations.
 constexpr long kMigrationLock = 0x70617330;
 
@@ -78,6 +78,17 @@ CREATE TABLE coupons(
   total BIGINT NOT NULL,
   expiration_date TEXT NOT NULL,
   created_at BIGINT NOT NULL);
+)sql";
+
+// Upload keys: a repeated wristband upload is recognised and changes nothing.
+constexpr const char* kSchemaV2 = R"sql(
+CREATE TABLE wristband_upload_keys(
+  user_id BIGINT NOT NULL REFERENCES users(id),
+  upload_key TEXT NOT NULL,
+  day TEXT NOT NULL,
+  created_at BIGINT NOT NULL,
+  PRIMARY KEY(user_id, upload_key));
+CREATE INDEX wristband_upload_keys_by_age ON wristband_upload_keys(created_at);
 )sql";
 
 constexpr const char* kUserColumns =
@@ -190,6 +201,10 @@ std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, i
         if (version < 1) {
             w.exec(kSchemaV1);
             w.exec("INSERT INTO schema_version(version) VALUES (1)");
+        }
+        if (version < 2) {
+            w.exec(kSchemaV2);
+            w.exec("INSERT INTO schema_version(version) VALUES (2)");
         }
         w.commit();
     } catch (const std::exception& e) {
@@ -350,12 +365,13 @@ Stored<bool> PostgresStorage::putProfile(std::int64_t userId, const std::string&
     });
 }
 
-Stored<bool> PostgresStorage::addToDay(std::int64_t userId, const std::string& day, const DayUpload& up,
-                                       std::int64_t maxDaySteps) {
-    return run("add wristband day", Access::Write, [&](pqxx::transaction_base& w) {
-        const SleepValues sleep = up.sleep.value_or(SleepValues{});
-        return execute(
-                   w,
+namespace {
+
+// Adds an upload to the day's totals; false when the day's steps would pass the limit.
+bool addUpload(pqxx::transaction_base& w, std::int64_t userId, const std::string& day, const DayUpload& up,
+               std::int64_t maxDaySteps) {
+    const SleepValues sleep = up.sleep.value_or(SleepValues{});
+    return execute(w,
                    "INSERT INTO wristband_days(user_id, day, steps, distance, calories, sleep_duration, "
                    "deep_sleep, "
                    "light_sleep, interruptions, sleep_rating) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, "
@@ -377,7 +393,33 @@ Stored<bool> PostgresStorage::addToDay(std::int64_t userId, const std::string& d
                    userId, day, up.steps, up.distance, up.calories, sleep.sleepDuration, sleep.deepSleep,
                    sleep.lightSleep, sleep.interruptions, sleep.sleepRating, up.sleep.has_value(),
                    maxDaySteps)
-                   .affected_rows() == 1;
+               .affected_rows() == 1;
+}
+
+}  // namespace
+
+Stored<bool> PostgresStorage::addToDay(std::int64_t userId, const std::string& day, const DayUpload& up,
+                                       std::int64_t maxDaySteps) {
+    return run("add wristband day", Access::Write,
+               [&](pqxx::transaction_base& w) { return addUpload(w, userId, day, up, maxDaySteps); });
+}
+
+Stored<KeyedDayAdd> PostgresStorage::addToDayOnce(std::int64_t userId, const std::string& day,
+                                                  const DayUpload& up, std::int64_t maxDaySteps,
+                                                  const std::string& uploadKey, std::int64_t now) {
+    return run("add wristband day once", Access::Write, [&](pqxx::transaction_base& w) {
+        // A racing upload with the same key waits here for the other transaction and then finds the key.
+        const bool fresh = execute(w,
+                                   "INSERT INTO wristband_upload_keys(user_id, upload_key, day, created_at) "
+                                   "VALUES ($1, $2, $3, $4) ON CONFLICT(user_id, upload_key) DO NOTHING",
+                                   userId, uploadKey, day, now)
+                               .affected_rows() == 1;
+        if (!fresh) return KeyedDayAdd::Repeated;
+        if (addUpload(w, userId, day, up, maxDaySteps)) return KeyedDayAdd::Added;
+        // A refused upload leaves no key behind: the same key may be sent again.
+        execute(w, "DELETE FROM wristband_upload_keys WHERE user_id = $1 AND upload_key = $2", userId,
+                uploadKey);
+        return KeyedDayAdd::OverLimit;
     });
 }
 
@@ -517,6 +559,7 @@ Stored<bool> PostgresStorage::purgeExpired(std::int64_t now) {
         execute(w, "DELETE FROM auth_tokens WHERE expires_at <= $1", now);
         execute(w, "DELETE FROM refresh_tokens WHERE expires_at <= $1", now);
         execute(w, "DELETE FROM reset_tokens WHERE expires_at <= $1", now);
+        execute(w, "DELETE FROM wristband_upload_keys WHERE created_at <= $1", now - kUploadKeyLifetime);
         return true;
     });
 }

@@ -35,6 +35,9 @@ public:
     Stored<bool> putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) override;
     Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,
                           std::int64_t maxDaySteps) override;
+    Stored<KeyedDayAdd> addToDayOnce(std::int64_t userId, const std::string& day, const DayUpload& upload,
+                                     std::int64_t maxDaySteps, const std::string& uploadKey,
+                                     std::int64_t now) override;
     Stored<std::optional<DayRecord>> getDay(std::int64_t userId, const std::string& day) override;
     Stored<std::optional<std::string>> firstDay(std::int64_t userId) override;
     Stored<std::vector<DayRecord>> listDays(std::int64_t userId, const std::string& fromDay,

@@ -10,7 +10,7 @@ namespace paso::server {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchemaV1 = R"sql(
 CREATE TABLE users(
@@ -75,6 +75,17 @@ CREATE TABLE coupons(
   total INTEGER NOT NULL,
   expiration_date TEXT NOT NULL,
   created_at INTEGER NOT NULL);
+)sql";
+
+// Upload keys: a repeated wristband upload is recognised and changes nothing.
+constexpr const char* kSchemaV2 = R"sql(
+CREATE TABLE wristband_upload_keys(
+  user_id INTEGER NOT NULL REFERENCES users(id),
+  upload_key TEXT NOT NULL,
+  day TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY(user_id, upload_key));
+CREATE INDEX wristband_upload_keys_by_age ON wristband_upload_keys(created_at);
 )sql";
 
 constexpr const char* kUserColumns =
@@ -160,6 +171,10 @@ bool migrate(SqliteConnection& c) {
     if (version < 1) {
         c.db.exec(kSchemaV1);
         c.db.exec("INSERT INTO schema_version(version) VALUES (1)");
+    }
+    if (version < 2) {
+        c.db.exec(kSchemaV2);
+        c.db.exec("INSERT INTO schema_version(version) VALUES (2)");
     }
     tx.commit();
     return true;
@@ -438,38 +453,71 @@ Stored<bool> SqliteStorage::putProfile(std::int64_t userId, const std::string& p
     });
 }
 
+namespace {
+
+// Adds an upload to the day's totals; false when the day's steps would pass the limit.
+bool addUpload(SqliteConnection& c, std::int64_t userId, const std::string& day, const DayUpload& up,
+               std::int64_t maxDaySteps) {
+    auto s = c.statement(
+        "INSERT INTO wristband_days(user_id, day, steps, distance, calories, sleep_duration, deep_sleep, "
+        "light_sleep, interruptions, sleep_rating) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+        "ON CONFLICT(user_id, day) DO UPDATE SET "
+        "steps = wristband_days.steps + excluded.steps, "
+        "distance = wristband_days.distance + excluded.distance, "
+        "calories = wristband_days.calories + excluded.calories, "
+        "sleep_duration = CASE WHEN ?11 THEN excluded.sleep_duration ELSE wristband_days.sleep_duration "
+        "END, "
+        "deep_sleep = CASE WHEN ?11 THEN excluded.deep_sleep ELSE wristband_days.deep_sleep END, "
+        "light_sleep = CASE WHEN ?11 THEN excluded.light_sleep ELSE wristband_days.light_sleep END, "
+        "interruptions = CASE WHEN ?11 THEN excluded.interruptions ELSE wristband_days.interruptions "
+        "END, "
+        "sleep_rating = CASE WHEN ?11 THEN excluded.sleep_rating ELSE wristband_days.sleep_rating END "
+        "WHERE wristband_days.steps + excluded.steps <= ?12");
+    const SleepValues sleep = up.sleep.value_or(SleepValues{});
+    s->bind(1, static_cast<int64_t>(userId));
+    s->bind(2, day);
+    s->bind(3, static_cast<int64_t>(up.steps));
+    s->bind(4, up.distance);
+    s->bind(5, up.calories);
+    s->bind(6, sleep.sleepDuration);
+    s->bind(7, sleep.deepSleep);
+    s->bind(8, sleep.lightSleep);
+    s->bind(9, static_cast<int64_t>(sleep.interruptions));
+    s->bind(10, sleep.sleepRating);
+    s->bind(11, up.sleep.has_value() ? 1 : 0);
+    s->bind(12, static_cast<int64_t>(maxDaySteps));
+    return s->exec() == 1;
+}
+
+}  // namespace
+
 Stored<bool> SqliteStorage::addToDay(std::int64_t userId, const std::string& day, const DayUpload& up,
                                      std::int64_t maxDaySteps) {
-    return write("add wristband day", [&](SqliteConnection& c) {
-        auto s = c.statement(
-            "INSERT INTO wristband_days(user_id, day, steps, distance, calories, sleep_duration, deep_sleep, "
-            "light_sleep, interruptions, sleep_rating) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
-            "ON CONFLICT(user_id, day) DO UPDATE SET "
-            "steps = wristband_days.steps + excluded.steps, "
-            "distance = wristband_days.distance + excluded.distance, "
-            "calories = wristband_days.calories + excluded.calories, "
-            "sleep_duration = CASE WHEN ?11 THEN excluded.sleep_duration ELSE wristband_days.sleep_duration "
-            "END, "
-            "deep_sleep = CASE WHEN ?11 THEN excluded.deep_sleep ELSE wristband_days.deep_sleep END, "
-            "light_sleep = CASE WHEN ?11 THEN excluded.light_sleep ELSE wristband_days.light_sleep END, "
-            "interruptions = CASE WHEN ?11 THEN excluded.interruptions ELSE wristband_days.interruptions "
-            "END, "
-            "sleep_rating = CASE WHEN ?11 THEN excluded.sleep_rating ELSE wristband_days.sleep_rating END "
-            "WHERE wristband_days.steps + excluded.steps <= ?12");
-        const SleepValues sleep = up.sleep.value_or(SleepValues{});
-        s->bind(1, static_cast<int64_t>(userId));
-        s->bind(2, day);
-        s->bind(3, static_cast<int64_t>(up.steps));
-        s->bind(4, up.distance);
-        s->bind(5, up.calories);
-        s->bind(6, sleep.sleepDuration);
-        s->bind(7, sleep.deepSleep);
-        s->bind(8, sleep.lightSleep);
-        s->bind(9, static_cast<int64_t>(sleep.interruptions));
-        s->bind(10, sleep.sleepRating);
-        s->bind(11, up.sleep.has_value() ? 1 : 0);
-        s->bind(12, static_cast<int64_t>(maxDaySteps));
-        return s->exec() == 1;
+    return write("add wristband day",
+                 [&](SqliteConnection& c) { return addUpload(c, userId, day, up, maxDaySteps); });
+}
+
+Stored<KeyedDayAdd> SqliteStorage::addToDayOnce(std::int64_t userId, const std::string& day,
+                                                const DayUpload& up, std::int64_t maxDaySteps,
+                                                const std::string& uploadKey, std::int64_t now) {
+    return write("add wristband day once", [&](SqliteConnection& c) {
+        {
+            auto key = c.statement(
+                "INSERT INTO wristband_upload_keys(user_id, upload_key, day, created_at) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT(user_id, upload_key) DO NOTHING");
+            key->bind(1, static_cast<int64_t>(userId));
+            key->bind(2, uploadKey);
+            key->bind(3, day);
+            key->bind(4, static_cast<int64_t>(now));
+            if (key->exec() == 0) return KeyedDayAdd::Repeated;
+        }
+        if (addUpload(c, userId, day, up, maxDaySteps)) return KeyedDayAdd::Added;
+        // A refused upload leaves no key behind: the same key may be sent again.
+        auto drop = c.statement("DELETE FROM wristband_upload_keys WHERE user_id = ? AND upload_key = ?");
+        drop->bind(1, static_cast<int64_t>(userId));
+        drop->bind(2, uploadKey);
+        drop->exec();
+        return KeyedDayAdd::OverLimit;
     });
 }
 
@@ -645,6 +693,9 @@ Stored<bool> SqliteStorage::purgeExpired(std::int64_t now) {
             s->bind(1, static_cast<int64_t>(now));
             s->exec();
         }
+        auto keys = c.statement("DELETE FROM wristband_upload_keys WHERE created_at <= ?");
+        keys->bind(1, static_cast<int64_t>(now - kUploadKeyLifetime));
+        keys->exec();
         return true;
     });
 }

@@ -80,6 +80,15 @@ struct DayUpload {
     std::optional<SleepValues> sleep;  // absent: the stored night stays
 };
 
+// How long an upload key is remembered: longer than the oldest day an upload may still name.
+constexpr std::int64_t kUploadKeyLifetime = 90 * 86400;
+
+enum class KeyedDayAdd {
+    Added,      // stored, the key with it
+    OverLimit,  // the day's steps would pass the limit; nothing stored, the key neither
+    Repeated,   // the key was already stored: nothing changed
+};
+
 struct Coupon {
     std::string id;
     std::int64_t rewardId = 0;
@@ -123,6 +132,11 @@ public:
     // Adds to the day's totals. false: the day's steps would pass maxDaySteps, nothing stored.
     virtual Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,
                                   std::int64_t maxDaySteps) = 0;
+    // The same, once per upload key of the account: the key is stored with the day in the same
+    // transaction, and a key already stored changes nothing and answers Repeated.
+    virtual Stored<KeyedDayAdd> addToDayOnce(std::int64_t userId, const std::string& day,
+                                             const DayUpload& upload, std::int64_t maxDaySteps,
+                                             const std::string& uploadKey, std::int64_t now) = 0;
     virtual Stored<std::optional<DayRecord>> getDay(std::int64_t userId, const std::string& day) = 0;
     virtual Stored<std::optional<std::string>> firstDay(std::int64_t userId) = 0;
     // Stored days in [fromDay, toDay], newest first.
@@ -148,7 +162,8 @@ public:
                                                     std::int64_t limit) = 0;
     virtual Stored<std::int64_t> countCoupons(const std::string& fromDate) = 0;
 
-    // Drops expired tokens so the token tables do not grow without bound.
+    // Drops expired tokens, and upload keys older than the days a late upload may reach, so those
+    // tables do not grow without bound.
     virtual Stored<bool> purgeExpired(std::int64_t now) = 0;
 };
 

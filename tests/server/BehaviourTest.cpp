@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <latch>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -414,6 +416,94 @@ TEST_F(Behaviour, UploadsAddUpWithinTheLocalDay) {
     ASSERT_EQ(page2["data"].size(), 1u);
     EXPECT_EQ(page2["data"][0]["steps"], 1500);
     EXPECT_EQ(call("GET", "v1/wristband?perPage=abc", {}, auth(t)).status, 400);
+}
+
+// The game names the phone's calendar day, which around midnight or across time zones is not the
+// service's today, and sends a key with each upload so that a retry after a lost reply counts once.
+TEST_F(Behaviour, UploadsNameTheirDayAndCountOncePerKey) {
+    const Tokens t = signupAndLogin("ana@example.com");
+    setServerTime(kLateEvening);  // 23:58 on 28 February, local
+    const auto post = [&](const std::string& body, const std::string& key = {}) {
+        Headers h = auth(t);
+        if (!key.empty()) h.emplace_back("upload-key", key);
+        return call("POST", "v1/wristband", body, h).status;
+    };
+    const auto day = [](int steps, const std::string& date) {
+        return R"({"steps":)" + std::to_string(steps) + R"(,"distance":0.5,"calories":1,"date":")" + date +
+               "\"}";
+    };
+    const struct {
+        const char* name;
+        std::string body;
+        std::string key;
+        long status;
+    } cases[] = {
+        {"yesterday by the phone's calendar", day(100, "2025-02-27"), "k-1", 200},
+        {"tomorrow: a phone east of the service", day(20, "2025-03-01"), "k-2", 200},
+        {"the same key again changes nothing", day(100, "2025-02-27"), "k-1", 200},
+        {"the same key naming another day changes nothing", day(100, "2025-02-28"), "k-1", 200},
+        {"thirty days back", day(3, "2025-01-29"), "k-3", 200},
+        {"thirty-one days back", day(3, "2025-01-28"), "k-4", 400},
+        {"two days ahead", day(3, "2025-03-02"), "k-5", 400},
+        {"no such date", day(3, "2025-02-30"), "k-6", 400},
+        {"date not a text", R"({"steps":3,"distance":0,"calories":0,"date":20250228})", "k-7", 400},
+        {"date in another form", day(3, "28/02/2025"), "k-8", 400},
+        {"key with a space", day(3, "2025-02-28"), "bad key", 400},
+        {"key too long", day(3, "2025-02-28"), std::string(129, 'a'), 400},
+        {"today without a date, keyed", R"({"steps":7,"distance":0,"calories":0})", "k-9", 200},
+        {"today without a date or key", R"({"steps":1,"distance":0,"calories":0})", "", 200},
+        {"without a key every upload counts", R"({"steps":1,"distance":0,"calories":0})", "", 200},
+    };
+    for (const auto& c : cases) EXPECT_EQ(post(c.body, c.key), c.status) << c.name;
+
+    setServerTime(kLateEvening + minutes(3));  // 00:01 on 1 March: the phone's "tomorrow" is today now
+    const auto list = json::parse(call("GET", "v1/wristband?perPage=40", {}, auth(t)).body);
+    std::map<std::string, int> steps;
+    for (const auto& d : list["data"]) steps[d["date"].get<std::string>()] = d["steps"].get<int>();
+    EXPECT_EQ(steps["2025-03-01"], 20);
+    EXPECT_EQ(steps["2025-02-28"], 9);
+    EXPECT_EQ(steps["2025-02-27"], 100);
+    EXPECT_EQ(steps["2025-01-29"], 3);
+    EXPECT_EQ(steps.count("2025-01-28"), 0u);
+
+    // A refused upload leaves its key free: once it fits, the same key is stored.
+    EXPECT_EQ(post(R"({"steps":-5,"distance":0,"calories":0})", "k-10"), 400);
+    EXPECT_EQ(post(R"({"steps":5,"distance":0,"calories":0})", "k-10"), 200);
+    EXPECT_EQ(today(t)["steps"], 25);
+
+    // Keys belong to one account: another account's upload with the same key counts for that account.
+    const Tokens other = signupAndLogin("bea@example.com");
+    EXPECT_EQ(call("POST", "v1/wristband", R"({"steps":4,"distance":0,"calories":0})",
+                   {{"auth", other.auth}, {"upload-key", "k-10"}})
+                  .status,
+              200);
+    EXPECT_EQ(today(other)["steps"], 4);
+    EXPECT_EQ(today(t)["steps"], 25);
+}
+
+// Retries racing each other (a reply lost on the way, the game sending again while the first still
+// runs) store the upload once.
+TEST_F(Behaviour, RacingUploadsWithOneKeyCountOnce) {
+    const Tokens t = signupAndLogin("ana@example.com");
+    constexpr int kSenders = 8;
+    std::latch start(kSenders);
+    std::vector<std::thread> senders;
+    std::atomic<int> ok{0};
+    for (int i = 0; i < kSenders; ++i) {
+        senders.emplace_back([&] {
+            HttpClient c(server_->baseUrl());
+            start.arrive_and_wait();
+            for (int n = 0; n < 5; ++n) {
+                const auto r =
+                    c.request("POST", "v1/wristband", R"({"steps":1000,"distance":1,"calories":2})",
+                              {{"auth", t.auth}, {"upload-key", "key-" + std::to_string(n)}});
+                if (r.status == 200) ++ok;
+            }
+        });
+    }
+    for (auto& s : senders) s.join();
+    EXPECT_EQ(ok, kSenders * 5);
+    EXPECT_EQ(today(t)["steps"], 5000);
 }
 
 TEST_F(Behaviour, RejectedUploadsStoreNothing) {

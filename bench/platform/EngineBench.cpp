@@ -19,8 +19,8 @@ void BM_FrameDispatch(benchmark::State& state) {
     for (auto _ : state) engine.Step();
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -40,8 +40,8 @@ void BM_RoutineResume(benchmark::State& state) {
     for (auto _ : state) engine.Step();
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_routine"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Arg(100000)->Unit(benchmark::kMillisecond);
 

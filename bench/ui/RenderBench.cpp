@@ -38,9 +38,9 @@ struct BusyFrame {
         }
         GameObject& canvas = UiBuilder::CreateCanvas(engine);
         for (int i = 0; i < 50; ++i) {
-            labels.push_back(&UiBuilder::CreateLabel(canvas.transform(), "Label " + std::to_string(i),
-                                                     "<b>Monedas</b> " + std::to_string(i * 37), 36, {360, 60},
-                                                     {-760.0f + (i % 5) * 380, -480.0f + (i / 5) * 100}));
+            labels.push_back(&UiBuilder::CreateLabel(
+                canvas.transform(), "Label " + std::to_string(i), "<b>Monedas</b> " + std::to_string(i * 37),
+                36, {360, 60}, {-760.0f + (i % 5) * 380, -480.0f + (i / 5) * 100}));
         }
         engine.Step();
     }

@@ -24,12 +24,14 @@ void LoginBehaviour::Start() {
     FindComponents();
     account = Account{};
     const paso::Ref<LoginBehaviour> self(this);
-    if (emailField) emailField->onEndEdit.AddListener([self](const std::string& t) {
-        if (self) self->ValidateEmail(t);
-    });
-    if (passwordField) passwordField->onEndEdit.AddListener([self](const std::string& t) {
-        if (self) self->ValidatePassword(t);
-    });
+    if (emailField)
+        emailField->onEndEdit.AddListener([self](const std::string& t) {
+            if (self) self->ValidateEmail(t);
+        });
+    if (passwordField)
+        passwordField->onEndEdit.AddListener([self](const std::string& t) {
+            if (self) self->ValidatePassword(t);
+        });
     if (loginButton) {
         loginButton->onClick.RemoveAllListeners();
         loginButton->onClick.AddListener([self] {
@@ -105,8 +107,11 @@ void LoginBehaviour::StartAuthentication() {
 
 paso::Routine LoginBehaviour::Login(std::string body, bool newAccount) {
     if (!componentsFound_) FindComponents();
-    HttpRequest request{HttpMethod::Post, envManager ? envManager->Address("users/login") : "users/login", {},
-                        std::move(body), "application/json"};
+    HttpRequest request{HttpMethod::Post,
+                        envManager ? envManager->Address("users/login") : "users/login",
+                        {},
+                        std::move(body),
+                        "application/json"};
     const HttpReply reply = co_await HttpClient::Send(engine(), std::move(request));
     if (!reply.Succeeded()) {
         Log::Error("Login failed: " + (reply.error.empty() ? std::to_string(reply.status) : reply.error));

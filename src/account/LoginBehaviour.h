@@ -37,7 +37,8 @@ public:
 
     static constexpr std::string_view kWrongDataText =
         "Parece que tus datos no son correctos. Verifica tu usuario y contraseña.";
-    static constexpr std::string_view kFailureText = "Ha ocurrido un problema. Intenta iniciar sección mas tarde.";
+    static constexpr std::string_view kFailureText =
+        "Ha ocurrido un problema. Intenta iniciar sección mas tarde.";
     // The tester account logs in as TEST_USER at this domain.
     static std::string_view TesterEmailDomain();
 

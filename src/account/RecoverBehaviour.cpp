@@ -18,9 +18,10 @@ void RecoverBehaviour::Start() {
     envManager = engine().FindObjectOfType<EnvManager>(true);
     account = Account{};
     const paso::Ref<RecoverBehaviour> self(this);
-    if (emailField) emailField->onEndEdit.AddListener([self](const std::string& t) {
-        if (self) self->ValidateEmail(t);
-    });
+    if (emailField)
+        emailField->onEndEdit.AddListener([self](const std::string& t) {
+            if (self) self->ValidateEmail(t);
+        });
     if (recoverPassword) {
         recoverPassword->onClick.RemoveAllListeners();
         recoverPassword->onClick.AddListener([self] {
@@ -57,11 +58,15 @@ void RecoverBehaviour::SendRequest() {
 }
 
 paso::Routine RecoverBehaviour::Forgot() {
-    HttpRequest request{HttpMethod::Post, envManager ? envManager->Address("users/reset") : "users/reset", {},
-                        paso::Json::Write(account), "application/json"};
+    HttpRequest request{HttpMethod::Post,
+                        envManager ? envManager->Address("users/reset") : "users/reset",
+                        {},
+                        paso::Json::Write(account),
+                        "application/json"};
     const HttpReply reply = co_await HttpClient::Send(engine(), std::move(request));
     if (!reply.Succeeded()) {
-        Log::Error("Password reset failed: " + (reply.error.empty() ? std::to_string(reply.status) : reply.error));
+        Log::Error("Password reset failed: " +
+                   (reply.error.empty() ? std::to_string(reply.status) : reply.error));
         OpenWarningSign(static_cast<int>(reply.status));
         co_return;
     }

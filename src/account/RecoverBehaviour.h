@@ -28,7 +28,8 @@ public:
         PASO_JSON_FIELDS(email)
     };
 
-    static constexpr std::string_view kWrongDataText = "Parece que tus datos no son correctos. Verifica tu usuario.";
+    static constexpr std::string_view kWrongDataText =
+        "Parece que tus datos no son correctos. Verifica tu usuario.";
     static constexpr std::string_view kFailureText = "Ha ocurrido un problema. Intenta mas tarde.";
 
     // Run when editing of the field ends.

@@ -32,7 +32,8 @@ void SigninBehaviour::Start() {
     playerDataController = engine().FindObjectOfType<PlayerDataController>(true);
     newAccount = SigninData{};
     const paso::Ref<SigninBehaviour> self(this);
-    const auto onEnd = [self](const paso::Ref<paso::InputField>& field, void (SigninBehaviour::*check)(const std::string&)) {
+    const auto onEnd = [self](const paso::Ref<paso::InputField>& field,
+                              void (SigninBehaviour::*check)(const std::string&)) {
         if (!field) return;
         field->onEndEdit.AddListener([self, check](const std::string& t) {
             if (self) ((*self).*check)(t);
@@ -125,7 +126,10 @@ paso::Routine SigninBehaviour::ValidateAccountData() {
 
 paso::Routine SigninBehaviour::CreateAccount() {
     std::string body = paso::Json::Write(newAccount);
-    HttpRequest request{HttpMethod::Post, envManager ? envManager->Address("users/signup") : "users/signup", {}, body,
+    HttpRequest request{HttpMethod::Post,
+                        envManager ? envManager->Address("users/signup") : "users/signup",
+                        {},
+                        body,
                         "application/json"};
     const HttpReply reply = co_await HttpClient::Send(engine(), std::move(request));
     if (!reply.Succeeded()) {
@@ -175,10 +179,10 @@ void SigninBehaviour::OpenNextPanel() {
 std::string SigninBehaviour::Inspect() const {
     paso::JsonWriter w;
     w.BeginObject();
-    for (const auto& [key, value] : {std::pair{"isNameCorrect", isNameCorrect}, std::pair{"isEmailCorrect", isEmailCorrect},
-                                     std::pair{"ispasswordCorrect", ispasswordCorrect},
-                                     std::pair{"isConfirmCorrect", isConfirmCorrect},
-                                     std::pair{"termsAreAccepted", termsAreAccepted}}) {
+    for (const auto& [key, value] :
+         {std::pair{"isNameCorrect", isNameCorrect}, std::pair{"isEmailCorrect", isEmailCorrect},
+          std::pair{"ispasswordCorrect", ispasswordCorrect}, std::pair{"isConfirmCorrect", isConfirmCorrect},
+          std::pair{"termsAreAccepted", termsAreAccepted}}) {
         w.Key(key);
         w.Bool(value);
     }

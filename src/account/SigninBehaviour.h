@@ -34,7 +34,8 @@ public:
         PASO_JSON_FIELDS(name, email, password)
     };
 
-    static constexpr std::string_view kFailureText = "Ha ocurrido un problema. Intenta crear tu cuenta mas tarde.";
+    static constexpr std::string_view kFailureText =
+        "Ha ocurrido un problema. Intenta crear tu cuenta mas tarde.";
 
     // Field checks, run when editing of the field ends.
     void ValidateName(const std::string& text);

@@ -35,7 +35,8 @@ constexpr int kSmallestWindow = 320;
 
 paso::AutomationHooks InputHooks(paso::Input& input, paso::Renderer& renderer) {
     paso::AutomationHooks hooks;
-    hooks.pointer = [&input, &renderer](paso::GameObject& target, paso::AutomationHooks::PointerAction action) {
+    hooks.pointer = [&input, &renderer](paso::GameObject& target,
+                                        paso::AutomationHooks::PointerAction action) {
         const auto box = renderer.ScreenRectOf(target);
         if (!box) return std::string("the object is not on screen");
         const paso::Vector2 at = box->center();
@@ -83,8 +84,9 @@ paso::AutomationHooks InputHooks(paso::Input& input, paso::Renderer& renderer) {
         return renderer.SaveScreenshot(file) ? std::string() : "cannot write " + file.string();
     };
     hooks.resize = [&renderer](int width, int height) {
-        return renderer.Resize(width, height) ? std::string() : "cannot resize to " + std::to_string(width) + "×" +
-                                                                    std::to_string(height);
+        return renderer.Resize(width, height)
+                   ? std::string()
+                   : "cannot resize to " + std::to_string(width) + "×" + std::to_string(height);
     };
     return hooks;
 }
@@ -135,7 +137,8 @@ bool GameApp::SetUp() {
         const paso::AutomationHooks hooks = InputHooks(input, *renderer_);
         std::unique_ptr<paso::AutomationServer> server;
         if (options_.automation == "stdio") {
-            server = paso::AutomationServer::Open(*engine_, paso::AutomationServer::Transport::Stdio, 0, hooks);
+            server =
+                paso::AutomationServer::Open(*engine_, paso::AutomationServer::Transport::Stdio, 0, hooks);
         } else {
             char* end = nullptr;
             const long port = std::strtol(options_.automation.c_str(), &end, 10);

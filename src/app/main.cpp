@@ -6,11 +6,15 @@ int main(int argc, char** argv) {
     paso::game::AppOptions options;
     CLI::App cli{"Paso a Paso: the game"};
     cli.add_flag("--headless", options.headless, "Run without a window, on the virtual clock");
-    cli.add_option("--data-dir", options.dataDir, "The private data folder (default: PASO_DATA_DIR or XDG data home)");
-    cli.add_option("--assets-dir", options.assetsDir, "The packaged assets folder (default: assets beside the game)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "The private data folder (default: PASO_DATA_DIR or XDG data home)");
+    cli.add_option("--assets-dir", options.assetsDir,
+                   "The packaged assets folder (default: assets beside the game)");
     cli.add_option("--scene", options.scene, "Start in this scene instead of the first one");
-    cli.add_option("--frames", options.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
-    cli.add_option("--automation", options.automation, "Automation port: stdio or a loopback TCP port (0 picks one)");
+    cli.add_option("--frames", options.frames, "Run this many frames, then quit")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--automation", options.automation,
+                   "Automation port: stdio or a loopback TCP port (0 picks one)");
     cli.add_option("--band-config", options.bandConfig,
                    "JSON file of what the simulated band reports; re-read when it changes");
     cli.add_option("--api", options.api, "Base address of the backend, ending with / (tools and tests)");

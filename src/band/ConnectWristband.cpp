@@ -25,7 +25,8 @@ const std::string* TextArgument(const std::vector<paso::JavaArgument>& args, std
 
 }  // namespace
 
-ConnectWristband::SearchResponseCallback::SearchResponseCallback() : JavaProxy(kSearchResponseCallbackInterface) {}
+ConnectWristband::SearchResponseCallback::SearchResponseCallback()
+    : JavaProxy(kSearchResponseCallbackInterface) {}
 
 void ConnectWristband::SearchResponseCallback::OnEvent(const std::string& status) {
     if (auto live = ConnectWristbandInstance()) live->currentStatus = status;
@@ -52,7 +53,8 @@ bool ConnectWristband::SearchResponseCallback::Invoke(std::string_view method,
     return false;
 }
 
-ConnectWristband::ConnectResponseCallback::ConnectResponseCallback() : JavaProxy(kConnectResponseCallbackInterface) {}
+ConnectWristband::ConnectResponseCallback::ConnectResponseCallback()
+    : JavaProxy(kConnectResponseCallbackInterface) {}
 
 void ConnectWristband::ConnectResponseCallback::OnEvent(const std::string& status) {
     if (auto live = ConnectWristbandInstance()) live->currentStatus = status;
@@ -142,10 +144,12 @@ void ConnectWristband::SetSearchCallback() {
 
 void ConnectWristband::StartScan() {
     if (!bandConnection) return;
-    const std::string stored = playerDataController ? playerDataController->GetUserWristBandMac() : std::string();
+    const std::string stored =
+        playerDataController ? playerDataController->GetUserWristBandMac() : std::string();
     if (!stored.empty()) {
-        bandConnection->Call("ConnectDevice",
-                             {stored, std::shared_ptr<paso::JavaProxy>(std::make_shared<ConnectResponseCallback>())});
+        bandConnection->Call(
+            "ConnectDevice",
+            {stored, std::shared_ptr<paso::JavaProxy>(std::make_shared<ConnectResponseCallback>())});
     } else {
         bandConnection->Call("ScanDevice", {});
     }
@@ -182,12 +186,15 @@ void ConnectWristband::ConnectDevice(paso::Ref<paso::Button> button, const std::
         button->SetInteractable(false);
     }
     if (bandConnection) {
-        bandConnection->Call("ConnectDevice",
-                             {address, std::shared_ptr<paso::JavaProxy>(std::make_shared<ConnectResponseCallback>())});
+        bandConnection->Call(
+            "ConnectDevice",
+            {address, std::shared_ptr<paso::JavaProxy>(std::make_shared<ConnectResponseCallback>())});
     }
 }
 
-void ConnectWristband::AddButtonToList(paso::Ref<paso::Button> button) { wristbandsButton.push_back(std::move(button)); }
+void ConnectWristband::AddButtonToList(paso::Ref<paso::Button> button) {
+    wristbandsButton.push_back(std::move(button));
+}
 
 void ConnectWristband::DisableWristbandsButton() {
     for (const auto& button : wristbandsButton) {
@@ -229,7 +236,8 @@ void ConnectWristband::Update() {
         if (bandFound) {
             bandFound = false;
             firstIndex = bandsShown_;
-            found.assign(wristbandsInfo.begin() + static_cast<std::ptrdiff_t>(bandsShown_), wristbandsInfo.end());
+            found.assign(wristbandsInfo.begin() + static_cast<std::ptrdiff_t>(bandsShown_),
+                         wristbandsInfo.end());
             bandsShown_ = wristbandsInfo.size();
         }
         linked = std::exchange(linkUp, false);

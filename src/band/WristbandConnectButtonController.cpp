@@ -9,7 +9,8 @@
 
 namespace paso::game {
 
-std::string WristbandConnectButtonController::ButtonLabel(const std::string& name, const std::string& macAddress) {
+std::string WristbandConnectButtonController::ButtonLabel(const std::string& name,
+                                                          const std::string& macAddress) {
     const std::string tail = macAddress.size() > 5 ? macAddress.substr(macAddress.size() - 5) : macAddress;
     return name + " -  M: " + tail;
 }
@@ -19,7 +20,8 @@ void WristbandConnectButtonController::Awake() {
     connectWristband = GetComponent<ConnectWristband>();
 }
 
-void WristbandConnectButtonController::CreateWristbandButton(const std::string& name, const std::string& macAddress,
+void WristbandConnectButtonController::CreateWristbandButton(const std::string& name,
+                                                             const std::string& macAddress,
                                                              int wristbandIndex) {
     if (!connectWristband || !content || !connectWristband->wristbandButton) {
         paso::Log::Error("WristbandConnectButtonController: no band button template or list content");
@@ -36,7 +38,8 @@ void WristbandConnectButtonController::CreateWristbandButton(const std::string& 
         const paso::Vector2 at = rect->anchoredPosition();
         rect->SetAnchoredPosition({at.x, at.y - height * static_cast<float>(wristbandIndex - 1)});
     }
-    if (paso::Text* label = made.GetComponentInChildren<paso::Text>(true)) label->text = ButtonLabel(name, macAddress);
+    if (paso::Text* label = made.GetComponentInChildren<paso::Text>(true))
+        label->text = ButtonLabel(name, macAddress);
     paso::Button* button = made.GetComponent<paso::Button>();
     if (!button) {
         paso::Log::Error("WristbandConnectButtonController: the band button template has no Button");

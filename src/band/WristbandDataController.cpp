@@ -35,7 +35,9 @@ struct DayListReply {
 // The band's civil date and time, held without a time zone.
 paso::DateTime CivilTime(const paso::JavaObject& record, const char* prefix) {
     using namespace std::chrono;
-    const auto field = [&](const char* name) { return record.GetInt(std::string(prefix) + name).value_or(0); };
+    const auto field = [&](const char* name) {
+        return record.GetInt(std::string(prefix) + name).value_or(0);
+    };
     const sys_days date{year{field("Year")} / month{static_cast<unsigned>(field("Month"))} /
                         day{static_cast<unsigned>(field("Day"))}};
     return paso::DateTime{date + hours{field("Hour")} + minutes{field("Minute")} + seconds{field("Second")}};
@@ -65,7 +67,7 @@ void WristbandDataController::ReadDataResponseCallback::OnCompleteSleepRead(cons
 }
 
 void WristbandDataController::ReadDataResponseCallback::OnCompleteOriginRead(const std::string& stage,
-                                                                              int dayIndex) {
+                                                                             int dayIndex) {
     auto live = WristbandDataControllerInstance();
     if (!live) return;
     Log::Info("DayI: " + std::to_string(dayIndex));
@@ -156,8 +158,9 @@ void WristbandDataController::SetNextReadStage(const std::string& currentStage) 
 void WristbandDataController::ReadSleepData() {
     std::lock_guard lock(handOverMutex_);
     if (!dayDataController) return;
-    dayDataController->Call("ReadSleepSingleDay",
-                            {1, kReadMode, std::shared_ptr<paso::JavaProxy>(std::make_shared<ReadDataResponseCallback>())});
+    dayDataController->Call(
+        "ReadSleepSingleDay",
+        {1, kReadMode, std::shared_ptr<paso::JavaProxy>(std::make_shared<ReadDataResponseCallback>())});
 }
 
 void WristbandDataController::ReadOriginData() { ReadDay(0); }
@@ -251,11 +254,20 @@ void WristbandDataController::Update() {
     }
     // The routines take the lock themselves, and never across a wait.
     switch (work) {
-        case Work::None: break;
-        case Work::TodayCheck: StartRoutine(TodayCheck()); break;
-        case Work::DayList: StartRoutine(DayListRead()); break;
-        case Work::UploadFirst: StartRoutine(Upload(true)); break;
-        case Work::UploadLater: StartRoutine(Upload(false)); break;
+        case Work::None:
+            break;
+        case Work::TodayCheck:
+            StartRoutine(TodayCheck());
+            break;
+        case Work::DayList:
+            StartRoutine(DayListRead());
+            break;
+        case Work::UploadFirst:
+            StartRoutine(Upload(true));
+            break;
+        case Work::UploadLater:
+            StartRoutine(Upload(false));
+            break;
     }
 }
 

@@ -120,7 +120,8 @@ paso::Routine WristbandSearchBehaviour::DataWatch() {
     wristbandDataController = engine().FindObjectOfType<WristbandDataController>(true);
     SetTitle("Obteniendo datos de la pulsera.");
     for (;;) {
-        if (!wristbandDataController) wristbandDataController = engine().FindObjectOfType<WristbandDataController>(true);
+        if (!wristbandDataController)
+            wristbandDataController = engine().FindObjectOfType<WristbandDataController>(true);
         connectionStatus = wristbandDataController ? wristbandDataController->GetStatus() : std::string();
         if (connectionStatus == "Done") {
             SetTitle("Datos obtenidos.");

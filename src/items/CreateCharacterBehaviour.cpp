@@ -47,12 +47,14 @@ void CreateCharacterBehaviour::Start() {
             if (self) self->ChangeAvatarGender("Female");
         });
     }
-    if (nickNameField) nickNameField->onEndEdit.AddListener([self](const std::string& t) {
-        if (self) self->ValidateNickName(t);
-    });
-    if (ageField) ageField->onEndEdit.AddListener([self](const std::string& t) {
-        if (self) self->ValidateAge(t);
-    });
+    if (nickNameField)
+        nickNameField->onEndEdit.AddListener([self](const std::string& t) {
+            if (self) self->ValidateNickName(t);
+        });
+    if (ageField)
+        ageField->onEndEdit.AddListener([self](const std::string& t) {
+            if (self) self->ValidateAge(t);
+        });
 }
 
 void CreateCharacterBehaviour::ValidateNickName(const std::string& text) {

@@ -40,6 +40,8 @@ private:
 
 std::unique_ptr<Clock> Clock::Real() { return std::make_unique<RealClock>(); }
 
-std::unique_ptr<Clock> Clock::Virtual(double frameSeconds) { return std::make_unique<VirtualClock>(frameSeconds); }
+std::unique_ptr<Clock> Clock::Virtual(double frameSeconds) {
+    return std::make_unique<VirtualClock>(frameSeconds);
+}
 
 }  // namespace paso

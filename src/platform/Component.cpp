@@ -57,13 +57,15 @@ void Component::StopRoutine(RoutineHandle handle) { engine().routines().Stop(thi
 
 void Component::StopAllRoutines() { engine().routines().StopAll(this); }
 
-void Component::Invoke(float delay, std::function<void()> action) { engine().AddInvoke(*this, delay, std::move(action)); }
+void Component::Invoke(float delay, std::function<void()> action) {
+    engine().AddInvoke(*this, delay, std::move(action));
+}
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                      std::free);
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);

@@ -108,14 +108,17 @@ void Engine::MarkForDestroy(GameObject& object) {
 void Engine::Destroy(Component& component, float delay) {
     if (component.IsMarkedForDestroy()) return;
     if (delay > 0.0f) {
-        delayedDestroys_.push_back({Ref<Object>(component), nullptr, &component, time_.timeAsDouble() + delay});
+        delayedDestroys_.push_back(
+            {Ref<Object>(component), nullptr, &component, time_.timeAsDouble() + delay});
         return;
     }
     component.markedForDestroy_ = true;
     destroyComponents_.push_back(&component);
 }
 
-void Engine::DontDestroyOnLoad(GameObject& object) { object.transform().root()->gameObject().persistent_ = true; }
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root()->gameObject().persistent_ = true;
+}
 
 GameObject* Engine::Find(std::string_view nameOrPath, bool includeInactive) const {
     const size_t slash = nameOrPath.find('/');
@@ -125,7 +128,8 @@ GameObject* Engine::Find(std::string_view nameOrPath, bool includeInactive) cons
             GameObject& o = root->gameObject();
             if (o.name() != rootName || o.IsMarkedForDestroy()) continue;
             Transform* found = root->Find(nameOrPath.substr(slash + 1));
-            if (found && (includeInactive || found->gameObject().IsActiveForFinds())) return &found->gameObject();
+            if (found && (includeInactive || found->gameObject().IsActiveForFinds()))
+                return &found->gameObject();
         }
         return nullptr;
     }
@@ -151,7 +155,9 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
     return out;
 }
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
 
 bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
@@ -381,7 +387,9 @@ void Engine::ProcessDestroyQueue() {
         for (Component* c : single) {
             if (!dyingObjectSet.count(c->owner_)) c->owner_->RemoveComponent(*c);
         }
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return dyingObjectSet.count(o.get()) > 0; });
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+            return dyingObjectSet.count(o.get()) > 0;
+        });
     }
 }
 

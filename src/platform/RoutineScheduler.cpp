@@ -83,7 +83,8 @@ void RoutineScheduler::Compact() {
     if (!dirty_) return;
     dirty_ = false;
     // A routine still running (this pass was entered from inside it) is kept even when finished.
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) { return s->finished() && !s->running(); });
+    std::erase_if(routines_,
+                  [](const std::unique_ptr<RoutineState>& s) { return s->finished() && !s->running(); });
 }
 
 }  // namespace paso

@@ -52,13 +52,19 @@ void RoutineState::PushChild(std::coroutine_handle<> child) {
 bool RoutineState::Ready() const {
     const Time& t = scheduler_->time();
     switch (wait_) {
-        case WaitKind::NextFrame: return t.frameCount() > mark_;
-        case WaitKind::ScaledTime: return t.timeAsDouble() >= until_;
-        case WaitKind::Realtime: return t.unscaledTimeAsDouble() >= until_;
-        case WaitKind::FixedStep: return scheduler_->fixedStepCount() > mark_;
-        case WaitKind::Condition: return condition_ && condition_();
+        case WaitKind::NextFrame:
+            return t.frameCount() > mark_;
+        case WaitKind::ScaledTime:
+            return t.timeAsDouble() >= until_;
+        case WaitKind::Realtime:
+            return t.unscaledTimeAsDouble() >= until_;
+        case WaitKind::FixedStep:
+            return scheduler_->fixedStepCount() > mark_;
+        case WaitKind::Condition:
+            return condition_ && condition_();
         case WaitKind::Child:
-        case WaitKind::None: return false;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }

@@ -26,7 +26,8 @@ enum class WaitKind {
 // children that finish without waiting cannot grow the call stack.
 class RoutineState {
 public:
-    RoutineState(RoutineScheduler& scheduler, Component* owner, std::uint64_t id, std::coroutine_handle<> top);
+    RoutineState(RoutineScheduler& scheduler, Component* owner, std::uint64_t id,
+                 std::coroutine_handle<> top);
     ~RoutineState();
     RoutineState(const RoutineState&) = delete;
     RoutineState& operator=(const RoutineState&) = delete;

@@ -75,7 +75,8 @@ void AvatarProgressionHandler::SetButtonBehaviour() {
 void AvatarProgressionHandler::SetNextScene() {
     StopAllRoutines();
     if (!scenesController) {
-        Log::Error("AvatarProgressionHandler: no ScenesController in the scene; staying on the progress screen");
+        Log::Error(
+            "AvatarProgressionHandler: no ScenesController in the scene; staying on the progress screen");
         return;
     }
     scenesController->Load(kNextScene);
@@ -189,7 +190,8 @@ paso::Routine AvatarProgressionHandler::FillEnergy() {
         if (share < 1.0f || newEnergy <= static_cast<float>(slot + 1)) break;
         // The slot is complete: its icon lights up and the bar starts on the next one.
         SetText(energyText, "0 / 100");
-        if (slot < static_cast<std::int32_t>(slots.size()) && slots[slot]) slots[slot]->color = enabledSlotColor;
+        if (slot < static_cast<std::int32_t>(slots.size()) && slots[slot])
+            slots[slot]->color = enabledSlotColor;
         SetEnergyFill(1.0f);
         ++slot;
     }

@@ -24,8 +24,10 @@ constexpr float kBarWidth = 820.0f;
 
 Sprite Art(const std::string& file) { return Sprite{file}; }
 
-Text& AddLabel(Transform& parent, std::string name, std::string text, float size, Vector2 at, float width = 900) {
-    Text& label = UiBuilder::CreateLabel(parent, std::move(name), std::move(text), size, {width, size * 1.6f}, at);
+Text& AddLabel(Transform& parent, std::string name, std::string text, float size, Vector2 at,
+               float width = 900) {
+    Text& label =
+        UiBuilder::CreateLabel(parent, std::move(name), std::move(text), size, {width, size * 1.6f}, at);
     label.font = Text::kTitleFont;
     label.color = kInk;
     return label;
@@ -115,14 +117,22 @@ GameObject& AvatarProgressionPanel::CreateInfo(Transform& parent, GameObject* wr
     title.color = Color::White();
 
     GameObject& expPage = UiBuilder::CreateRect(p, "ExpPage", {1100, 440}, {0, 20});
-    UiBuilder::CreateImage(expPage.transform(), "Icon", Art("art/profile/info_exp.svg"), {240, 240}, {-380, 0});
-    AddLabel(expPage.transform(), "Text", "Cada paso y cada noche de buen sueño te dan experiencia. ¡Llena la barra y sube de rango!",
-             44, {140, 0}, 700).GetComponent<RectTransform>()->SetHeight(400);
+    UiBuilder::CreateImage(expPage.transform(), "Icon", Art("art/profile/info_exp.svg"), {240, 240},
+                           {-380, 0});
+    AddLabel(expPage.transform(), "Text",
+             "Cada paso y cada noche de buen sueño te dan experiencia. ¡Llena la barra y sube de rango!", 44,
+             {140, 0}, 700)
+        .GetComponent<RectTransform>()
+        ->SetHeight(400);
 
     GameObject& energyPage = UiBuilder::CreateRect(p, "EnergyPage", {1100, 440}, {0, 20});
-    UiBuilder::CreateImage(energyPage.transform(), "Icon", Art("art/profile/info_energy.svg"), {240, 240}, {-380, 0});
-    AddLabel(energyPage.transform(), "Text", "Caminar y dormir bien llenan tu energía. La necesitas para jugar los niveles.",
-             44, {140, 0}, 700).GetComponent<RectTransform>()->SetHeight(400);
+    UiBuilder::CreateImage(energyPage.transform(), "Icon", Art("art/profile/info_energy.svg"), {240, 240},
+                           {-380, 0});
+    AddLabel(energyPage.transform(), "Text",
+             "Caminar y dormir bien llenan tu energía. La necesitas para jugar los niveles.", 44, {140, 0},
+             700)
+        .GetComponent<RectTransform>()
+        ->SetHeight(400);
     energyPage.SetActive(false);
 
     paso::Button& next = AddContinueButton(p, {0, -330});

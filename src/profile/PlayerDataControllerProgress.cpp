@@ -33,8 +33,8 @@ float CountedSleepRating(double rating) {
 void PlayerDataController::CalculateAvatarValues() {
     ApplyRankRow();
     if (!playerRanks || !playerRanks->currentRank) {
-        Log::Error("PlayerDataController: no rank row for the rank key " + std::to_string(playerData->avatar.rank) +
-                   "; the day is kept and not converted");
+        Log::Error("PlayerDataController: no rank row for the rank key " +
+                   std::to_string(playerData->avatar.rank) + "; the day is kept and not converted");
         return;
     }
     const int rankKey = playerData->avatar.rank;
@@ -68,7 +68,8 @@ void PlayerDataController::CalculateAvatarValues() {
         // "S" has no next rank: the experience stops at its top.
         if (next) remaining = reached - X;
         // Nor does the remainder carried into "S" pass the top of "S".
-        if (next && !playerRanks->ranks.contains(rankKey + 2)) remaining = std::min(remaining, float(next->exp));
+        if (next && !playerRanks->ranks.contains(rankKey + 2))
+            remaining = std::min(remaining, float(next->exp));
     }
     const float newEnergy = E + energyGain < S ? E + energyGain : S;
     const bool rankUp = remaining > 0.0f;

@@ -48,8 +48,10 @@ Text& AddBody(Transform& parent, std::string name, std::string text, float size,
     return label;
 }
 
-InputField& AddField(Transform& parent, std::string name, std::string placeholder, Vector2 at, bool password = false) {
-    InputField& field = UiBuilder::CreateInputField(parent, std::move(name), std::move(placeholder), kFieldSize, at);
+InputField& AddField(Transform& parent, std::string name, std::string placeholder, Vector2 at,
+                     bool password = false) {
+    InputField& field =
+        UiBuilder::CreateInputField(parent, std::move(name), std::move(placeholder), kFieldSize, at);
     field.GetComponent<Image>()->sprite = Art("input_field.svg");
     field.textComponent->color = Kit::kInk;
     if (password) field.contentType = InputField::ContentType::Password;
@@ -88,7 +90,8 @@ Warning AddWarning(Transform& parent, std::string name, std::string text) {
 }
 
 // A pill button with a caption smaller than the main actions', for the longer texts of the forms.
-Button& AddTextButton(Transform& parent, std::string name, std::string caption, Vector2 at, float width = 560) {
+Button& AddTextButton(Transform& parent, std::string name, std::string caption, Vector2 at,
+                      float width = 560) {
     Button& button = UiBuilder::CreateButton(parent, std::move(name), std::move(caption), {width, 90}, at);
     button.GetComponent<Image>()->color = Color::FromBytes(255, 213, 79);
     Text* label = button.transform().Find("Text")->gameObject().GetComponent<Text>();
@@ -106,7 +109,8 @@ LoginBehaviour& AddLogin(Transform& canvas) {
     login.passwordField = AddField(card, "PasswordField", "Contraseña", {0, 60}, true);
     login.recoverPassword = AddTextButton(card, "RecoverButton", "¿Olvidaste tu contraseña?", {0, -70}, 760);
     login.loginButton = Kit::AddWideButton(card, "LoginButton", "Entrar", "button_wide.svg", {-260, -260});
-    login.createButton = Kit::AddWideButton(card, "CreateButton", "Crear cuenta", "button_wide_red.svg", {260, -260});
+    login.createButton =
+        Kit::AddWideButton(card, "CreateButton", "Crear cuenta", "button_wide_red.svg", {260, -260});
     const Warning warning = AddWarning(root.transform(), "WarningPanel", "");
     login.warningPanel = warning.root;
     login.warningText = warning.text;
@@ -127,7 +131,8 @@ SigninBehaviour& AddSignin(Transform& canvas, LoginBehaviour& login) {
     signin.emailHint = AddHint(card, "EmailHint", "Falta la @", {mark, 170});
     signin.passwordField = AddField(card, "PasswordField", "Contraseña", {x, 50}, true);
     signin.passwordHint = AddHint(card, "PasswordHint", "Al menos 8 caracteres", {mark, 50});
-    signin.confirmPasswordField = AddField(card, "ConfirmPasswordField", "Repite la contraseña", {x, -70}, true);
+    signin.confirmPasswordField =
+        AddField(card, "ConfirmPasswordField", "Repite la contraseña", {x, -70}, true);
     signin.confirmHint = AddHint(card, "ConfirmHint", "No es igual", {mark, -70});
 
     // The accept switch beside the button that opens the terms.
@@ -135,7 +140,8 @@ SigninBehaviour& AddSignin(Transform& canvas, LoginBehaviour& login) {
     Image& off = accept.AddComponent<Image>();
     off.sprite = ShellArt("switch_off.svg");
     auto& toggle = accept.AddComponent<paso::Toggle>();
-    Image& on = UiBuilder::CreateImage(accept.transform(), "Checkmark", ShellArt("switch_on.svg"), {110, 110});
+    Image& on =
+        UiBuilder::CreateImage(accept.transform(), "Checkmark", ShellArt("switch_on.svg"), {110, 110});
     on.raycastTarget = false;
     toggle.graphic = on;
     const paso::Ref<SigninBehaviour> self(signin);
@@ -144,8 +150,10 @@ SigninBehaviour& AddSignin(Transform& canvas, LoginBehaviour& login) {
     });
     signin.termsAndConditionsButton = AddTextButton(card, "TermsButton", "Acepto los términos", {60, -200});
 
-    signin.createAccountButton = Kit::AddWideButton(card, "CreateAccountButton", "Crear", "button_wide.svg", {-260, -375});
-    signin.haveAccountButton = Kit::AddWideButton(card, "HaveAccountButton", "Tengo cuenta", "button_wide_red.svg", {260, -375});
+    signin.createAccountButton =
+        Kit::AddWideButton(card, "CreateAccountButton", "Crear", "button_wide.svg", {-260, -375});
+    signin.haveAccountButton =
+        Kit::AddWideButton(card, "HaveAccountButton", "Tengo cuenta", "button_wide_red.svg", {260, -375});
 
     Transform& terms = AddPanel(root.transform(), "TermsPanel", "Términos y condiciones", {1300, 900});
     AddBody(terms, "Text",
@@ -162,8 +170,8 @@ SigninBehaviour& AddSignin(Transform& canvas, LoginBehaviour& login) {
         if (self && self->termsPanel) self->termsPanel->SetActive(false);
     });
 
-    const Warning conditions =
-        AddWarning(root.transform(), "WarningConditionsPanel", "Para crear tu cuenta acepta los términos y condiciones.");
+    const Warning conditions = AddWarning(root.transform(), "WarningConditionsPanel",
+                                          "Para crear tu cuenta acepta los términos y condiciones.");
     signin.warningConditionsPanel = conditions.root;
     const paso::Ref<GameObject> conditionsRoot(conditions.root);
     conditions.button->onClick.AddListener([conditionsRoot] {
@@ -177,7 +185,8 @@ SigninBehaviour& AddSignin(Transform& canvas, LoginBehaviour& login) {
     // A child of the sign-up panel: the automatic login runs as the panel's routine until "Seguir".
     Transform& success = AddPanel(root.transform(), "SeccessfulPanel", "¡Cuenta creada!", {1000, 620});
     AddBody(success, "Text", "Ahora crea a tu personaje.", 52, {820, 200}, {0, 30});
-    signin.continueButton = Kit::AddWideButton(success, "ContinueButton", "Seguir", "button_wide.svg", {0, -200});
+    signin.continueButton =
+        Kit::AddWideButton(success, "ContinueButton", "Seguir", "button_wide.svg", {0, -200});
     signin.SeccessfulPanel = success.parent()->gameObject();
     return signin;
 }
@@ -189,15 +198,18 @@ RecoverBehaviour& AddRecover(Transform& canvas) {
     recover.recoverPanel = root;
     AddBody(card, "Text", "Te enviaremos un correo para cambiarla.", 48, {1100, 100}, {0, 200});
     recover.emailField = AddField(card, "EmailField", "Correo electrónico", {0, 60});
-    recover.recoverPassword = Kit::AddWideButton(card, "RecoverButton", "Enviar", "button_wide.svg", {-260, -200});
-    recover.loginButton = Kit::AddWideButton(card, "LoginButton", "Volver", "button_wide_red.svg", {260, -200});
+    recover.recoverPassword =
+        Kit::AddWideButton(card, "RecoverButton", "Enviar", "button_wide.svg", {-260, -200});
+    recover.loginButton =
+        Kit::AddWideButton(card, "LoginButton", "Volver", "button_wide_red.svg", {260, -200});
     const Warning warning = AddWarning(root.transform(), "WarningPanel", "");
     recover.warningPanel = warning.root;
     recover.warningText = warning.text;
     recover.warningButton = warning.button;
     Transform& success = AddPanel(root.transform(), "SeccessPanel", "¡Listo!", {1000, 620});
     AddBody(success, "Text", "Revisa tu correo.", 52, {820, 200}, {0, 30});
-    recover.continueButton = Kit::AddWideButton(success, "ContinueButton", "Seguir", "button_wide.svg", {0, -200});
+    recover.continueButton =
+        Kit::AddWideButton(success, "ContinueButton", "Seguir", "button_wide.svg", {0, -200});
     recover.SeccessPanel = success.parent()->gameObject();
     return recover;
 }
@@ -215,7 +227,8 @@ CreateCharacterBehaviour& AddCharacter(Transform& canvas) {
     character.NameHint = AddHint(card, "NameHint", "", {640, 180});
     character.ageField = AddField(card, "AgeField", "Tu edad", {230, 40});
     character.AgeHint = AddHint(card, "AgeHint", "", {640, 40});
-    for (HintHandler* hint : {character.NameHint.Get(), character.AgeHint.Get()}) hint->gameObject().SetActive(false);
+    for (HintHandler* hint : {character.NameHint.Get(), character.AgeHint.Get()})
+        hint->gameObject().SetActive(false);
     character.createCharacterButton =
         Kit::AddWideButton(card, "CreateCharacterButton", "¡Listo!", "button_wide.svg", {230, -330});
     return character;
@@ -238,7 +251,8 @@ TestResultBehaviour& AddResult(Transform& canvas, GameObject& afterResult) {
 
 }  // namespace
 
-void AccountScreens::Create(Transform& canvas, GameObject& check, GameObject& wristbandPanel, GameObject& afterResult) {
+void AccountScreens::Create(Transform& canvas, GameObject& check, GameObject& wristbandPanel,
+                            GameObject& afterResult) {
     LoginBehaviour& login = AddLogin(canvas);
     SigninBehaviour& signin = AddSignin(canvas, login);
     RecoverBehaviour& recover = AddRecover(canvas);

@@ -37,7 +37,8 @@ constexpr const char* kGameName = "Paso a Paso";
 void BuildDemo(paso::Engine& engine) { engine.CreateObject("Counter").AddComponent<DemoCounter>(); }
 
 Text& AddCaption(paso::Transform& parent, std::string name, std::string text, float size, paso::Vector2 at) {
-    Text& label = UiBuilder::CreateLabel(parent, std::move(name), std::move(text), size, {1600, size * 1.5f}, at);
+    Text& label =
+        UiBuilder::CreateLabel(parent, std::move(name), std::move(text), size, {1600, size * 1.5f}, at);
     label.font = Text::kTitleFont;
     label.color = Kit::kInk;
     return label;
@@ -51,7 +52,8 @@ void BuildStartScreen(paso::Engine& engine) {
     // Shown while the account is checked.
     GameObject& check = UiBuilder::CreateStretched(canvas.transform(), "AccountValidation");
     Kit::AddTitle(check.transform(), "Title", kGameName, 150, {0, 180});
-    UiBuilder::CreateImage(check.transform(), "Loading", paso::Sprite{"art/shell/loading.svg"}, {140, 140}, {0, -120});
+    UiBuilder::CreateImage(check.transform(), "Loading", paso::Sprite{"art/shell/loading.svg"}, {140, 140},
+                           {0, -120});
     AddCaption(check.transform(), "LoadingText", "Cargando…", 56, {0, -250});
     GameObject& progress = AvatarProgressionPanel::Create(canvas.transform());
     GameObject& wristband = WristbandScreen::Create(canvas.transform(), progress);
@@ -68,9 +70,10 @@ void BuildTitleScreen(paso::Engine& engine) {
     Kit::AddTitle(screen, "Title", kGameName, 170, {0, 250});
     AddCaption(screen, "Subtitle", "¡Camina, duerme bien y juega!", 60, {0, 110}).color = Color::White();
 
-    paso::Image& badge =
-        UiBuilder::CreateImage(screen, "PlayBadge", paso::Sprite{"art/shell/button_round.svg"}, {300, 300}, {0, -130});
-    UiBuilder::CreateImage(badge.transform(), "Icon", paso::Sprite{"art/shell/icon_play.svg"}, {150, 150}, {12, 6})
+    paso::Image& badge = UiBuilder::CreateImage(
+        screen, "PlayBadge", paso::Sprite{"art/shell/button_round.svg"}, {300, 300}, {0, -130});
+    UiBuilder::CreateImage(badge.transform(), "Icon", paso::Sprite{"art/shell/icon_play.svg"}, {150, 150},
+                           {12, 6})
         .raycastTarget = false;
     auto& title = badge.gameObject().AddComponent<TittleScreenBehaviour>();
     AddCaption(screen, "TapToPlay", "Toca para jugar", 64, {0, -350}).color = Color::White();
@@ -96,7 +99,8 @@ void BuildHomeScreen(paso::Engine& engine) {
     Kit::AddBackground(canvas.transform(), "home_background.svg");
     Kit::AddHomeTopBar(canvas.transform());
     Kit::AddTitle(canvas.transform(), "Title", "¡Hola!", 130, {0, 230});
-    paso::Button& play = Kit::AddWideButton(canvas.transform(), "PlayButton", "¡A jugar!", "button_wide.svg", {0, 20});
+    paso::Button& play =
+        Kit::AddWideButton(canvas.transform(), "PlayButton", "¡A jugar!", "button_wide.svg", {0, 20});
     Kit::BindSceneLoad(play, ScenesController::kRoadmapScreen);
     paso::Button& museum =
         Kit::AddWideButton(canvas.transform(), "MuseumButton", "Museo", "button_wide_red.svg", {0, -180});
@@ -130,7 +134,7 @@ void BuildMuseumScreen(paso::Engine& engine) {
 }
 
 GameObject& AddWorldSprite(paso::Engine& engine, std::string name, std::string art, float pixelsPerUnit,
-                    paso::Vector3 at, int order) {
+                           paso::Vector3 at, int order) {
     GameObject& o = engine.CreateObject(std::move(name));
     o.transform().SetPosition(at);
     auto& sprite = o.AddComponent<paso::SpriteRenderer>();

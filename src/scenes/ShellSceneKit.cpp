@@ -63,7 +63,8 @@ paso::Slider& AddSettingsRow(Transform& panel, std::string name, std::string cap
     label.font = Text::kTitleFont;
     label.color = ShellSceneKit::kInk;
     label.alignment = paso::TextAnchor::MiddleLeft;
-    paso::Slider& slider = UiBuilder::CreateSlider(panel, std::move(name), {width, 56}, {130 + (width - 480) / 2, y});
+    paso::Slider& slider =
+        UiBuilder::CreateSlider(panel, std::move(name), {width, 56}, {130 + (width - 480) / 2, y});
     GameObject& slot = slider.gameObject();
     slot.transform().Find("Background")->gameObject().GetComponent<Image>()->sprite = Art("slider_track.svg");
     slot.transform().Find("Background")->gameObject().GetComponent<Image>()->color = Color::White();
@@ -84,24 +85,37 @@ std::shared_ptr<const paso::AnimatorController> PopUpAnimation() {
         auto c = std::make_shared<C>();
         c->parameters.push_back({PopUpSettings::kHideTrigger, C::ParameterType::Trigger, 0.0f});
         const auto scale = [](std::vector<C::Keyframe> keys) {
-            return std::vector<C::Track>{{"Panel", C::Property::ScaleX, keys}, {"Panel", C::Property::ScaleY, keys}};
+            return std::vector<C::Track>{{"Panel", C::Property::ScaleX, keys},
+                                         {"Panel", C::Property::ScaleY, keys}};
         };
         C::Layer layer;
         layer.name = "Base";
         layer.defaultState = PopUpSettings::kShowState;
-        layer.states.push_back({PopUpSettings::kShowState, 0.2f, false, 1.0f,
-                                scale({{0.0f, 0.7f}, {0.14f, 1.05f}, {0.2f, 1.0f}}), {}});
-        layer.states.push_back({"Hiding", 0.15f, false, 1.0f, scale({{0.0f, 1.0f}, {0.15f, 0.6f}}),
+        layer.states.push_back({PopUpSettings::kShowState,
+                                0.2f,
+                                false,
+                                1.0f,
+                                scale({{0.0f, 0.7f}, {0.14f, 1.05f}, {0.2f, 1.0f}}),
+                                {}});
+        layer.states.push_back({"Hiding",
+                                0.15f,
+                                false,
+                                1.0f,
+                                scale({{0.0f, 1.0f}, {0.15f, 0.6f}}),
                                 {{1.0f, PopUpSettings::kHiddenEvent}}});
-        layer.transitions.push_back(
-            {PopUpSettings::kShowState, "Hiding", {{PopUpSettings::kHideTrigger, C::ConditionMode::If, 0.0f}}, {}});
+        layer.transitions.push_back({PopUpSettings::kShowState,
+                                     "Hiding",
+                                     {{PopUpSettings::kHideTrigger, C::ConditionMode::If, 0.0f}},
+                                     {}});
         c->layers.push_back(std::move(layer));
         return std::shared_ptr<const C>(c);
     }();
     return controller;
 }
 
-void AddPopUpAnimation(GameObject& popUp) { popUp.AddComponent<paso::Animator>().SetController(PopUpAnimation()); }
+void AddPopUpAnimation(GameObject& popUp) {
+    popUp.AddComponent<paso::Animator>().SetController(PopUpAnimation());
+}
 
 }  // namespace
 
@@ -154,8 +168,8 @@ Text& ShellSceneKit::AddTitle(Transform& parent, std::string name, std::string t
                                           {position.x + 6, position.y - 8});
     shadow.font = Text::kTitleFont;
     shadow.color = Color{0.1f, 0.1f, 0.3f, 0.35f};
-    Text& title = UiBuilder::CreateLabel(parent, std::move(name), std::move(text), fontSize, {1700, fontSize * 1.6f},
-                                         position);
+    Text& title = UiBuilder::CreateLabel(parent, std::move(name), std::move(text), fontSize,
+                                         {1700, fontSize * 1.6f}, position);
     title.font = Text::kTitleFont;
     title.color = Color::White();
     return title;
@@ -173,8 +187,8 @@ Button& ShellSceneKit::AddRoundButton(Transform& parent, std::string name, std::
     return button;
 }
 
-Button& ShellSceneKit::AddWideButton(Transform& parent, std::string name, std::string label, std::string sprite,
-                                     Vector2 position) {
+Button& ShellSceneKit::AddWideButton(Transform& parent, std::string name, std::string label,
+                                     std::string sprite, Vector2 position) {
     GameObject& o = UiBuilder::CreateRect(parent, std::move(name), {480, 150}, position);
     auto& image = o.AddComponent<Image>();
     image.sprite = Art(sprite);
@@ -241,8 +255,10 @@ PopUpPause& ShellSceneKit::AddPausePopUp(Transform& canvas, MainCanvasController
     auto& popUp = root.AddComponent<PopUpPause>();
     Image& panel = UiBuilder::CreateImage(root.transform(), "Panel", Art("panel.svg"), {900, 680}, {0, 0});
     AddTitle(panel.transform(), "Title", "Pausa", 76, {0, 265});
-    popUp.resumeButton = AddWideButton(panel.transform(), "ResumeButton", "Seguir", "button_wide.svg", {0, 40});
-    popUp.quitButton = AddWideButton(panel.transform(), "QuitButton", "Salir", "button_wide_red.svg", {0, -160});
+    popUp.resumeButton =
+        AddWideButton(panel.transform(), "ResumeButton", "Seguir", "button_wide.svg", {0, 40});
+    popUp.quitButton =
+        AddWideButton(panel.transform(), "QuitButton", "Salir", "button_wide_red.svg", {0, -160});
     const paso::Ref<MainCanvasController> bar(topBar);
     popUp.resumeButton->onClick.AddListener([bar] {
         if (bar) bar->OnResume();
@@ -261,9 +277,12 @@ MainCanvasController& ShellSceneKit::AddGameTopBar(Transform& canvas, TopBarButt
     controller.coins = AddCounter(bar.transform(), "Coins", "icon_coin.svg", {200, -10});
     controller.gems = AddCounter(bar.transform(), "Gems", "icon_gem.svg", {540, -10});
     const Vector2 corner{1.0f, 0.5f};
-    controller.settingsButton = AddRoundButton(bar.transform(), "SettingsButton", "icon_settings.svg", 130, {-110, -10}, corner);
-    controller.homeButton = AddRoundButton(bar.transform(), "HomeButton", "icon_home.svg", 130, {-110, -10}, corner);
-    controller.pauseButton = AddRoundButton(bar.transform(), "PauseButton", "icon_pause.svg", 130, {-110, -10}, corner);
+    controller.settingsButton =
+        AddRoundButton(bar.transform(), "SettingsButton", "icon_settings.svg", 130, {-110, -10}, corner);
+    controller.homeButton =
+        AddRoundButton(bar.transform(), "HomeButton", "icon_home.svg", 130, {-110, -10}, corner);
+    controller.pauseButton =
+        AddRoundButton(bar.transform(), "PauseButton", "icon_pause.svg", 130, {-110, -10}, corner);
     controller.isSettingsButtonActive = shown == TopBarButton::Settings;
     controller.isHomeButtonActive = shown == TopBarButton::Home;
     controller.isPauseButtonActive = shown == TopBarButton::Pause;
@@ -276,8 +295,8 @@ HomeCanvasController& ShellSceneKit::AddHomeTopBar(Transform& canvas) {
     auto& controller = bar.AddComponent<HomeCanvasController>();
     controller.coins = AddCounter(bar.transform(), "Coins", "icon_coin.svg", {200, -10});
     controller.gems = AddCounter(bar.transform(), "Gems", "icon_gem.svg", {540, -10});
-    controller.settingsButton =
-        AddRoundButton(bar.transform(), "SettingsButton", "icon_settings.svg", 130, {-110, -10}, {1.0f, 0.5f});
+    controller.settingsButton = AddRoundButton(bar.transform(), "SettingsButton", "icon_settings.svg", 130,
+                                               {-110, -10}, {1.0f, 0.5f});
     return controller;
 }
 

@@ -45,8 +45,9 @@ public:
     static paso::Text& AddTitle(paso::Transform& parent, std::string name, std::string text, float fontSize,
                                 paso::Vector2 position);
     // A round orange button with a white icon child named "Icon".
-    static paso::Button& AddRoundButton(paso::Transform& parent, std::string name, std::string icon, float size,
-                                        paso::Vector2 position, paso::Vector2 anchor = {0.5f, 0.5f});
+    static paso::Button& AddRoundButton(paso::Transform& parent, std::string name, std::string icon,
+                                        float size, paso::Vector2 position,
+                                        paso::Vector2 anchor = {0.5f, 0.5f});
     // A wide pill button with a label child named "Text".
     static paso::Button& AddWideButton(paso::Transform& parent, std::string name, std::string label,
                                        std::string sprite, paso::Vector2 position);

@@ -101,8 +101,10 @@ GameObject& WristbandScreen::Create(Transform& canvas, GameObject& progressionPa
     bluetooth.gameObject().SetActive(true);
     AddPicture(bluetooth, "Phone", "phone.svg", {200, 350}, {-480, 20});
     AddPicture(bluetooth, "Bluetooth", "bluetooth.svg", {180, 180}, {-330, 130});
-    AddBody(bluetooth, "Text", "Enciende el Bluetooth de tu teléfono y ten tu pulsera cerca.", {720, 320}, {230, 40});
-    Button& bluetoothButton = Kit::AddWideButton(bluetooth, "BluetoothButton", "Listo", "button_wide.svg", {0, -290});
+    AddBody(bluetooth, "Text", "Enciende el Bluetooth de tu teléfono y ten tu pulsera cerca.", {720, 320},
+            {230, 40});
+    Button& bluetoothButton =
+        Kit::AddWideButton(bluetooth, "BluetoothButton", "Listo", "button_wide.svg", {0, -290});
 
     Transform& info = AddCard(screen, "WristbandInfoPanel");
     AddPicture(info, "Band", "band.svg", {240, 315}, {-440, 20});
@@ -110,7 +112,8 @@ GameObject& WristbandScreen::Create(Transform& canvas, GameObject& progressionPa
             "Tu ZR es la pulsera morada con pantalla verde. En la lista, tras la M, verás las últimas letras "
             "de su código: son las mismas que trae su caja.",
             {820, 380}, {170, 30});
-    Button& infoButton = Kit::AddWideButton(info, "WristbandInfoButton", "Buscar", "button_wide.svg", {0, -290});
+    Button& infoButton =
+        Kit::AddWideButton(info, "WristbandInfoButton", "Buscar", "button_wide.svg", {0, -290});
 
     Transform& list = AddCard(screen, "WristbandsPanel");
     GameObject& content = AddBandList(list);
@@ -123,7 +126,8 @@ GameObject& WristbandScreen::Create(Transform& canvas, GameObject& progressionPa
     AddBody(connecting, "Text", "Mantén la pulsera cerca del teléfono.", {1100, 90}, {0, -300}).fontSize = 48;
 
     // Above the cards, in their frame's top band; the screen's component sets its text.
-    Text& title = UiBuilder::CreateLabel(screen, "Title", "Activa el Bluetooth", 68, {1380, 110}, {0, kTitleY});
+    Text& title =
+        UiBuilder::CreateLabel(screen, "Title", "Activa el Bluetooth", 68, {1380, 110}, {0, kTitleY});
     title.font = Text::kTitleFont;
     title.color = Color::White();
     title.wrap = false;

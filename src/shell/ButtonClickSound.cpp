@@ -10,7 +10,8 @@ namespace paso::game {
 void ButtonClickSound::OnPointerClick(const paso::PointerEventData&) {
     auto* audio = engine().GetSystem<paso::AudioSystem>();
     if (!audio) return;
-    audio->PlayClipAtPoint(clip, transform().position(), paso::SettingsStore::GetFloat(MusicControl::kSoundVol, 1.0f));
+    audio->PlayClipAtPoint(clip, transform().position(),
+                           paso::SettingsStore::GetFloat(MusicControl::kSoundVol, 1.0f));
 }
 
 }  // namespace paso::game

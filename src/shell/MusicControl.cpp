@@ -13,7 +13,8 @@ void MusicControl::Awake() {
 }
 
 void MusicControl::SetLevel(float sliderValue) {
-    if (mixer) mixer->SetFloat(paso::AudioMixer::kMusicVolume, paso::AudioMixer::LinearToDecibels(sliderValue));
+    if (mixer)
+        mixer->SetFloat(paso::AudioMixer::kMusicVolume, paso::AudioMixer::LinearToDecibels(sliderValue));
 }
 
 void MusicControl::SetSounds(float sliderValue) { paso::SettingsStore::SetFloat(kSoundVol, sliderValue); }

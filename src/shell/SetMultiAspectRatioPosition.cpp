@@ -9,7 +9,8 @@ void SetMultiAspectRatioPosition::Start() {
     paso::Camera* camera = paso::Camera::Main(engine());
     if (!camera || widthReference == 0.0f) return;
     const float x = transform().localPosition().x;
-    transform().SetLocalPosition({x * camera->aspect() * camera->orthographicSize / widthReference, 0.0f, 0.0f});
+    transform().SetLocalPosition(
+        {x * camera->aspect() * camera->orthographicSize / widthReference, 0.0f, 0.0f});
 }
 
 }  // namespace paso::game

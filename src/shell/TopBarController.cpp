@@ -16,7 +16,8 @@ void TopBarController::SetSettingsValues() {
     if (!profile) return;
     if (paso::Slider* s = musicSlider.Get()) s->SetValue(profile->GetConfigurationMusicVolume());
     if (paso::Slider* s = soundSlider.Get()) s->SetValue(profile->GetConfigurationSoundVolume());
-    if (paso::Slider* s = notificationsSlider.Get()) s->SetValue(profile->GetConfigurationNotifications() ? 1.0f : 0.0f);
+    if (paso::Slider* s = notificationsSlider.Get())
+        s->SetValue(profile->GetConfigurationNotifications() ? 1.0f : 0.0f);
 }
 
 void TopBarController::UpdateSettingsValues() {
@@ -24,7 +25,8 @@ void TopBarController::UpdateSettingsValues() {
     if (!profile) return;
     if (paso::Slider* s = musicSlider.Get()) profile->UpdateConfigurationMusicVolume(s->value());
     if (paso::Slider* s = soundSlider.Get()) profile->UpdateConfigurationSoundVolume(s->value());
-    if (paso::Slider* s = notificationsSlider.Get()) profile->UpdateConfigurationNotifications(s->value() >= 1.0f);
+    if (paso::Slider* s = notificationsSlider.Get())
+        profile->UpdateConfigurationNotifications(s->value() >= 1.0f);
     profile->SavePlayerData();
 }
 

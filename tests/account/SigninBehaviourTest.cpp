@@ -25,7 +25,8 @@ TEST(SigninBehaviourTest, ProfileGoneDuringTheWaitEndsTheSignUp) {
         SigninBehaviour& signin = engine.CreateObject("signin").AddComponent<SigninBehaviour>();
         engine.Step();
         ASSERT_TRUE(signin.playerDataController);
-        signin.isNameCorrect = signin.isEmailCorrect = signin.ispasswordCorrect = signin.isConfirmCorrect = true;
+        signin.isNameCorrect = signin.isEmailCorrect = signin.ispasswordCorrect = signin.isConfirmCorrect =
+            true;
         signin.termsAreAccepted = true;
 
         const std::size_t mark = paso::Log::Mark();

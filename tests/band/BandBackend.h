@@ -35,7 +35,8 @@ public:
     std::string SignUp(const std::string& email) {
         const std::string body = R"({"name":"Ana","email":")" + email + R"(","password":"secret123"})";
         EXPECT_EQ(Call("POST", "v1/users/signup", body).status, 200);
-        const auto login = Call("POST", "v1/users/login", R"({"email":")" + email + R"(","password":"secret123"})");
+        const auto login =
+            Call("POST", "v1/users/login", R"({"email":")" + email + R"(","password":"secret123"})");
         EXPECT_EQ(login.status, 200) << login.body;
         auth_ = login.header("auth");
         return auth_;
@@ -44,8 +45,9 @@ public:
     // Uploads a day `daysAgo` days before today, with the server's clock moved back for the upload.
     void Upload(int daysAgo, std::int32_t steps, double distance, double calories) {
         SetClockOffset(-86400 * static_cast<std::int64_t>(daysAgo));
-        const std::string body = R"({"steps":)" + std::to_string(steps) + R"(,"distance":)" + std::to_string(distance) +
-                                 R"(,"calories":)" + std::to_string(calories) + "}";
+        const std::string body = R"({"steps":)" + std::to_string(steps) + R"(,"distance":)" +
+                                 std::to_string(distance) + R"(,"calories":)" + std::to_string(calories) +
+                                 "}";
         const auto reply = Call("POST", "v1/wristband", body);
         EXPECT_EQ(reply.status, 200) << reply.body;
         SetClockOffset(0);

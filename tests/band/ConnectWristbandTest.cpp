@@ -24,7 +24,8 @@ paso::Template BandButton() {
     return paso::Template{"BandButton", [](paso::GameObject& root) {
                               root.AddComponent<paso::RectTransform>().SetSize({400.0f, kButtonHeight});
                               root.AddComponent<paso::Button>();
-                              paso::GameObject& label = root.engine().CreateObject("Label", &root.transform());
+                              paso::GameObject& label =
+                                  root.engine().CreateObject("Label", &root.transform());
                               label.AddComponent<paso::RectTransform>();
                               label.AddComponent<paso::Text>();
                           }};
@@ -92,7 +93,8 @@ TEST_F(ConnectWristbandTest, AStoredAddressSkipsTheScanAndLeavesTheProfileAlone)
     EXPECT_TRUE(Buttons().empty());
     EXPECT_EQ(scene->profile->GetUserAccountStatus(), status);
     EXPECT_EQ(paso::Files::ReadAll(paso::Files::DataFolder() / "PlayerData.json"), saved);
-    ASSERT_TRUE(scene->StepUntil([&] { return connect->GetComponent<WristbandDataController>() != nullptr; }));
+    ASSERT_TRUE(
+        scene->StepUntil([&] { return connect->GetComponent<WristbandDataController>() != nullptr; }));
 }
 
 TEST_F(ConnectWristbandTest, TheFirstBandChosenWins) {
@@ -140,7 +142,8 @@ TEST_F(ConnectWristbandTest, NoPlugInObjectUntilThePermissionIsGranted) {
     band.locationPermissionGranted = false;
     band.locationPermissionRefusals = 3;
     Open(band);
-    ASSERT_TRUE(scene->StepUntil([&] { return scene->bridge->ObjectsCreated(ConnectWristband::kBandConnectionClass) > 0; }));
+    ASSERT_TRUE(scene->StepUntil(
+        [&] { return scene->bridge->ObjectsCreated(ConnectWristband::kBandConnectionClass) > 0; }));
     // The start-up's request and one per frame after it: the fourth is granted.
     EXPECT_EQ(scene->bridge->PermissionRequests(ConnectWristband::kLocationPermission), 4);
     scene->engine->RunFrames(5);

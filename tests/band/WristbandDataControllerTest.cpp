@@ -37,8 +37,8 @@ struct Reading {
 };
 
 struct Seed {
-    std::int32_t backendToday = 0;      // uploaded today before the pass (0: nothing)
-    std::int32_t backendYesterday = -1; // uploaded yesterday before the pass (-1: no upload)
+    std::int32_t backendToday = 0;       // uploaded today before the pass (0: nothing)
+    std::int32_t backendYesterday = -1;  // uploaded yesterday before the pass (-1: no upload)
     std::int32_t bandToday = 2000;
     std::int32_t bandYesterday = 5000;
     int accountStatus = 3;
@@ -63,7 +63,8 @@ Reading Prepare(const Seed& seed, const std::string& email) {
     band.yesterday = {seed.bandYesterday, 4.5, 170.0};
     r.scene = std::make_unique<BandScene>(data, PASO_TEST_ASSETS, band);
     r.scene->profile->UpdateUserAccountStatus(seed.accountStatus);
-    EXPECT_TRUE(r.scene->StepUntil([&] { return r.scene->env->API().has_value(); })) << "the environment was not read";
+    EXPECT_TRUE(r.scene->StepUntil([&] { return r.scene->env->API().has_value(); }))
+        << "the environment was not read";
     return r;
 }
 
@@ -150,15 +151,18 @@ TEST(WristbandDataControllerTest, ABackendThatIsDownEndsThePassWhereItFailed) {
         StartReader(r);
         ASSERT_TRUE(r.scene->StepUntil([&] { return r.reader->GetStatus() == c.stopWhenStage; }));
         r.backend->Stop();
-        ASSERT_TRUE(r.scene->StepUntil([&] { return r.scene->http->InFlight() == 0 && r.reader->GetStatus() == c.stuckStage; }));
+        ASSERT_TRUE(r.scene->StepUntil(
+            [&] { return r.scene->http->InFlight() == 0 && r.reader->GetStatus() == c.stuckStage; }));
         r.scene->StepFor(0.3);
         EXPECT_EQ(r.reader->GetStatus(), c.stuckStage);
         EXPECT_EQ(r.scene->profile->GetMedalConditionSteps(), c.countedSteps);
         EXPECT_EQ(r.scene->profile->wristData.steps, 10000000) << "the day must not be handed over";
-        const std::optional<std::string> saved = paso::Files::ReadAll(paso::Files::DataFolder() / "PlayerData.json");
+        const std::optional<std::string> saved =
+            paso::Files::ReadAll(paso::Files::DataFolder() / "PlayerData.json");
         if (c.countedSteps > 0) {
             ASSERT_TRUE(saved);
-            EXPECT_NE(saved->find(R"("steps":)" + std::to_string(c.countedSteps)), std::string::npos) << *saved;
+            EXPECT_NE(saved->find(R"("steps":)" + std::to_string(c.countedSteps)), std::string::npos)
+                << *saved;
             EXPECT_TRUE(paso::Log::ContainsSince(mark, "Error: "));
         }
         r.backend->Start();

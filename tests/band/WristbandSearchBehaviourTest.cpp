@@ -62,7 +62,8 @@ TEST_F(WristbandSearchBehaviourTest, TheFindersFirstStatusChangesNothing) {
     EXPECT_EQ(screen->dotsAnimationsStarted, 0);
 }
 
-TEST_F(WristbandSearchBehaviourTest, OneDotsAnimationWhileConnectingAndTheReaderWatchedFiveSecondsAfterTheLink) {
+TEST_F(WristbandSearchBehaviourTest,
+       OneDotsAnimationWhileConnectingAndTheReaderWatchedFiveSecondsAfterTheLink) {
     paso::BandSimulatorConfig band = BandScene::FastBand();
     band.delays.connectMs = 300;  // real time: many half-second polls of game time pass meanwhile
     Open(band);

@@ -71,7 +71,8 @@ TEST(EngineLifecycle, InactiveObjectWaitsForActivationAndDisabledComponentStillA
     rb.SetEnabled(false);
     EXPECT_EQ(Take(log), (Lines{"b.OnDisable"}));
     engine.Step();
-    EXPECT_EQ(Take(log), (Lines{"a.Start", "a.Update", "a.LateUpdate"})) << "a disabled component gets no Start";
+    EXPECT_EQ(Take(log), (Lines{"a.Start", "a.Update", "a.LateUpdate"}))
+        << "a disabled component gets no Start";
     rb.SetEnabled(true);
     engine.Step();
     EXPECT_EQ(Take(log),

@@ -102,10 +102,11 @@ TEST(Scene, LoadReplacesTheSceneAtEndOfFrameAndKeepsSurvivors) {
 
 TEST(Scene, TemplatesActivateAfterTheyAreBuilt) {
     Engine engine;
-    paso::Template tmpl{"Coin", [](GameObject& root) {
-                            root.AddComponent<Finder>();
-                            root.engine().CreateObject("sparkle", &root.transform()).AddComponent<Marker>().value = 3;
-                        }};
+    paso::Template tmpl{
+        "Coin", [](GameObject& root) {
+            root.AddComponent<Finder>();
+            root.engine().CreateObject("sparkle", &root.transform()).AddComponent<Marker>().value = 3;
+        }};
     GameObject& a = engine.Instantiate(tmpl, {2.0f, 3.0f, 0.0f});
     EXPECT_EQ(a.name(), "Coin");
     EXPECT_EQ(a.transform().position(), (paso::Vector3{2.0f, 3.0f, 0.0f}));

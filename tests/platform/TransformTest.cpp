@@ -28,7 +28,8 @@ TEST(Transform, ChildFollowsParentPositionRotationAndScale) {
 
     child.transform().SetPosition({10, 4, 0});
     ExpectNear(child.transform().localPosition(), {2, 0, 0});
-    ExpectNear(parent.transform().InverseTransformPoint(parent.transform().TransformPoint({3, -1, 0})), {3, -1, 0});
+    ExpectNear(parent.transform().InverseTransformPoint(parent.transform().TransformPoint({3, -1, 0})),
+               {3, -1, 0});
 }
 
 TEST(Transform, ReparentingKeepsWorldPlacementAndRefusesCycles) {

@@ -72,9 +72,7 @@ protected:
         EXPECT_NE(t, nullptr) << path;
         return t->gameObject();
     }
-    std::string Label(const char* path) const {
-        return Part(path).GetComponent<paso::Text>()->text;
-    }
+    std::string Label(const char* path) const { return Part(path).GetComponent<paso::Text>()->text; }
 
     // Sets the profile up as `b` says and shows the panel; the conversion runs in the next frame.
     void Show(const Before& b) {
@@ -98,9 +96,7 @@ protected:
         EXPECT_TRUE(text && paso::Json::Read(*text, saved).ok);
         return saved;
     }
-    float Width(const char* path) const {
-        return Part(path).GetComponent<paso::RectTransform>()->size().x;
-    }
+    float Width(const char* path) const { return Part(path).GetComponent<paso::RectTransform>()->size().x; }
 
     paso::test::TempFolder dir;
     std::unique_ptr<paso::test::UiTestWorld> world;
@@ -118,19 +114,38 @@ TEST_F(ProgressScreen, ConversionTable) {
         float storedEnergy;
     } cases[] = {
         {"steps only", {}, 300, 0, 4.0f, 1, 300, 9.5f},
-        {"first upload with a perfect night", {.firstTime = true, .sleepRating = 5.0}, 364, 0, 4.0f, 1, 364, 11.5f},
+        {"first upload with a perfect night",
+         {.firstTime = true, .sleepRating = 5.0},
+         364,
+         0,
+         4.0f,
+         1,
+         364,
+         11.5f},
         {"experience past the rank", {.totalExp = 3600}, 3713, 187, 4.0f, 2, 187, 9.5f},
         {"nothing done", {.steps = 0}, 0, 0, 1.5f, 1, 0, 1.5f},
         {"energy already full", {.energy = 4.0f}, 300, 0, 4.0f, 1, 300, 12.0f},
         {"sleep counts only on the first upload", {.sleepRating = 5.0}, 300, 0, 4.0f, 1, 300, 9.5f},
         {"top of S", {.rank = 6, .totalExp = 174600, .energy = 2.0f}, 174692, 0, 9.0f, 6, 174692, 20.0f},
         // 0.35 × 0.25 × 9 000 000 = 787 500 on top of 87 600: the remainder would pass the top of "S".
-        {"into S with more than S holds", {.rank = 5, .totalExp = 87600, .energy = 0.0f, .steps = 9000000},
-         87691, 174692, 8.0f, 6, 174692, 18000.0f},
+        {"into S with more than S holds",
+         {.rank = 5, .totalExp = 87600, .energy = 0.0f, .steps = 9000000},
+         87691,
+         174692,
+         8.0f,
+         6,
+         174692,
+         18000.0f},
         {"a record the band never filled", {.steps = WristData{}.steps}, 0, 0, 1.5f, 1, 0, 1.5f},
         {"no day handed over", {.handedOver = false}, 0, 0, 1.5f, 1, 0, 1.5f},
-        {"a negative sleep score takes nothing", {.steps = 0, .firstTime = true, .sleepRating = -5.0},
-         0, 0, 1.5f, 1, 0, 1.5f},
+        {"a negative sleep score takes nothing",
+         {.steps = 0, .firstTime = true, .sleepRating = -5.0},
+         0,
+         0,
+         1.5f,
+         1,
+         0,
+         1.5f},
         {"stored energy past the slots starts at the slots", {.energy = 9.5f}, 300, 0, 4.0f, 1, 300, 12.0f},
     };
     for (const auto& c : cases) {
@@ -179,7 +194,8 @@ TEST_F(ProgressScreen, RankUpAnimatesFromTheOldRankToTheNew) {
 
     // 3 units a frame over two and a half slots of an 820-unit bar.
     const auto done = [this] {
-        return Label("EnergyText") == "100 / 100" && Display().slots.back()->color == Display().enabledSlotColor;
+        return Label("EnergyText") == "100 / 100" &&
+               Display().slots.back()->color == Display().enabledSlotColor;
     };
     for (int frame = 0; frame < 1200 && !done(); ++frame) RunFrames(1);
     EXPECT_NEAR(Width("ExpBar/Fill"), 187.0f / 9335.0f * whole, 0.01f);
@@ -226,8 +242,11 @@ TEST_F(ProgressScreen, EnergyPicture) {
         int lit;
         float bar;
         const char* text;
-    } cases[] = {{1.5f, 1, 0.5f, "50 / 100"}, {2.0f, 1, 1.0f, "100 / 100"}, {0.0f, 0, 0.0f, "0 / 100"},
-                 {4.0f, 3, 1.0f, "100 / 100"}, {3.25f, 3, 0.25f, "25 / 100"}};
+    } cases[] = {{1.5f, 1, 0.5f, "50 / 100"},
+                 {2.0f, 1, 1.0f, "100 / 100"},
+                 {0.0f, 0, 0.0f, "0 / 100"},
+                 {4.0f, 3, 1.0f, "100 / 100"},
+                 {3.25f, 3, 0.25f, "25 / 100"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.energy);
         TearDown();

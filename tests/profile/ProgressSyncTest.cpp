@@ -25,7 +25,8 @@ TEST(ProgressSync, ConvertedDayReachesTheFileAndTheBackendAlike) {
     SetBandTestApiBase(backend.BaseUrl());
     const std::string data = dir.file("data");
     paso::Files::SetDataFolder(data);
-    paso::Files::WriteAtomic(paso::Files::DataFolder() / "HeaderData.json", R"({"a":")" + auth + R"(","r":"","e":""})");
+    paso::Files::WriteAtomic(paso::Files::DataFolder() / "HeaderData.json",
+                             R"({"a":")" + auth + R"(","r":"","e":""})");
 
     paso::BandSimulatorConfig band = BandScene::FastBand();
     band.today = {8000, 5.5, 300.0};
@@ -34,7 +35,8 @@ TEST(ProgressSync, ConvertedDayReachesTheFileAndTheBackendAlike) {
     PlayerDataController& profile = *scene.profile;
     profile.UpdateUserEmail("ana@example.org");
     profile.UpdateUserAccountStatus(3);
-    ASSERT_TRUE(scene.StepUntil([&] { return scene.env->API().has_value(); })) << "the environment was not read";
+    ASSERT_TRUE(scene.StepUntil([&] { return scene.env->API().has_value(); }))
+        << "the environment was not read";
 
     auto& reader = scene.engine->CreateObject("Wristband").AddComponent<WristbandDataController>();
     ASSERT_TRUE(scene.StepUntil([&] { return reader.GetStatus() == "Done"; })) << reader.GetStatus();
@@ -44,7 +46,8 @@ TEST(ProgressSync, ConvertedDayReachesTheFileAndTheBackendAlike) {
     // Rank "E", 8000 steps: 300 experience; the sleep part depends on the band's night.
     EXPECT_GE(profile.GetUserTotalExp(), 300);
 
-    const std::optional<std::string> file = paso::Files::ReadAll(paso::Files::DataFolder() / "PlayerData.json");
+    const std::optional<std::string> file =
+        paso::Files::ReadAll(paso::Files::DataFolder() / "PlayerData.json");
     ASSERT_TRUE(file);
     std::string copy;
     const bool agree = scene.StepUntil([&] {

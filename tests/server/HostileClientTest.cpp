@@ -132,7 +132,8 @@ TEST_F(HostileClients, ALoginBurstQueuesOnItsOwnLane) {
     for (int i = 0; i < 16; ++i) {
         burst.emplace_back([&] {
             HttpClient c(server_->baseUrl());
-            const auto r = c.request("POST", "v1/users/login", R"({"email":"ana@example.com","password":"secret123"})");
+            const auto r =
+                c.request("POST", "v1/users/login", R"({"email":"ana@example.com","password":"secret123"})");
             (r.status == 200 ? ok : r.status == 503 ? busy : other)++;
             if (r.status == 503) {
                 EXPECT_FALSE(r.header("retry-after").empty());

@@ -139,7 +139,11 @@ TEST(AspectRatioFit, KeepsTheAuthoredViewFrom4By3To21By9) {
         {"2.1 wide, adapt 2", 2.1f, true, 2, 10.0f / 2.1f, {0.0f, 2 * (5.0f - 10.0f / 2.1f), -20.0f}},
         {"16:9 unchanged", 16.0f / 9.0f, true, 1, 5.0f, {0.0f, 0.0f, -20.0f}},
         // 4:3 keeps the 16:9 width: the view grows taller and the camera goes down.
-        {"4:3", 4.0f / 3.0f, true, 1, 5.0f * (16.0f / 9.0f) / (4.0f / 3.0f),
+        {"4:3",
+         4.0f / 3.0f,
+         true,
+         1,
+         5.0f * (16.0f / 9.0f) / (4.0f / 3.0f),
          {0.0f, 5.0f - 5.0f * (16.0f / 9.0f) / (4.0f / 3.0f), -20.0f}},
         {"21:9 sideways", 21.0f / 9.0f, false, 1, 5.0f, {(2.0f - 21.0f / 9.0f) * 5.0f, 0.0f, -20.0f}},
     };
@@ -172,7 +176,9 @@ TEST(ScenesControllerTest, OnlyTheMuseumThroughTheLoaderChecksMedals) {
         const char* scene;
         bool throughLoader;
         int checks;
-    } steps[] = {{"HomeScreen", true, 0}, {"MuseumScreen", true, 1}, {"MuseumScreen", false, 1},
+    } steps[] = {{"HomeScreen", true, 0},
+                 {"MuseumScreen", true, 1},
+                 {"MuseumScreen", false, 1},
                  {"MuseumScreen", true, 2}};
     for (const auto& s : steps) {
         if (s.throughLoader) {
@@ -182,7 +188,8 @@ TEST(ScenesControllerTest, OnlyTheMuseumThroughTheLoaderChecksMedals) {
         }
         engine.Step();
         EXPECT_EQ(engine.sceneName(), s.scene);
-        EXPECT_EQ(medals.checks, s.checks) << s.scene << (s.throughLoader ? " through the loader" : " directly");
+        EXPECT_EQ(medals.checks, s.checks)
+            << s.scene << (s.throughLoader ? " through the loader" : " directly");
     }
     EXPECT_EQ(scenes.CurrentScene(), "MuseumScreen");
 }

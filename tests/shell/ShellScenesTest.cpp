@@ -95,7 +95,8 @@ TEST_F(GameScreens, ClosingSettingsStoresTheThreeValuesInTheProfileFile) {
         popUp->GetMusicSlider()->SetValue(c.music);
         popUp->GetSoundSlider()->SetValue(c.sound);
         popUp->GetNotificationsSlider()->SetValue(c.notifications);
-        EXPECT_FLOAT_EQ(paso::SettingsStore::GetFloat("SoundVol", -1), c.sound) << "the sound slider sets SoundVol";
+        EXPECT_FLOAT_EQ(paso::SettingsStore::GetFloat("SoundVol", -1), c.sound)
+            << "the sound slider sets SoundVol";
         popUp->GetExitButton()->Press();
         engine.RunFrames(30);
         EXPECT_FALSE(popUp->gameObject().activeSelf()) << "the hide animation ends with the pop-up off";

@@ -16,7 +16,9 @@ using C = AnimatorController;
 // an operation that switches the pop-up off.
 std::shared_ptr<C> Popup() {
     auto c = std::make_shared<C>();
-    c->parameters = {{"Hide", C::ParameterType::Trigger}, {"Active", C::ParameterType::Bool}, {"Speed", C::ParameterType::Float}};
+    c->parameters = {{"Hide", C::ParameterType::Trigger},
+                     {"Active", C::ParameterType::Bool},
+                     {"Speed", C::ParameterType::Float}};
     C::Layer base;
     base.name = "Base";
     base.states = {

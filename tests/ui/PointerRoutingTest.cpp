@@ -19,11 +19,13 @@ struct Recorder {
         auto& t = o.AddComponent<EventTrigger>();
         const std::string name = o.name();
         auto* out = log;
-        t.onPointerEnter.AddListener([out, name](const PointerEventData&) { out->push_back(name + " enter"); });
+        t.onPointerEnter.AddListener(
+            [out, name](const PointerEventData&) { out->push_back(name + " enter"); });
         t.onPointerExit.AddListener([out, name](const PointerEventData&) { out->push_back(name + " exit"); });
         t.onPointerDown.AddListener([out, name](const PointerEventData&) { out->push_back(name + " down"); });
         t.onPointerUp.AddListener([out, name](const PointerEventData&) { out->push_back(name + " up"); });
-        t.onPointerClick.AddListener([out, name](const PointerEventData&) { out->push_back(name + " click"); });
+        t.onPointerClick.AddListener(
+            [out, name](const PointerEventData&) { out->push_back(name + " click"); });
     }
 };
 
@@ -90,15 +92,22 @@ TEST_F(PointerRoutingTest, InactiveObjectsAndADisabledEventObjectGetNothing) {
 
 // A click needs the press and the release on the same object.
 TEST_F(PointerRoutingTest, ReleasingElsewhereIsNoClickAndEnterExitFollowThePointer) {
-    Box(canvas.transform(), "Left", {200, 200}).gameObject().GetComponent<RectTransform>()->SetAnchoredPosition({-400, 0});
-    Box(canvas.transform(), "Right", {200, 200}).gameObject().GetComponent<RectTransform>()->SetAnchoredPosition({400, 0});
+    Box(canvas.transform(), "Left", {200, 200})
+        .gameObject()
+        .GetComponent<RectTransform>()
+        ->SetAnchoredPosition({-400, 0});
+    Box(canvas.transform(), "Right", {200, 200})
+        .gameObject()
+        .GetComponent<RectTransform>()
+        ->SetAnchoredPosition({400, 0});
     world.engine.Step();
     world.input->InjectPointerMove({280, 270});
     world.input->InjectPointerDown({280, 270});
     world.input->InjectPointerMove({680, 270});
     world.input->InjectPointerUp({680, 270});
     world.engine.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"Left enter", "Left down", "Left exit", "Right enter", "Left up"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Left enter", "Left down", "Left exit", "Right enter", "Left up"}));
 }
 
 // Without a user-interface element under the pointer, the world picker's object gets the events;
@@ -122,7 +131,8 @@ TEST_F(PointerRoutingTest, TheWorldGetsWhatTheInterfaceLeaves) {
     EXPECT_EQ(log, (std::vector<std::string>{"Tab enter", "Tab down", "Tab up", "Tab click"}));
     log.clear();
     world.Click({900, 270});  // under the cover
-    EXPECT_EQ(log, (std::vector<std::string>{"Tab exit", "Cover enter", "Cover down", "Cover up", "Cover click"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Tab exit", "Cover enter", "Cover down", "Cover up", "Cover click"}));
 }
 
 }  // namespace

@@ -20,16 +20,29 @@ TEST(RectLayoutTest, PlacesRectanglesByAnchorsAndPivot) {
         Rect expected;
     } cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {150, 75, 100, 50}},
-        {"moved from the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 50}, {160, 55, 100, 50}},
+        {"moved from the centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, -20},
+         {100, 50},
+         {160, 55, 100, 50}},
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {100, 50}, {0, 150, 100, 50}},
         {"bottom-left, moved right", {0, 0}, {0, 0}, {0, 0}, {100, 0}, {100, 50}, {100, 0, 100, 50}},
         {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 400, 200}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {10, 5, 380, 190}},
-        {"stretched across, fixed height at the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 40}, {0, 150, 400, 40}},
+        {"stretched across, fixed height at the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, -10},
+         {0, 40},
+         {0, 150, 400, 40}},
         {"right pivot", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {50, 50}, {350, 75, 50, 50}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RectLayout::Compute(parent, c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta), c.expected)
+        EXPECT_EQ(RectLayout::Compute(parent, c.anchorMin, c.anchorMax, c.pivot, c.position, c.sizeDelta),
+                  c.expected)
             << c.name;
     }
 }
@@ -44,8 +57,8 @@ TEST(RectLayoutTest, ScalesTheCanvasFromTheReference) {
         {{1920, 1080}, 0.5f, 1.0f},
         {{960, 540}, 0.5f, 0.5f},
         {{1280, 1080}, 0.0f, 1280.0f / 1920.0f},  // width followed
-        {{1280, 1080}, 1.0f, 1.0f},                // height followed
-        {{2400, 1080}, 0.5f, 1.1180340f},          // geometric mean of 1.25 and 1
+        {{1280, 1080}, 1.0f, 1.0f},               // height followed
+        {{2400, 1080}, 0.5f, 1.1180340f},         // geometric mean of 1.25 and 1
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(RectLayout::CanvasScale(c.screen, reference, c.match), c.expected, 1e-5f)

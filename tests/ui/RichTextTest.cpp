@@ -6,7 +6,8 @@
 namespace paso {
 namespace {
 
-TextRun MakeRun(std::string text, bool bold = false, std::optional<Color> color = std::nullopt, float size = 1.0f) {
+TextRun MakeRun(std::string text, bool bold = false, std::optional<Color> color = std::nullopt,
+                float size = 1.0f) {
     TextRun r;
     r.text = std::move(text);
     r.bold = bold;
@@ -29,15 +30,19 @@ TEST(RichTextTest, ParsesTheTagsIntoRuns) {
         {"empty", "", {}},
         {"bold", "a<b>b</b>c", {MakeRun("a"), MakeRun("b", true), MakeRun("c")}},
         {"uppercase with Spanish letters", "<uppercase>niño añejo ü</uppercase>", {MakeRun("NIÑO AÑEJO Ü")}},
-        {"boss caption", "<b><uppercase>vivired</uppercase></b>   12 / 50",
+        {"boss caption",
+         "<b><uppercase>vivired</uppercase></b>   12 / 50",
          {MakeRun("VIVIRED", true), MakeRun("   12 / 50")}},
         {"colour RGB", "<color=#FFFFFF>x</color>", {MakeRun("x", false, kWhite)}},
         {"colour RGBA", "<color=#FF000080>x</color>y", {MakeRun("x", false, kHalfRed), MakeRun("y")}},
-        {"nested colours restore the outer", "<color=#FFFFFF>a<color=#FF000080>b</color>c</color>",
+        {"nested colours restore the outer",
+         "<color=#FFFFFF>a<color=#FF000080>b</color>c</color>",
          {MakeRun("a", false, kWhite), MakeRun("b", false, kHalfRed), MakeRun("c", false, kWhite)}},
         {"size percent", "a<size=50%>b</size>", {MakeRun("a"), MakeRun("b", false, std::nullopt, 0.5f)}},
         // The map pop-up's description: an unclosed size and a stray closing font tag.
-        {"pop-up description", "<uppercase>Estas listo<size=100%></font></uppercase>", {MakeRun("ESTAS LISTO")}},
+        {"pop-up description",
+         "<uppercase>Estas listo<size=100%></font></uppercase>",
+         {MakeRun("ESTAS LISTO")}},
         {"unknown tag stays visible", "<i>x</i>", {MakeRun("<i>x</i>")}},
         {"bad colour stays visible", "<color=#GG0000>x</color>", {MakeRun("<color=#GG0000>x")}},
         {"size without percent stays visible", "<size=20>x", {MakeRun("<size=20>x")}},

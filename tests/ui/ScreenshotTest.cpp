@@ -107,7 +107,8 @@ TEST(RendererTest, FallsBackToMemoryWhenNoWindowCanOpen) {
     ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     {
         Engine engine;
-        auto& renderer = engine.AddSystem(std::make_unique<Renderer>(engine, Renderer::Options{false, 320, 200}));
+        auto& renderer =
+            engine.AddSystem(std::make_unique<Renderer>(engine, Renderer::Options{false, 320, 200}));
         EXPECT_TRUE(renderer.headless());
         EXPECT_EQ(renderer.screenSize(), Vector2(320, 200));
         engine.RegisterScene("UiDemo", BuildUiDemo);

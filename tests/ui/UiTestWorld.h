@@ -12,7 +12,8 @@ namespace paso::test {
 struct UiTestWorld {
     explicit UiTestWorld(int width = 960, int height = 540) {
         input = &engine.AddSystem(std::make_unique<Input>());
-        renderer = &engine.AddSystem(std::make_unique<Renderer>(engine, Renderer::Options{true, width, height}));
+        renderer =
+            &engine.AddSystem(std::make_unique<Renderer>(engine, Renderer::Options{true, width, height}));
     }
 
     // A press and release at a screen point in one frame, as the automation port clicks.

@@ -17,8 +17,10 @@ BandSimulator::~BandSimulator() = default;
 
 void BandSimulator::Register(DesktopAndroidBridge& bridge) {
     bridge_ = &bridge;
-    bridge.RegisterClass(kBandConnection, [this] { return std::make_shared<SimulatedBandConnection>(*this); });
-    bridge.RegisterClass(kDayDataController, [this] { return std::make_shared<SimulatedDayDataController>(*this); });
+    bridge.RegisterClass(kBandConnection,
+                         [this] { return std::make_shared<SimulatedBandConnection>(*this); });
+    bridge.RegisterClass(kDayDataController,
+                         [this] { return std::make_shared<SimulatedDayDataController>(*this); });
     bridge.RegisterInterface(kSearchResponseCallback);
     bridge.RegisterInterface(kConnectResponseCallback);
     bridge.RegisterInterface(kReadDataResponseCallback);
@@ -106,7 +108,8 @@ void BandSimulator::ApplyPermission(const BandSimulatorConfig* previous) {
         previous->locationPermissionRefusals == now.locationPermissionRefusals) {
         return;
     }
-    bridge_->SetPermissionState(kLocationPermission, now.locationPermissionGranted, now.locationPermissionRefusals);
+    bridge_->SetPermissionState(kLocationPermission, now.locationPermissionGranted,
+                                now.locationPermissionRefusals);
 }
 
 bool BandSimulator::ReloadIfChanged() {

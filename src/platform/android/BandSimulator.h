@@ -23,9 +23,12 @@ class BandSimulator : public DesktopPlugin {
 public:
     static constexpr const char* kBandConnection = "com.zalmor.pv.fitlinkbridge.BandConnection";
     static constexpr const char* kDayDataController = "com.zalmor.pv.fitlinkbridge.DayDataController";
-    static constexpr const char* kSearchResponseCallback = "com.zalmor.pv.fitlinkbridge.SearchResponseCallback";
-    static constexpr const char* kConnectResponseCallback = "com.zalmor.pv.fitlinkbridge.ConnectResponseCallback";
-    static constexpr const char* kReadDataResponseCallback = "com.zalmor.pv.fitlinkbridge.ReadDataResponseCallback";
+    static constexpr const char* kSearchResponseCallback =
+        "com.zalmor.pv.fitlinkbridge.SearchResponseCallback";
+    static constexpr const char* kConnectResponseCallback =
+        "com.zalmor.pv.fitlinkbridge.ConnectResponseCallback";
+    static constexpr const char* kReadDataResponseCallback =
+        "com.zalmor.pv.fitlinkbridge.ReadDataResponseCallback";
     static constexpr const char* kLocationPermission = "android.permission.ACCESS_COARSE_LOCATION";
 
     explicit BandSimulator(BandSimulatorConfig config = BandSimulatorConfig::WithLastNight());

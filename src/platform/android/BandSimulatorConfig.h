@@ -43,9 +43,9 @@ struct BandSimulatorConfig {
         double deepSleep = 0.0;
         double lightSleep = 0.0;
         double sleepRating = 0.0;
-        PASO_JSON_FIELDS(bedYear, bedMonth, bedDay, bedHour, bedMinute, bedSecond, wakeYear, wakeMonth, wakeDay,
-                         wakeHour, wakeMinute, wakeSecond, interruptions, sleepDuration, deepSleep, lightSleep,
-                         sleepRating)
+        PASO_JSON_FIELDS(bedYear, bedMonth, bedDay, bedHour, bedMinute, bedSecond, wakeYear, wakeMonth,
+                         wakeDay, wakeHour, wakeMinute, wakeSecond, interruptions, sleepDuration, deepSleep,
+                         lightSleep, sleepRating)
     };
     // Real milliseconds on the simulator's thread, like a band over Bluetooth.
     struct Delays {

@@ -18,7 +18,8 @@ void DelayedCallThread::After(std::chrono::milliseconds delay, std::function<voi
     {
         std::lock_guard lock(mutex_);
         if (stop_) return;
-        const auto due = std::chrono::steady_clock::now() + (delay.count() < 0 ? std::chrono::milliseconds(0) : delay);
+        const auto due =
+            std::chrono::steady_clock::now() + (delay.count() < 0 ? std::chrono::milliseconds(0) : delay);
         pending_.emplace(Due{due, nextSequence_++}, Pending{group, std::move(call)});
     }
     wake_.notify_all();

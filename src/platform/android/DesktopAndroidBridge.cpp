@@ -6,7 +6,8 @@
 
 namespace paso {
 
-DesktopAndroidBridge::DesktopAndroidBridge() : activity_(std::make_shared<JavaRecord>("android.app.Activity")) {}
+DesktopAndroidBridge::DesktopAndroidBridge()
+    : activity_(std::make_shared<JavaRecord>("android.app.Activity")) {}
 
 DesktopAndroidBridge::~DesktopAndroidBridge() {
     // The plug-ins' threads may still call back into the registered classes: stop them first.
@@ -17,7 +18,9 @@ void DesktopAndroidBridge::RegisterClass(std::string className, Factory factory)
     classes_[std::move(className)] = std::move(factory);
 }
 
-void DesktopAndroidBridge::RegisterInterface(std::string interfaceName) { interfaces_.insert(std::move(interfaceName)); }
+void DesktopAndroidBridge::RegisterInterface(std::string interfaceName) {
+    interfaces_.insert(std::move(interfaceName));
+}
 
 bool DesktopAndroidBridge::Implements(const JavaProxy& proxy, std::string_view interfaceName) const {
     return proxy.InterfaceName() == interfaceName && interfaces_.contains(interfaceName);

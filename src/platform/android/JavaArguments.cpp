@@ -27,7 +27,8 @@ const int* JavaArguments::Int(std::size_t index) const {
 }
 
 const std::shared_ptr<JavaObject>* JavaArguments::Activity(std::size_t index) const {
-    const auto* value = index < args_.size() ? std::get_if<std::shared_ptr<JavaObject>>(&args_[index]) : nullptr;
+    const auto* value =
+        index < args_.size() ? std::get_if<std::shared_ptr<JavaObject>>(&args_[index]) : nullptr;
     if (!value || !*value || (*value)->ClassName() != "android.app.Activity") {
         Mismatch(index, "android.app.Activity");
         return nullptr;
@@ -37,7 +38,8 @@ const std::shared_ptr<JavaObject>* JavaArguments::Activity(std::size_t index) co
 
 const std::shared_ptr<JavaProxy>* JavaArguments::Proxy(std::size_t index, const DesktopAndroidBridge& bridge,
                                                        std::string_view interfaceName) const {
-    const auto* value = index < args_.size() ? std::get_if<std::shared_ptr<JavaProxy>>(&args_[index]) : nullptr;
+    const auto* value =
+        index < args_.size() ? std::get_if<std::shared_ptr<JavaProxy>>(&args_[index]) : nullptr;
     if (!value || !*value || !bridge.Implements(**value, interfaceName)) {
         Mismatch(index, interfaceName);
         return nullptr;
@@ -46,8 +48,8 @@ const std::shared_ptr<JavaProxy>* JavaArguments::Proxy(std::size_t index, const 
 }
 
 void JavaArguments::Mismatch(std::size_t index, std::string_view expected) const {
-    Log::Error("java.lang.IllegalArgumentException: " + std::string(where_) + " argument " + std::to_string(index + 1) +
-               " must be a " + std::string(expected));
+    Log::Error("java.lang.IllegalArgumentException: " + std::string(where_) + " argument " +
+               std::to_string(index + 1) + " must be a " + std::string(expected));
 }
 
 }  // namespace paso

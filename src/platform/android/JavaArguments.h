@@ -16,7 +16,8 @@ class JavaObject;
 // mismatch the way the JVM would report it.
 class JavaArguments {
 public:
-    JavaArguments(std::string_view where, const std::vector<JavaArgument>& args) : where_(where), args_(args) {}
+    JavaArguments(std::string_view where, const std::vector<JavaArgument>& args)
+        : where_(where), args_(args) {}
 
     bool Count(std::size_t expected) const;
     const std::string* Text(std::size_t index) const;

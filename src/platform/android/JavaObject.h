@@ -20,7 +20,8 @@ public:
     // The fully qualified Java class name.
     virtual const std::string& ClassName() const = 0;
     // Calls a method; the returned object, or null for void methods and failures.
-    virtual std::shared_ptr<JavaObject> Call(std::string_view method, const std::vector<JavaArgument>& args) = 0;
+    virtual std::shared_ptr<JavaObject> Call(std::string_view method,
+                                             const std::vector<JavaArgument>& args) = 0;
     // A public int or double field; nullopt (logged) when the object has no such field.
     virtual std::optional<int> GetInt(std::string_view field) const = 0;
     virtual std::optional<double> GetDouble(std::string_view field) const = 0;

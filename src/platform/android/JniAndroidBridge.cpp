@@ -55,15 +55,16 @@ public:
     jobject Ref() const { return object_; }
     const std::string& ClassName() const override { return className_; }
 
-    std::shared_ptr<JavaObject> Call(std::string_view method, const std::vector<JavaArgument>& args) override {
+    std::shared_ptr<JavaObject> Call(std::string_view method,
+                                     const std::vector<JavaArgument>& args) override {
         JNIEnv* env = bridge_.Env();
         if (!env || env->PushLocalFrame(kLocalFrame) != 0) return nullptr;
         std::shared_ptr<JavaObject> result;
         if (jobject found = FindMethod(env, method, args.size())) {
             jobjectArray boxed = Box(env, args);
             jclass methodClass = env->FindClass("java/lang/reflect/Method");
-            jmethodID invoke =
-                env->GetMethodID(methodClass, "invoke", "(Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/Object;");
+            jmethodID invoke = env->GetMethodID(methodClass, "invoke",
+                                                "(Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/Object;");
             jobject returned = boxed ? env->CallObjectMethod(found, invoke, object_, boxed) : nullptr;
             if (!JniAndroidBridge::TakeException(env, className_ + "." + std::string(method)) && returned) {
                 result = std::make_shared<JniObject>(bridge_, env, returned);
@@ -81,7 +82,8 @@ public:
         jclass cls = env->GetObjectClass(object_);
         jfieldID id = env->GetFieldID(cls, std::string(field).c_str(), "I");
         env->DeleteLocalRef(cls);
-        if (JniAndroidBridge::TakeException(env, className_ + "." + std::string(field)) || !id) return std::nullopt;
+        if (JniAndroidBridge::TakeException(env, className_ + "." + std::string(field)) || !id)
+            return std::nullopt;
         return static_cast<int>(env->GetIntField(object_, id));
     }
 
@@ -91,7 +93,8 @@ public:
         jclass cls = env->GetObjectClass(object_);
         jfieldID id = env->GetFieldID(cls, std::string(field).c_str(), "D");
         env->DeleteLocalRef(cls);
-        if (JniAndroidBridge::TakeException(env, className_ + "." + std::string(field)) || !id) return std::nullopt;
+        if (JniAndroidBridge::TakeException(env, className_ + "." + std::string(field)) || !id)
+            return std::nullopt;
         return static_cast<double>(env->GetDoubleField(object_, id));
     }
 
@@ -109,8 +112,9 @@ private:
         const jsize n = env->GetArrayLength(methods);
         for (jsize i = 0; i < n; ++i) {
             jobject m = env->GetObjectArrayElement(methods, i);
-            const bool match = ToString(env, static_cast<jstring>(env->CallObjectMethod(m, getName))) == name &&
-                               env->CallIntMethod(m, getCount) == static_cast<jint>(count);
+            const bool match =
+                ToString(env, static_cast<jstring>(env->CallObjectMethod(m, getName))) == name &&
+                env->CallIntMethod(m, getCount) == static_cast<jint>(count);
             if (match) return m;
             env->DeleteLocalRef(m);
         }
@@ -265,12 +269,13 @@ jobject JniAndroidBridge::ProxyObject(JNIEnv* env, const std::shared_ptr<JavaPro
     if (auto it = proxyObjects_.find(proxy.get()); it != proxyObjects_.end()) return it->second;
     jclass handler = LoadClass(env, kHandlerClassName);
     if (!handler) return nullptr;
-    jmethodID create = env->GetStaticMethodID(handler, "create",
-                                              "(Ljava/lang/ClassLoader;Ljava/lang/String;J)Ljava/lang/Object;");
+    jmethodID create = env->GetStaticMethodID(
+        handler, "create", "(Ljava/lang/ClassLoader;Ljava/lang/String;J)Ljava/lang/Object;");
     const std::int64_t handle = nextHandle_++;
     jstring name = env->NewStringUTF(proxy->InterfaceName().c_str());
-    jobject made = create ? env->CallStaticObjectMethod(handler, create, classLoader_, name, static_cast<jlong>(handle))
-                          : nullptr;
+    jobject made =
+        create ? env->CallStaticObjectMethod(handler, create, classLoader_, name, static_cast<jlong>(handle))
+               : nullptr;
     env->DeleteLocalRef(name);
     env->DeleteLocalRef(handler);
     if (TakeException(env, proxy->InterfaceName()) || !made) return nullptr;
@@ -287,7 +292,8 @@ void JniAndroidBridge::NativeInvoke(JNIEnv* env, jclass, jlong handle, jstring m
     std::shared_ptr<JavaProxy> proxy;
     {
         std::lock_guard lock(bridge->proxiesMutex_);
-        if (auto it = bridge->proxies_.find(static_cast<std::int64_t>(handle)); it != bridge->proxies_.end()) {
+        if (auto it = bridge->proxies_.find(static_cast<std::int64_t>(handle));
+            it != bridge->proxies_.end()) {
             proxy = it->second;
         }
     }
@@ -304,7 +310,8 @@ void JniAndroidBridge::NativeInvoke(JNIEnv* env, jclass, jlong handle, jstring m
         } else if (value && env->IsInstanceOf(value, integerClass)) {
             converted.emplace_back(static_cast<int>(env->CallIntMethod(value, intValue)));
         } else if (value) {
-            converted.emplace_back(std::shared_ptr<JavaObject>(std::make_shared<JniObject>(*bridge, env, value)));
+            converted.emplace_back(
+                std::shared_ptr<JavaObject>(std::make_shared<JniObject>(*bridge, env, value)));
         } else {
             converted.emplace_back(std::shared_ptr<JavaObject>());
         }

@@ -11,7 +11,9 @@
 namespace paso {
 
 SimulatedBandConnection::SimulatedBandConnection(BandSimulator& simulator)
-    : simulator_(simulator), className_(BandSimulator::kBandConnection), scanGroup_(simulator.NewCallGroup()) {}
+    : simulator_(simulator),
+      className_(BandSimulator::kBandConnection),
+      scanGroup_(simulator.NewCallGroup()) {}
 
 std::shared_ptr<JavaObject> SimulatedBandConnection::Call(std::string_view method,
                                                           const std::vector<JavaArgument>& args) {
@@ -62,39 +64,43 @@ void SimulatedBandConnection::ScanDevice() {
     const BandSimulatorConfig config = simulator_.Config();
     DelayedCallThread& thread = simulator_.Thread();
     const std::shared_ptr<JavaProxy> callback = searchCallback_;
-    thread.After(std::chrono::milliseconds(0),
-                 [callback] { BandSimulator::Deliver(callback, "OnEvent", {std::string("Scanning")}); }, scanGroup_);
+    thread.After(
+        std::chrono::milliseconds(0),
+        [callback] { BandSimulator::Deliver(callback, "OnEvent", {std::string("Scanning")}); }, scanGroup_);
     std::int64_t at = config.delays.scanMs;
     for (const auto& band : config.bands) {
-        thread.After(std::chrono::milliseconds(at),
-                     [callback, band] {
-                         BandSimulator::Deliver(callback, "GetWristbandsName", {band.name, band.macAddress});
-                     },
-                     scanGroup_);
+        thread.After(
+            std::chrono::milliseconds(at),
+            [callback, band] {
+                BandSimulator::Deliver(callback, "GetWristbandsName", {band.name, band.macAddress});
+            },
+            scanGroup_);
         at += config.delays.betweenBandsMs;
     }
-    thread.After(std::chrono::milliseconds(at),
-                 [callback] { BandSimulator::Deliver(callback, "OnEvent", {std::string("Scan finished")}); },
-                 scanGroup_);
+    thread.After(
+        std::chrono::milliseconds(at),
+        [callback] { BandSimulator::Deliver(callback, "OnEvent", {std::string("Scan finished")}); },
+        scanGroup_);
 }
 
-void SimulatedBandConnection::ConnectDevice(const std::string& address, const std::shared_ptr<JavaProxy>& callback) {
+void SimulatedBandConnection::ConnectDevice(const std::string& address,
+                                            const std::shared_ptr<JavaProxy>& callback) {
     // A band stops advertising once a link is being made, so the scan ends here.
     simulator_.Thread().Cancel(scanGroup_);
     simulator_.CountConnect(address);
     BandSimulator* simulator = &simulator_;
-    simulator_.Thread().After(std::chrono::milliseconds(simulator_.Config().delays.connectMs), [simulator, callback,
-                                                                                                   address] {
-        // Whether the band is in range is decided when the link would come up.
-        const BandSimulatorConfig config = simulator->Config();
-        const bool inRange = std::any_of(config.bands.begin(), config.bands.end(),
-                                         [&](const auto& band) { return band.macAddress == address; });
-        if (config.linkUp && inRange) {
-            BandSimulator::Deliver(callback, "OnConnect", {std::string("Connected")});
-        } else {
-            BandSimulator::Deliver(callback, "OnEvent", {std::string("Disconnected")});
-        }
-    });
+    simulator_.Thread().After(
+        std::chrono::milliseconds(simulator_.Config().delays.connectMs), [simulator, callback, address] {
+            // Whether the band is in range is decided when the link would come up.
+            const BandSimulatorConfig config = simulator->Config();
+            const bool inRange = std::any_of(config.bands.begin(), config.bands.end(),
+                                             [&](const auto& band) { return band.macAddress == address; });
+            if (config.linkUp && inRange) {
+                BandSimulator::Deliver(callback, "OnConnect", {std::string("Connected")});
+            } else {
+                BandSimulator::Deliver(callback, "OnEvent", {std::string("Disconnected")});
+            }
+        });
 }
 
 }  // namespace paso

@@ -18,7 +18,9 @@ constexpr int kReadMode = 3;
 }  // namespace
 
 SimulatedDayDataController::SimulatedDayDataController(BandSimulator& simulator)
-    : simulator_(simulator), className_(BandSimulator::kDayDataController), reads_(std::make_shared<Reads>()) {}
+    : simulator_(simulator),
+      className_(BandSimulator::kDayDataController),
+      reads_(std::make_shared<Reads>()) {}
 
 std::shared_ptr<JavaObject> SimulatedDayDataController::Call(std::string_view method,
                                                              const std::vector<JavaArgument>& args) {
@@ -86,31 +88,29 @@ void SimulatedDayDataController::ReadSleep(const std::shared_ptr<JavaProxy>& cal
     simulator_.CountRead();
     BandSimulator* simulator = &simulator_;
     std::shared_ptr<Reads> reads = reads_;
-    simulator_.Thread().After(std::chrono::milliseconds(simulator_.Config().delays.readMs),
-                              [simulator, reads, callback] {
-                                  {
-                                      std::lock_guard lock(reads->mutex);
-                                      reads->sleep = simulator->Config().sleep;
-                                  }
-                                  BandSimulator::Deliver(callback, "OnCompleteSleepRead", {std::string("sleep")});
-                              });
+    simulator_.Thread().After(
+        std::chrono::milliseconds(simulator_.Config().delays.readMs), [simulator, reads, callback] {
+            {
+                std::lock_guard lock(reads->mutex);
+                reads->sleep = simulator->Config().sleep;
+            }
+            BandSimulator::Deliver(callback, "OnCompleteSleepRead", {std::string("sleep")});
+        });
 }
 
 void SimulatedDayDataController::ReadDay(int day, const std::shared_ptr<JavaProxy>& callback) {
     simulator_.CountRead();
     BandSimulator* simulator = &simulator_;
     std::shared_ptr<Reads> reads = reads_;
-    simulator_.Thread().After(std::chrono::milliseconds(simulator_.Config().delays.readMs),
-                              [simulator, reads, callback, day] {
-                                  {
-                                      const BandSimulatorConfig config = simulator->Config();
-                                      std::lock_guard lock(reads->mutex);
-                                      (day == 0 ? reads->today : reads->yesterday) =
-                                          day == 0 ? config.today : config.yesterday;
-                                  }
-                                  BandSimulator::Deliver(callback, "OnCompleteOriginRead",
-                                                         {std::string("origin"), day});
-                              });
+    simulator_.Thread().After(
+        std::chrono::milliseconds(simulator_.Config().delays.readMs), [simulator, reads, callback, day] {
+            {
+                const BandSimulatorConfig config = simulator->Config();
+                std::lock_guard lock(reads->mutex);
+                (day == 0 ? reads->today : reads->yesterday) = day == 0 ? config.today : config.yesterday;
+            }
+            BandSimulator::Deliver(callback, "OnCompleteOriginRead", {std::string("origin"), day});
+        });
 }
 
 std::shared_ptr<JavaObject> SimulatedDayDataController::SleepRecord() const {

@@ -50,7 +50,8 @@ void ListTree(const GameObject& o, bool includeInactive, json& out) {
                    {"tag", o.tag()},
                    {"position", {p.x, p.y, p.z}},
                    {"components", Components(o)}});
-    for (const Transform* child : o.transform().children()) ListTree(child->gameObject(), includeInactive, out);
+    for (const Transform* child : o.transform().children())
+        ListTree(child->gameObject(), includeInactive, out);
 }
 
 // The fields a component exposes, or a discarded value when its Inspect text is not JSON.
@@ -133,7 +134,9 @@ struct AutomationServer::Impl {
         return true;
     }
 
-    int InputFd() const { return transport == Transport::Stdio ? (inputClosed ? -1 : STDIN_FILENO) : clientFd; }
+    int InputFd() const {
+        return transport == Transport::Stdio ? (inputClosed ? -1 : STDIN_FILENO) : clientFd;
+    }
 
     void Send(const json& reply) {
         const std::string text = reply.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
@@ -173,7 +176,8 @@ struct AutomationServer::Impl {
         int count = 0;
         const int in = InputFd();
         if (in >= 0) fds[count++] = {in, POLLIN, 0};
-        if (transport == Transport::Tcp && clientFd < 0 && listenFd >= 0) fds[count++] = {listenFd, POLLIN, 0};
+        if (transport == Transport::Tcp && clientFd < 0 && listenFd >= 0)
+            fds[count++] = {listenFd, POLLIN, 0};
         if (count == 0) return;
         if (::poll(fds, static_cast<nfds_t>(count), static_cast<int>(timeout.count())) <= 0) return;
         for (int i = 0; i < count; ++i) {
@@ -250,7 +254,8 @@ struct AutomationServer::Impl {
         if (cmd == "ping") return Ok({{"frame", engine.time().frameCount()}});
         if (cmd == "scenes") return Ok({{"scenes", engine.SceneNames()}, {"current", engine.sceneName()}});
         if (cmd == "load") {
-            if (!engine.LoadScene(Str(request, "scene"))) return Fail("unknown scene: " + Str(request, "scene"));
+            if (!engine.LoadScene(Str(request, "scene")))
+                return Fail("unknown scene: " + Str(request, "scene"));
             Begin(request, id, "load");
             return std::nullopt;
         }
@@ -289,7 +294,8 @@ struct AutomationServer::Impl {
         if (cmd == "active") {
             GameObject* o = Resolve(engine, Str(request, "path"));
             if (!o) return Ok({{"exists", false}, {"active", false}, {"activeSelf", false}});
-            return Ok({{"exists", true}, {"active", o->activeInHierarchy()}, {"activeSelf", o->activeSelf()}});
+            return Ok(
+                {{"exists", true}, {"active", o->activeInHierarchy()}, {"activeSelf", o->activeSelf()}});
         }
         if (cmd == "position") {
             GameObject* o = Target(request, error);
@@ -413,7 +419,8 @@ struct AutomationServer::Impl {
             const std::optional<std::string> text = o ? TextOf(*o) : std::nullopt;
             if (!text) return false;
             if (until.contains("equals")) return *text == until["equals"].get<std::string>();
-            if (until.contains("contains")) return text->find(until["contains"].get<std::string>()) != std::string::npos;
+            if (until.contains("contains"))
+                return text->find(until["contains"].get<std::string>()) != std::string::npos;
             return !text->empty();
         }
         if (until.contains("log")) return Log::ContainsSince(p.logMark, until["log"].get<std::string>());
@@ -472,7 +479,8 @@ std::unique_ptr<AutomationServer> AutomationServer::Open(Engine& engine, Transpo
                    std::strerror(errno));
         return nullptr;
     }
-    if (transport == Transport::Stdio) ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    if (transport == Transport::Stdio)
+        ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
     return std::unique_ptr<AutomationServer>(new AutomationServer(std::move(impl)));
 }
 

@@ -36,13 +36,17 @@ float Read(GameObject& o, Property p) {
     switch (p) {
         case Property::PositionX:
         case Property::PositionY: {
-            const Vector2 v = o.GetComponent<RectTransform>() ? o.GetComponent<RectTransform>()->anchoredPosition()
-                                                               : t.localPosition().xy();
+            const Vector2 v = o.GetComponent<RectTransform>()
+                                  ? o.GetComponent<RectTransform>()->anchoredPosition()
+                                  : t.localPosition().xy();
             return p == Property::PositionX ? v.x : v.y;
         }
-        case Property::ScaleX: return t.localScale().x;
-        case Property::ScaleY: return t.localScale().y;
-        case Property::Rotation: return t.localRotation();
+        case Property::ScaleX:
+            return t.localScale().x;
+        case Property::ScaleY:
+            return t.localScale().y;
+        case Property::Rotation:
+            return t.localRotation();
         case Property::ColorR:
         case Property::ColorG:
         case Property::ColorB:
@@ -53,7 +57,10 @@ float Read(GameObject& o, Property p) {
             } else if (const SpriteRenderer* s = o.GetComponent<SpriteRenderer>()) {
                 c = s->color;
             }
-            return p == Property::ColorR ? c.r : p == Property::ColorG ? c.g : p == Property::ColorB ? c.b : c.a;
+            return p == Property::ColorR   ? c.r
+                   : p == Property::ColorG ? c.g
+                   : p == Property::ColorB ? c.b
+                                           : c.a;
         }
         case Property::SpriteFrame: {
             const SpriteFrames* f = o.GetComponent<SpriteFrames>();
@@ -86,7 +93,9 @@ void Write(GameObject& o, Property p, float v) {
             t.SetLocalScale(s);
             break;
         }
-        case Property::Rotation: t.SetLocalRotation(v); break;
+        case Property::Rotation:
+            t.SetLocalRotation(v);
+            break;
         case Property::ColorR:
         case Property::ColorG:
         case Property::ColorB:
@@ -97,7 +106,11 @@ void Write(GameObject& o, Property p, float v) {
             } else if (SpriteRenderer* s = o.GetComponent<SpriteRenderer>()) {
                 c = &s->color;
             }
-            if (c) (p == Property::ColorR ? c->r : p == Property::ColorG ? c->g : p == Property::ColorB ? c->b : c->a) = v;
+            if (c)
+                (p == Property::ColorR   ? c->r
+                 : p == Property::ColorG ? c->g
+                 : p == Property::ColorB ? c->b
+                                         : c->a) = v;
             break;
         }
         case Property::SpriteFrame:
@@ -149,7 +162,9 @@ const AnimatorController::Parameter* Animator::FindParameter(std::string_view na
 void Animator::SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1.0f : 0.0f); }
 bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0.0f; }
 void Animator::SetInteger(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
-int Animator::GetInteger(std::string_view name) const { return static_cast<int>(std::lround(GetFloat(name))); }
+int Animator::GetInteger(std::string_view name) const {
+    return static_cast<int>(std::lround(GetFloat(name)));
+}
 
 void Animator::SetFloat(std::string_view name, float value) {
     const auto* p = FindParameter(name);
@@ -185,7 +200,9 @@ std::string Animator::GetCurrentStateName(int layer) const {
     return s < static_cast<int>(states.size()) ? states[s].name : std::string();
 }
 
-bool Animator::IsInState(std::string_view state, int layer) const { return GetCurrentStateName(layer) == state; }
+bool Animator::IsInState(std::string_view state, int layer) const {
+    return GetCurrentStateName(layer) == state;
+}
 
 float Animator::GetNormalizedTime(int layer) const {
     if (!controller_ || layer < 0 || layer >= layerCount()) return 0.0f;
@@ -245,12 +262,18 @@ bool Animator::Holds(const AnimatorController::Condition& c) const {
     }
     const float v = GetFloat(c.parameter);
     switch (c.mode) {
-        case Mode::If: return v != 0.0f;
-        case Mode::IfNot: return v == 0.0f;
-        case Mode::Greater: return v > c.threshold;
-        case Mode::Less: return v < c.threshold;
-        case Mode::Equals: return v == c.threshold;
-        case Mode::NotEqual: return v != c.threshold;
+        case Mode::If:
+            return v != 0.0f;
+        case Mode::IfNot:
+            return v == 0.0f;
+        case Mode::Greater:
+            return v > c.threshold;
+        case Mode::Less:
+            return v < c.threshold;
+        case Mode::Equals:
+            return v == c.threshold;
+        case Mode::NotEqual:
+            return v != c.threshold;
     }
     return false;
 }
@@ -287,8 +310,8 @@ void Animator::FireEvents(int layer, float from, float to) {
             if (at > from && at <= to) {
                 CallOperation(e.operation);
                 // An operation that changed the state ends this state's events.
-                if (layers_.size() <= static_cast<std::size_t>(layer) || layers_[layer].state != stateBefore ||
-                    layers_[layer].lastNormalized < 0.0f) {
+                if (layers_.size() <= static_cast<std::size_t>(layer) ||
+                    layers_[layer].state != stateBefore || layers_[layer].lastNormalized < 0.0f) {
                     return;
                 }
             }
@@ -316,9 +339,11 @@ void Animator::Evaluate(int layer) {
             // Any-state transitions first, then the current state's own.
             if (pass == 0 ? !t.from.empty() : t.from != current) continue;
             if (pass == 0 && t.to == current) continue;
-            const std::optional<float> exit = t.conditions.empty() && !t.exitTime ? std::optional<float>(1.0f) : t.exitTime;
+            const std::optional<float> exit =
+                t.conditions.empty() && !t.exitTime ? std::optional<float>(1.0f) : t.exitTime;
             if (exit && now < *exit) continue;
-            if (!std::all_of(t.conditions.begin(), t.conditions.end(), [this](const auto& c) { return Holds(c); })) {
+            if (!std::all_of(t.conditions.begin(), t.conditions.end(),
+                             [this](const auto& c) { return Holds(c); })) {
                 continue;
             }
             for (const auto& c : t.conditions) ResetTrigger(c.parameter);
@@ -372,8 +397,8 @@ void Animator::Update() {
 }
 
 std::string Animator::Inspect() const {
-    return "{\"state\":\"" + GetCurrentStateName(0) + "\",\"normalizedTime\":" + std::to_string(GetNormalizedTime(0)) +
-           "}";
+    return "{\"state\":\"" + GetCurrentStateName(0) +
+           "\",\"normalizedTime\":" + std::to_string(GetNormalizedTime(0)) + "}";
 }
 
 }  // namespace paso

@@ -18,7 +18,18 @@ struct AnimatorController {
 
     // What a track drives on the object at its path (relative to the animator's object; "" is itself).
     // Positions move the anchored position of user-interface elements, the local position otherwise.
-    enum class Property { PositionX, PositionY, ScaleX, ScaleY, Rotation, ColorR, ColorG, ColorB, Alpha, SpriteFrame };
+    enum class Property {
+        PositionX,
+        PositionY,
+        ScaleX,
+        ScaleY,
+        Rotation,
+        ColorR,
+        ColorG,
+        ColorB,
+        Alpha,
+        SpriteFrame
+    };
     struct Keyframe {
         float time = 0.0f;  // seconds from the state's start
         float value = 0.0f;

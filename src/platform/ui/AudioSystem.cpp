@@ -16,7 +16,9 @@ namespace paso {
 
 namespace {
 
-int MixVolume(float gain) { return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int MixVolume(float gain) {
+    return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 
 }  // namespace
 
@@ -130,7 +132,8 @@ void AudioSystem::PlayClipAtPoint(const std::string& clip, Vector3 point, float 
     if (!impl_->open) return;
     const float gain = std::clamp(volume, 0.0f, 1.0f) * impl_->mixer.Gain(AudioMixer::kSoundVolume);
     if (gain <= 0.0f) return;
-    const int hundredths = std::clamp(static_cast<int>(std::lround((pitch > 0 ? pitch : 1.0f) * 100.0f)), 25, 400);
+    const int hundredths =
+        std::clamp(static_cast<int>(std::lround((pitch > 0 ? pitch : 1.0f) * 100.0f)), 25, 400);
     Mix_Chunk* chunk = impl_->Chunk(clip, hundredths);
     if (!chunk) return;
     const int channel = Mix_PlayChannel(-1, chunk, 0);

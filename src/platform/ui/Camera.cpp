@@ -43,6 +43,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector2 point) const {
     return ScreenToWorldPoint(point, Renderer::ScreenSize(engine()));
 }
 
-std::string Camera::Inspect() const { return "{\"orthographicSize\":" + std::to_string(orthographicSize) + "}"; }
+std::string Camera::Inspect() const {
+    return "{\"orthographicSize\":" + std::to_string(orthographicSize) + "}";
+}
 
 }  // namespace paso

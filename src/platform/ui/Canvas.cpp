@@ -15,8 +15,6 @@ Rect Canvas::RootRect(Vector2 screen) const {
     return {0.0f, 0.0f, screen.x / s, screen.y / s};
 }
 
-std::string Canvas::Inspect() const {
-    return "{\"sortingOrder\":" + std::to_string(sortingOrder) + "}";
-}
+std::string Canvas::Inspect() const { return "{\"sortingOrder\":" + std::to_string(sortingOrder) + "}"; }
 
 }  // namespace paso

@@ -18,7 +18,8 @@ namespace {
 // The first object from `start` up the parent chain with an active component implementing H.
 template <class H>
 GameObject* FindHandler(GameObject* start) {
-    for (GameObject* o = start; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    for (GameObject* o = start; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
         for (const auto& c : o->components()) {
             if (c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
             if (dynamic_cast<H*>(c.get())) return o;
@@ -41,7 +42,8 @@ void Execute(GameObject* object, F&& f) {
 
 std::vector<GameObject*> Chain(GameObject* start) {
     std::vector<GameObject*> out;
-    for (GameObject* o = start; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    for (GameObject* o = start; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
         out.push_back(o);
     }
     return out;
@@ -107,10 +109,18 @@ void EventSystem::Process(const Input& input) {
     for (const Input::PointerInput& p : events) {
         if (!isActiveAndEnabled()) return;  // a handler may switch the event object off
         switch (p.action) {
-            case Input::PointerAction::Move: Move(p.position); break;
-            case Input::PointerAction::Down: Down(p.position); break;
-            case Input::PointerAction::Up: Up(p.position); break;
-            case Input::PointerAction::Wheel: Wheel(p.position, p.wheel); break;
+            case Input::PointerAction::Move:
+                Move(p.position);
+                break;
+            case Input::PointerAction::Down:
+                Down(p.position);
+                break;
+            case Input::PointerAction::Up:
+                Up(p.position);
+                break;
+            case Input::PointerAction::Wheel:
+                Wheel(p.position, p.wheel);
+                break;
         }
     }
     // Elements move and appear under a still pointer too.
@@ -131,7 +141,8 @@ void EventSystem::Move(Vector2 position) {
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         GameObject* g = *it;
-        const bool was = std::any_of(old.begin(), old.end(), [g](const Ref<GameObject>& r) { return r.Get() == g; });
+        const bool was =
+            std::any_of(old.begin(), old.end(), [g](const Ref<GameObject>& r) { return r.Get() == g; });
         if (!was) Execute<PointerEnterHandler>(g, [&](PointerEnterHandler& h) { h.OnPointerEnter(e); });
     }
     for (GameObject* g : chain) hovered_.push_back(g);

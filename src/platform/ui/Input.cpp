@@ -12,25 +12,43 @@ Key FromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     switch (k) {
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_RSHIFT: return Key::RightShift;
-        case SDLK_LCTRL: return Key::LeftControl;
-        case SDLK_RCTRL: return Key::RightControl;
-        case SDLK_F11: return Key::F11;
-        default: return Key::Unknown;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_F11:
+            return Key::F11;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -78,7 +96,8 @@ void Input::PollWindowEvents(Engine& engine) {
             case SDL_KEYDOWN: {
                 const Key key = FromSdl(e.key.keysym.sym);
                 if (key == Key::Unknown) break;
-                queue_.push_back({e.key.repeat ? Queued::Kind::KeyRepeat : Queued::Kind::KeyDown, {}, key, {}, true});
+                queue_.push_back(
+                    {e.key.repeat ? Queued::Kind::KeyRepeat : Queued::Kind::KeyDown, {}, key, {}, true});
                 break;
             }
             case SDL_KEYUP: {
@@ -187,9 +206,15 @@ void Input::SetVirtualButton(std::string_view name, bool down) {
     queue_.push_back({Queued::Kind::Virtual, {}, Key::Unknown, std::string(name), down});
 }
 
-void Input::InjectPointerMove(Vector2 p) { queue_.push_back({Queued::Kind::Pointer, {PointerAction::Move, p, {}}, Key::Unknown, {}, false}); }
-void Input::InjectPointerDown(Vector2 p) { queue_.push_back({Queued::Kind::Pointer, {PointerAction::Down, p, {}}, Key::Unknown, {}, false}); }
-void Input::InjectPointerUp(Vector2 p) { queue_.push_back({Queued::Kind::Pointer, {PointerAction::Up, p, {}}, Key::Unknown, {}, false}); }
+void Input::InjectPointerMove(Vector2 p) {
+    queue_.push_back({Queued::Kind::Pointer, {PointerAction::Move, p, {}}, Key::Unknown, {}, false});
+}
+void Input::InjectPointerDown(Vector2 p) {
+    queue_.push_back({Queued::Kind::Pointer, {PointerAction::Down, p, {}}, Key::Unknown, {}, false});
+}
+void Input::InjectPointerUp(Vector2 p) {
+    queue_.push_back({Queued::Kind::Pointer, {PointerAction::Up, p, {}}, Key::Unknown, {}, false});
+}
 void Input::InjectWheel(Vector2 p, Vector2 steps) {
     queue_.push_back({Queued::Kind::Pointer, {PointerAction::Wheel, p, steps}, Key::Unknown, {}, false});
 }

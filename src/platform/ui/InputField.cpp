@@ -140,7 +140,8 @@ void InputField::Update() {
                 }
                 break;
             case Key::Left:
-                caret_ = std::max(0, anchor_ != caret_ && !selecting ? std::min(anchor_, caret_) : caret_ - 1);
+                caret_ =
+                    std::max(0, anchor_ != caret_ && !selecting ? std::min(anchor_, caret_) : caret_ - 1);
                 if (!selecting) anchor_ = caret_;
                 break;
             case Key::Right:

@@ -39,7 +39,8 @@ void RectTransform::AdoptLocalPosition(const Rect& parentRect) const {
 }
 
 void RectTransform::WriteLocalPosition(const Rect& parentRect) const {
-    const Vector2 local = RectLayout::AnchorReference(parentRect, anchorMin_, anchorMax_, pivot_) + anchoredPosition_;
+    const Vector2 local =
+        RectLayout::AnchorReference(parentRect, anchorMin_, anchorMax_, pivot_) + anchoredPosition_;
     const Vector3 old = transform().localPosition();
     transform().SetLocalPosition({local.x, local.y, old.z});
     lastLocal_ = local;

@@ -31,7 +31,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 SDL_Color ToSdl(Color c) {
-    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
@@ -99,9 +101,10 @@ struct Renderer::Impl {
     void DrawImage(const UiElement& e, const Image& image);
     void DrawText(const UiElement& e, const Text& text);
     void DrawCaret(const UiElement& e, const InputField& field, const Text& text);
-    void Quad(SDL_Texture* texture, const Vector2 corners[4], float u0, float v0, float u1, float v1, Color color);
-    bool CopyUpright(const TextureCache::Entry& tex, const Rect& region, Vector2 natural, const Vector2 corners[4],
-                     bool flipX, bool flipY, Color color);
+    void Quad(SDL_Texture* texture, const Vector2 corners[4], float u0, float v0, float u1, float v1,
+              Color color);
+    bool CopyUpright(const TextureCache::Entry& tex, const Rect& region, Vector2 natural,
+                     const Vector2 corners[4], bool flipX, bool flipY, Color color);
     int LayerIndex(const std::string& name) const;
 };
 
@@ -111,8 +114,8 @@ bool Renderer::Impl::OpenWindow() {
         return false;
     }
     videoStarted = true;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, SDL_WINDOW_RESIZABLE);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, SDL_WINDOW_RESIZABLE);
     if (!window) {
         Log::Error(std::string("cannot open a window, drawing in memory: ") + SDL_GetError());
         return false;
@@ -228,10 +231,11 @@ void Renderer::Impl::DrawWorld(const Camera& camera, Vector2 screen) {
     for (SpriteRenderer* s : engine->FindObjectsOfType<SpriteRenderer>()) {
         if (s->isActiveAndEnabled() && !s->sprite.empty() && s->color.a > 0.0f) sprites.push_back(s);
     }
-    std::stable_sort(sprites.begin(), sprites.end(), [this](const SpriteRenderer* a, const SpriteRenderer* b) {
-        const int la = LayerIndex(a->sortingLayerName), lb = LayerIndex(b->sortingLayerName);
-        return la != lb ? la < lb : a->sortingOrder < b->sortingOrder;
-    });
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [this](const SpriteRenderer* a, const SpriteRenderer* b) {
+                         const int la = LayerIndex(a->sortingLayerName), lb = LayerIndex(b->sortingLayerName);
+                         return la != lb ? la < lb : a->sortingOrder < b->sortingOrder;
+                     });
     const float ppu = camera.PixelsPerUnit(screen);
     for (const SpriteRenderer* s : sprites) {
         const auto natural = textures->NaturalSize(s->sprite.path);
@@ -242,12 +246,14 @@ void Renderer::Impl::DrawWorld(const Camera& camera, Vector2 screen) {
         const Vector3 scale = t.lossyScale();
         const float onScreen = std::max(std::fabs(scale.x) * w * ppu / std::max(region.width, 1.0f),
                                         std::fabs(scale.y) * h * ppu / std::max(region.height, 1.0f));
-        const TextureCache::Entry* tex = textures->Get(s->sprite.path, natural->x * onScreen, natural->y * onScreen);
+        const TextureCache::Entry* tex =
+            textures->Get(s->sprite.path, natural->x * onScreen, natural->y * onScreen);
         if (!tex) continue;
         const float x0 = -s->sprite.pivot.x * w, y0 = -s->sprite.pivot.y * h;
         const Vector2 local[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
         Vector2 corners[4];
-        for (int i = 0; i < 4; ++i) corners[i] = camera.WorldToScreenPoint(t.TransformPoint(local[i]), screen);
+        for (int i = 0; i < 4; ++i)
+            corners[i] = camera.WorldToScreenPoint(t.TransformPoint(local[i]), screen);
         if (CopyUpright(*tex, region, *natural, corners, s->flipX, s->flipY, s->color)) continue;
         float u0 = region.x / natural->x, u1 = region.xMax() / natural->x;
         float v0 = region.y / natural->y, v1 = region.yMax() / natural->y;
@@ -271,8 +277,9 @@ bool Renderer::Impl::CopyUpright(const TextureCache::Entry& tex, const Rect& reg
     if (std::fabs(xAxis.y) > 1e-3f * w || xAxis.x <= 0.0f) return false;
     const Vector2 centre = (c[0] + c[2]) * 0.5f;
     const float sx = tex.width / natural.x, sy = tex.height / natural.y;
-    const SDL_Rect src{static_cast<int>(std::lround(region.x * sx)), static_cast<int>(std::lround(region.y * sy)),
-                       static_cast<int>(std::lround(region.width * sx)), static_cast<int>(std::lround(region.height * sy))};
+    const SDL_Rect src{
+        static_cast<int>(std::lround(region.x * sx)), static_cast<int>(std::lround(region.y * sy)),
+        static_cast<int>(std::lround(region.width * sx)), static_cast<int>(std::lround(region.height * sy))};
     const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
     int flip = SDL_FLIP_NONE;
     if (mirrored != flipX) flip |= SDL_FLIP_HORIZONTAL;
@@ -313,7 +320,9 @@ void Renderer::Impl::DrawImage(const UiElement& e, const Image& image) {
     }
     const float f = image.type == Image::Type::Filled ? image.fillAmount() : 1.0f;
     if (f <= 0.0f) return;
-    const auto toScreen = [&](float s, float t) { return e.toScreen.Map({r.x + s * r.width, r.y + t * r.height}); };
+    const auto toScreen = [&](float s, float t) {
+        return e.toScreen.Map({r.x + s * r.width, r.y + t * r.height});
+    };
     const auto uvAt = [&](float s, float t) { return Vector2{u0 + s * (u1 - u0), v1 - t * (v1 - v0)}; };
 
     if (image.type != Image::Type::Filled || f >= 1.0f || image.fillMethod != Image::FillMethod::Radial360) {
@@ -321,9 +330,15 @@ void Renderer::Impl::DrawImage(const UiElement& e, const Image& image) {
         float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
         if (f < 1.0f) {
             if (image.fillMethod == Image::FillMethod::Horizontal) {
-                if (image.fillOrigin == Image::FillOrigin::Right) s0 = 1 - f; else s1 = f;
+                if (image.fillOrigin == Image::FillOrigin::Right)
+                    s0 = 1 - f;
+                else
+                    s1 = f;
             } else {
-                if (image.fillOrigin == Image::FillOrigin::Top) t0 = 1 - f; else t1 = f;
+                if (image.fillOrigin == Image::FillOrigin::Top)
+                    t0 = 1 - f;
+                else
+                    t1 = f;
             }
         }
         const Vector2 corners[4] = {toScreen(s0, t0), toScreen(s1, t0), toScreen(s1, t1), toScreen(s0, t1)};
@@ -336,10 +351,18 @@ void Renderer::Impl::DrawImage(const UiElement& e, const Image& image) {
     // that the square's edges stay straight.
     float start = 0.0f;
     switch (image.fillOrigin) {
-        case Image::FillOrigin::Bottom: start = -kPi / 2; break;
-        case Image::FillOrigin::Right: start = 0.0f; break;
-        case Image::FillOrigin::Top: start = kPi / 2; break;
-        case Image::FillOrigin::Left: start = kPi; break;
+        case Image::FillOrigin::Bottom:
+            start = -kPi / 2;
+            break;
+        case Image::FillOrigin::Right:
+            start = 0.0f;
+            break;
+        case Image::FillOrigin::Top:
+            start = kPi / 2;
+            break;
+        case Image::FillOrigin::Left:
+            start = kPi;
+            break;
     }
     const float sweep = f * 2 * kPi;
     const float dir = image.fillClockwise ? -1.0f : 1.0f;
@@ -381,10 +404,11 @@ void Renderer::Impl::DrawText(const UiElement& e, const Text& text) {
     request.alignment = text.alignment;
     request.lineSpacing = text.lineSpacing;
     const SDL_Color rgb = ToSdl(color);
-    const std::string key = request.markup + '\x1f' + request.font + '\x1f' + std::to_string(request.pixelSize) + '\x1f' +
-                            std::to_string(request.maxWidth) + '\x1f' + std::to_string(static_cast<int>(request.alignment)) +
-                            '\x1f' + std::to_string(request.lineSpacing) + '\x1f' + std::to_string(rgb.r) + ',' +
-                            std::to_string(rgb.g) + ',' + std::to_string(rgb.b) + (request.richText ? "r" : "p");
+    const std::string key =
+        request.markup + '\x1f' + request.font + '\x1f' + std::to_string(request.pixelSize) + '\x1f' +
+        std::to_string(request.maxWidth) + '\x1f' + std::to_string(static_cast<int>(request.alignment)) +
+        '\x1f' + std::to_string(request.lineSpacing) + '\x1f' + std::to_string(rgb.r) + ',' +
+        std::to_string(rgb.g) + ',' + std::to_string(rgb.b) + (request.richText ? "r" : "p");
     TextTexture& cached = texts[&text];
     if (cached.key != key) {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
@@ -416,7 +440,8 @@ void Renderer::Impl::DrawText(const UiElement& e, const Text& text) {
         SDL_RenderCopy(renderer, cached.texture, nullptr, &dst);
         return;
     }
-    const Vector2 corners[4] = {m.Map({x, y}), m.Map({x + bw, y}), m.Map({x + bw, y + bh}), m.Map({x, y + bh})};
+    const Vector2 corners[4] = {m.Map({x, y}), m.Map({x + bw, y}), m.Map({x + bw, y + bh}),
+                                m.Map({x, y + bh})};
     SDL_SetTextureAlphaMod(cached.texture, 255);
     Quad(cached.texture, corners, 0, 0, 1, 1, Color{1, 1, 1, color.a});
 }
@@ -425,7 +450,8 @@ void Renderer::Impl::DrawCaret(const UiElement& e, const InputField& field, cons
     const std::string shown = field.DisplayText();
     const float px = text.fontSize * e.canvasScale;
     const auto width = [&](int codePoints) {
-        return painter->Measure(text.font, px, std::string_view(shown).substr(0, Utf8::ByteOffset(shown, codePoints))) /
+        return painter->Measure(text.font, px,
+                                std::string_view(shown).substr(0, Utf8::ByteOffset(shown, codePoints))) /
                e.canvasScale;
     };
     const Rect& r = e.localRect;
@@ -436,8 +462,8 @@ void Renderer::Impl::DrawCaret(const UiElement& e, const InputField& field, cons
     const float y0 = row == 0 ? r.yMax() - h : row == 1 ? r.center().y - h * 0.5f : r.y;
     const float xa = x0 + width(field.selectionAnchor()), xc = x0 + width(field.caretPosition());
     const auto box = [&](float a, float b, Color c) {
-        const Vector2 corners[4] = {e.toScreen.Map({a, y0}), e.toScreen.Map({b, y0}), e.toScreen.Map({b, y0 + h}),
-                                    e.toScreen.Map({a, y0 + h})};
+        const Vector2 corners[4] = {e.toScreen.Map({a, y0}), e.toScreen.Map({b, y0}),
+                                    e.toScreen.Map({b, y0 + h}), e.toScreen.Map({a, y0 + h})};
         Quad(nullptr, corners, 0, 0, 1, 1, c);
     };
     if (xa != xc) box(std::min(xa, xc), std::max(xa, xc), Color{0.66f, 0.81f, 1.0f, 0.5f});
@@ -453,8 +479,9 @@ void Renderer::Impl::DrawUi(Vector2 screen) {
     for (const UiElement& e : elements) {
         byObject[e.object] = &e;
         if (e.clip) {
-            const SDL_Rect clip{static_cast<int>(std::floor(e.clip->x)), static_cast<int>(std::floor(e.clip->y)),
-                                static_cast<int>(std::ceil(e.clip->width)), static_cast<int>(std::ceil(e.clip->height))};
+            const SDL_Rect clip{
+                static_cast<int>(std::floor(e.clip->x)), static_cast<int>(std::floor(e.clip->y)),
+                static_cast<int>(std::ceil(e.clip->width)), static_cast<int>(std::ceil(e.clip->height))};
             SDL_RenderSetClipRect(renderer, &clip);
         } else {
             SDL_RenderSetClipRect(renderer, nullptr);
@@ -525,7 +552,8 @@ void Renderer::Impl::PresentLoadingFrame() {
         if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, label)) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             const SDL_Rect dst{static_cast<int>(std::lround(screen.x * 0.5f - label->w * 0.5f)),
-                               static_cast<int>(std::lround(screen.y * 0.5f + side * 0.4f)), label->w, label->h};
+                               static_cast<int>(std::lround(screen.y * 0.5f + side * 0.4f)), label->w,
+                               label->h};
             SDL_RenderCopy(renderer, texture, nullptr, &dst);
             SDL_DestroyTexture(texture);
         }
@@ -578,7 +606,8 @@ Vector2 Renderer::ScreenSize(const Engine& engine) {
 }
 
 void Renderer::SetSortingLayers(std::vector<std::string> layers) {
-    if (std::find(layers.begin(), layers.end(), "Default") == layers.end()) layers.insert(layers.begin(), "Default");
+    if (std::find(layers.begin(), layers.end(), "Default") == layers.end())
+        layers.insert(layers.begin(), "Default");
     impl_->sortingLayers = std::move(layers);
 }
 
@@ -671,13 +700,14 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
     // The back buffer is undefined after a present, so the frame is drawn again to be read back.
     impl_->Draw();
     const Vector2 size = impl_->Size();
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y), 24,
-                                                       SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(size.x), static_cast<int>(size.y),
+                                                       24, SDL_PIXELFORMAT_RGB24);
     if (!shot) {
         Log::Error(std::string("cannot make a screenshot surface: ") + SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
     if (!ok) Log::Error(std::string("cannot read the frame: ") + SDL_GetError());
     if (ok) {
         std::error_code ec;
@@ -688,7 +718,9 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
             std::filesystem::rename(partial, file, ec);
             ok = !ec;
         }
-        if (!ok) Log::Error("cannot write the screenshot " + file.string() + ": " + (ec ? ec.message() : IMG_GetError()));
+        if (!ok)
+            Log::Error("cannot write the screenshot " + file.string() + ": " +
+                       (ec ? ec.message() : IMG_GetError()));
     }
     SDL_FreeSurface(shot);
     if (ok) Log::Info("screenshot written to " + file.string());
@@ -709,7 +741,8 @@ std::optional<Rect> Renderer::ScreenRectOf(GameObject& object) {
     const float w = natural->x / s->sprite.pixelsPerUnit, h = natural->y / s->sprite.pixelsPerUnit;
     const float x0 = -s->sprite.pivot.x * w, y0 = -s->sprite.pivot.y * h;
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (Vector2 local : {Vector2{x0, y0}, Vector2{x0 + w, y0}, Vector2{x0 + w, y0 + h}, Vector2{x0, y0 + h}}) {
+    for (Vector2 local :
+         {Vector2{x0, y0}, Vector2{x0 + w, y0}, Vector2{x0 + w, y0 + h}, Vector2{x0, y0 + h}}) {
         const Vector2 p = camera->WorldToScreenPoint(object.transform().TransformPoint(local), screen);
         minX = std::min(minX, p.x);
         minY = std::min(minY, p.y);

@@ -31,7 +31,9 @@ struct Line {
 };
 
 SDL_Color ToSdl(Color c) {
-    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto byte = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return {byte(c.r), byte(c.g), byte(c.b), 255};
 }
 
@@ -113,7 +115,8 @@ SDL_Surface* TextPainter::Render(const Request& request) {
             lines.back().ascent = TTF_FontAscent(t.font);
             lines.back().height = TTF_FontLineSkip(t.font);
         }
-        if (t.space && lines.back().tokens.empty() && lines.size() > 1) continue;  // no space starts a wrapped line
+        if (t.space && lines.back().tokens.empty() && lines.size() > 1)
+            continue;  // no space starts a wrapped line
         lines.back().tokens.push_back(t);
         lines.back().width += t.width;
     }

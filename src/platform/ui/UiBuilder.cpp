@@ -25,7 +25,8 @@ GameObject& UiBuilder::CreateEventSystem(Engine& engine) {
     return o;
 }
 
-GameObject& UiBuilder::CreateRect(Transform& parent, std::string name, Vector2 size, Vector2 position, Vector2 anchor) {
+GameObject& UiBuilder::CreateRect(Transform& parent, std::string name, Vector2 size, Vector2 position,
+                                  Vector2 anchor) {
     GameObject& o = parent.gameObject().engine().CreateObject(std::move(name), &parent);
     auto& rt = o.AddComponent<RectTransform>();
     rt.SetAnchors(anchor, anchor);
@@ -43,8 +44,8 @@ GameObject& UiBuilder::CreateStretched(Transform& parent, std::string name) {
     return o;
 }
 
-Text& UiBuilder::CreateLabel(Transform& parent, std::string name, std::string text, float fontSize, Vector2 size,
-                             Vector2 position) {
+Text& UiBuilder::CreateLabel(Transform& parent, std::string name, std::string text, float fontSize,
+                             Vector2 size, Vector2 position) {
     GameObject& o = CreateRect(parent, std::move(name), size, position);
     auto& label = o.AddComponent<Text>();
     label.text = std::move(text);
@@ -55,7 +56,8 @@ Text& UiBuilder::CreateLabel(Transform& parent, std::string name, std::string te
     return label;
 }
 
-Image& UiBuilder::CreateImage(Transform& parent, std::string name, Sprite sprite, Vector2 size, Vector2 position) {
+Image& UiBuilder::CreateImage(Transform& parent, std::string name, Sprite sprite, Vector2 size,
+                              Vector2 position) {
     GameObject& o = CreateRect(parent, std::move(name), size, position);
     auto& image = o.AddComponent<Image>();
     image.sprite = std::move(sprite);
@@ -93,8 +95,8 @@ Slider& UiBuilder::CreateSlider(Transform& parent, std::string name, Vector2 siz
     return slider;
 }
 
-InputField& UiBuilder::CreateInputField(Transform& parent, std::string name, std::string placeholder, Vector2 size,
-                                        Vector2 position) {
+InputField& UiBuilder::CreateInputField(Transform& parent, std::string name, std::string placeholder,
+                                        Vector2 size, Vector2 position) {
     Image& background = CreateImage(parent, std::move(name), Sprite{kPanelSprite}, size, position);
     auto& field = background.gameObject().AddComponent<InputField>();
     const auto inset = [&](GameObject& o) {

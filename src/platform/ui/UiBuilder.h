@@ -27,17 +27,18 @@ public:
                                   Vector2 anchor = {0.5f, 0.5f});
     // A rectangle that fills its parent.
     static GameObject& CreateStretched(Transform& parent, std::string name);
-    static Text& CreateLabel(Transform& parent, std::string name, std::string text, float fontSize, Vector2 size,
-                             Vector2 position = {});
-    static Image& CreateImage(Transform& parent, std::string name, Sprite sprite, Vector2 size, Vector2 position = {});
+    static Text& CreateLabel(Transform& parent, std::string name, std::string text, float fontSize,
+                             Vector2 size, Vector2 position = {});
+    static Image& CreateImage(Transform& parent, std::string name, Sprite sprite, Vector2 size,
+                              Vector2 position = {});
     // A rounded button with a centred label child named "Text".
     static Button& CreateButton(Transform& parent, std::string name, std::string label, Vector2 size,
                                 Vector2 position = {});
     // Background, "Fill Area/Fill" and "Handle Slide Area/Handle".
     static Slider& CreateSlider(Transform& parent, std::string name, Vector2 size, Vector2 position = {});
     // Background with the children "Text" and "Placeholder".
-    static InputField& CreateInputField(Transform& parent, std::string name, std::string placeholder, Vector2 size,
-                                        Vector2 position = {});
+    static InputField& CreateInputField(Transform& parent, std::string name, std::string placeholder,
+                                        Vector2 size, Vector2 position = {});
 
     static constexpr const char* kPanelSprite = "art/ui/rounded-panel.svg";
 };

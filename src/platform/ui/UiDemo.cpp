@@ -43,12 +43,14 @@ void BuildUiDemo(Engine& engine) {
     title.font = Text::kTitleFont;
     title.color = Color::White();
 
-    UiBuilder::CreateLabel(root, "Subtitle",
-                           "<b><uppercase>nivel 1</uppercase></b> · <color=#FFD60A>¡Ñandú y pingüino!</color> "
-                           "<size=70%>¿Estás listo?</size></font>",
-                           48, {1600, 90}, {0, 190});
+    UiBuilder::CreateLabel(
+        root, "Subtitle",
+        "<b><uppercase>nivel 1</uppercase></b> · <color=#FFD60A>¡Ñandú y pingüino!</color> "
+        "<size=70%>¿Estás listo?</size></font>",
+        48, {1600, 90}, {0, 190});
 
-    Image& back = UiBuilder::CreateImage(root, "EnergyBar", Sprite{"art/ui/bar-fill.svg"}, {900, 90}, {0, 20});
+    Image& back =
+        UiBuilder::CreateImage(root, "EnergyBar", Sprite{"art/ui/bar-fill.svg"}, {900, 90}, {0, 20});
     back.color = Color{0.15f, 0.2f, 0.35f, 0.85f};
     Image& fill = UiBuilder::CreateImage(back.transform(), "Fill", Sprite{"art/ui/bar-fill.svg"}, {880, 74});
     fill.type = Image::Type::Filled;

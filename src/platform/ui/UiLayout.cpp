@@ -22,11 +22,12 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 
 Affine2D Placement(const Transform& t, Vector2 pivotPoint) {
     const Vector3 s = t.localScale();
-    return Affine2D::Translate(pivotPoint) * Affine2D::Rotate(t.localRotation()) * Affine2D::Scale({s.x, s.y});
+    return Affine2D::Translate(pivotPoint) * Affine2D::Rotate(t.localRotation()) *
+           Affine2D::Scale({s.x, s.y});
 }
 
-void Visit(Transform& t, const Rect& parentRect, const Affine2D& parentToScreen, const std::optional<Rect>& clip,
-           Canvas* canvas, float scale, std::vector<UiElement>& out) {
+void Visit(Transform& t, const Rect& parentRect, const Affine2D& parentToScreen,
+           const std::optional<Rect>& clip, Canvas* canvas, float scale, std::vector<UiElement>& out) {
     GameObject& o = t.gameObject();
     if (!o.activeInHierarchy() || o.IsMarkedForDestroy()) return;
     UiElement e;
@@ -54,7 +55,8 @@ void Visit(Transform& t, const Rect& parentRect, const Affine2D& parentToScreen,
     }
     const Rect rectForChildren = e.localRect;
     const Affine2D toScreen = e.toScreen;
-    for (Transform* child : t.children()) Visit(*child, rectForChildren, toScreen, childClip, canvas, scale, out);
+    for (Transform* child : t.children())
+        Visit(*child, rectForChildren, toScreen, childClip, canvas, scale, out);
 }
 
 }  // namespace
@@ -81,7 +83,8 @@ std::vector<UiElement> UiLayout::Build(Engine& engine, Vector2 screen) {
         e.localRect = {-root.width * 0.5f, -root.height * 0.5f, root.width, root.height};
         e.toScreen = canvasToScreen * Affine2D::Translate(root.center());
         out.push_back(e);
-        for (Transform* child : canvas->transform().children()) Visit(*child, e.localRect, e.toScreen, std::nullopt, canvas, scale, out);
+        for (Transform* child : canvas->transform().children())
+            Visit(*child, e.localRect, e.toScreen, std::nullopt, canvas, scale, out);
     }
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include "ServerSettings.h"
 #include "api/Router.h"
+#include "handlers/HealthHandler.h"
 #include "handlers/ResetPageHandler.h"
 #include "handlers/RewardsHandler.h"
 #include "handlers/UsersHandler.h"
@@ -19,6 +20,7 @@
 #include "services/Mailer.h"
 #include "services/PasswordHasher.h"
 #include "services/RateLimiter.h"
+#include "services/RequestMetrics.h"
 #include "services/ServerClock.h"
 #include "services/SessionService.h"
 #include "services/TimeZone.h"
@@ -88,11 +90,14 @@ int ServerApp::run(const ServerSettings& requested) {
     WristbandHandler wristband(days, sessions);
     RewardsHandler rewards(coupons, sessions, settings.couponPath);
     ResetPageHandler resetPage(accounts);
+    RequestMetrics metrics;
+    HealthHandler health(*storage, metrics);
     Router router;
-    router.add(users.routes());
-    router.add(wristband.routes());
-    router.add(rewards.routes());
-    router.add(resetPage.routes());
+    router.add(metrics.instrument(users.routes()));
+    router.add(metrics.instrument(wristband.routes()));
+    router.add(metrics.instrument(rewards.routes()));
+    router.add(metrics.instrument(resetPage.routes()));
+    router.add(health.routes());
 
     HttpOptions options;
     options.ioThreads = settings.ioThreads;

@@ -564,4 +564,9 @@ Stored<bool> PostgresStorage::purgeExpired(std::int64_t now) {
     });
 }
 
+Stored<bool> PostgresStorage::ping() {
+    return run("ping", Access::Read,
+               [&](pqxx::transaction_base& w) { return execute(w, "SELECT 1").size() == 1; });
+}
+
 }  // namespace paso::server

@@ -56,6 +56,7 @@ public:
                                             std::int64_t limit) override;
     Stored<std::int64_t> countCoupons(const std::string& fromDate) override;
     Stored<bool> purgeExpired(std::int64_t now) override;
+    Stored<bool> ping() override;
 
 private:
     explicit PostgresStorage(std::unique_ptr<PostgresPool> pool);

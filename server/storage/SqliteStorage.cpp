@@ -700,4 +700,11 @@ Stored<bool> SqliteStorage::purgeExpired(std::int64_t now) {
     });
 }
 
+Stored<bool> SqliteStorage::ping() {
+    return read("ping", [&](SqliteConnection& c) {
+        auto s = c.statement("SELECT 1");
+        return s->executeStep();
+    });
+}
+
 }  // namespace paso::server

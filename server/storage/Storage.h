@@ -165,6 +165,9 @@ public:
     // Drops expired tokens, and upload keys older than the days a late upload may reach, so those
     // tables do not grow without bound.
     virtual Stored<bool> purgeExpired(std::int64_t now) = 0;
+
+    // A trivial read: true while the database answers.
+    virtual Stored<bool> ping() = 0;
 };
 
 // Opens a SQLite file or, for a postgresql:// (or postgres://) URL, a PostgreSQL database, and migrates

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "band/LockedInstance.h"
-#include "band/WristData.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/android/JavaProxy.h"
+#include "profile/WristData.h"
 
 namespace paso {
 class JavaObject;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "band/WristData.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "profile/PlayerRanks.h"
+#include "profile/WristData.h"
 
 namespace paso::game {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "band/SleepData.h"
 #include "platform/JsonRecord.h"
+#include "profile/SleepData.h"
 
 namespace paso::game {
 

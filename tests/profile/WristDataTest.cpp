@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "band/WristData.h"
 #include "platform/Json.h"
+#include "profile/WristData.h"
 
 using namespace paso::game;
 

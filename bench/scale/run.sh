@@ -142,23 +142,51 @@ EOF
   exit 1
 }
 
-load() {  # load URL SECONDS [extra env]: prints "req/s p99 non2xx acked failed"
-  local url=$1 seconds=$2 out
-  out=$(env "${@:3}" wrk -t "$threads" -c "$connections" -d "${seconds}s" --latency -s "$here/mixed.lua" "$url")
-  local rps p99 non2xx sockerr acked failed
+# CPU time (clock ticks) used so far by the given processes.
+ticks() {
+  local sum=0 p f
+  for p in "$@"; do
+    f=$(cut -d' ' -f14,15 "/proc/$p/stat" 2>/dev/null) || continue
+    sum=$((sum + ${f% *} + ${f#* }))
+  done
+  echo "$sum"
+}
+postmaster=$(head -1 "$work/pg/postmaster.pid")
+tick_groups() {  # servers, nginx, postgres
+  echo "$(ticks "${pids[@]}") $(ticks $nginx_pid $(pgrep -P "${nginx_pid:-0}" || true)) $(ticks "$postmaster" $(pgrep -P "$postmaster"))"
+}
+
+load() {  # load URL SECONDS [extra env]: prints "req/s p99 non2xx sockerr acked failed cpu-µs-per-request..."
+  local url=$1 seconds=$2 out before after
+  before=$(tick_groups)
+  out=$( { TIMEFORMAT='wrk_cpu %U %S'; time env "${@:3}" wrk -t "$threads" -c "$connections" -d "${seconds}s" --latency \
+    -s "$here/mixed.lua" "$url"; } 2>&1)
+  after=$(tick_groups)
+  local rps p99 non2xx sockerr acked failed requests
   rps=$(echo "$out" | awk '/^Requests\/sec/ {print $2}')
   p99=$(echo "$out" | awk '$1 == "99%" {print $2}')
   non2xx=$(echo "$out" | awk '/Non-2xx/ {print $NF}')
   sockerr=$(echo "$out" | awk '/Socket errors/ {gsub(",", ""); print $4 + $6 + $8 + $10}')
   acked=$(echo "$out" | awk '/^acked_uploads/ {print $2}')
   failed=$(echo "$out" | awk '/^failed/ {print $2}')
-  echo "${rps:-0} ${p99:--} ${non2xx:-0} ${sockerr:-0} ${acked:-0} ${failed:-0}"
+  requests=$(echo "$out" | awk '/requests in/ {print $1}')
+  # CPU per request of each part, in microseconds: where the time goes when throughput stops growing.
+  local hz per
+  hz=$(getconf CLK_TCK)
+  per=$(awk -v b="$before" -v a="$after" -v w="$(echo "$out" | awk '/^wrk_cpu/ {print $2 + $3}')" \
+    -v n="${requests:-1}" -v hz="$hz" 'BEGIN {
+      split(b, x, " "); split(a, y, " ");
+      printf "%.0f %.0f %.0f %.0f", (y[1]-x[1])/hz/n*1e6, (y[2]-x[2])/hz/n*1e6, (y[3]-x[3])/hz/n*1e6, w/n*1e6 }')
+  echo "${rps:-0} ${p99:--} ${non2xx:-0} ${sockerr:-0} ${acked:-0} ${failed:-0} $per"
 }
 
 printf 'PostgreSQL 15, %d players, %d connections, %d wrk threads, %d s per row, %s cores, load %s\n' \
   "$players" "$connections" "$threads" "$duration" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
-printf '%-26s %10s %10s %8s\n' setup req/s p99 errors
-row() { read -r rps p99 non2xx sockerr _ _ <<<"$2"; printf '%-26s %10s %10s %8s\n' "$1" "$rps" "$p99" "$((non2xx + sockerr))"; }
+printf '%-26s %10s %10s %7s   %s\n' setup req/s p99 errors "CPU µs per request: servers nginx postgres wrk"
+row() {
+  read -r rps p99 non2xx sockerr _ _ cs cn cp cw <<<"$2"
+  printf '%-26s %10s %10s %7s   %7s %5s %8s %5s\n' "$1" "$rps" "$p99" "$((non2xx + sockerr))" "$cs" "$cn" "$cp" "$cw"
+}
 row "1 server, no proxy" "$(load "http://127.0.0.1:${ports[0]}" "$duration")"
 for count in 1 2 3; do
   start_nginx "$count"
@@ -173,7 +201,7 @@ before=$(sql "SELECT COALESCE(SUM(steps), 0) FROM wristband_days")
 phase=$(( duration > 4 ? duration : 4 ))
 printf '%-34s %10s %10s %8s %8s\n' phase req/s p99 errors acked
 fault_row() {
-  read -r rps p99 non2xx sockerr acked _ <<<"$2"
+  read -r rps p99 non2xx sockerr acked _rest <<<"$2"
   printf '%-34s %10s %10s %8s %8s\n' "$1" "$rps" "$p99" "$((non2xx + sockerr))" "$acked"
   total_acked=$((total_acked + acked))
 }

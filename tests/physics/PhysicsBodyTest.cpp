@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PhysicsScene.h"
 #include "platform/physics/CapsuleCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
@@ -100,6 +103,29 @@ TEST(PhysicsBody, MassIsSetOrTakenFromTheColliders) {
     rb.SetUseAutoMass(true);
     box.SetDensity(2.0f);
     EXPECT_NEAR(rb.mass(), 4.0f, 1e-4f);
+}
+
+// Bodies that come to rest fall asleep; the step in which they do still moved them, and their
+// objects must end where the bodies are, or a pile settles a hair away from where physics put it.
+TEST(PhysicsBody, ObjectsEndWhereTheirBodiesFellAsleep) {
+    PhysicsScene s;
+    s.Box("Ground", {0.0f, 0.0f}, {20.0f, 0.5f});
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& o = s.engine.CreateObject("Box" + std::to_string(i));
+        o.transform().SetPosition(
+            {-5.0f + 2.0f * static_cast<float>(i), 1.0f + 0.3f * static_cast<float>(i)});
+        o.transform().SetRotation(7.0f * static_cast<float>(i));
+        o.AddComponent<Rigidbody2D>();
+        o.AddComponent<BoxCollider2D>().SetSize({0.5f, 0.5f});
+        boxes.push_back(&o);
+    }
+    s.engine.RunFrames(400);
+    for (const GameObject* o : boxes) {
+        const Vector2 body = o->GetComponent<Rigidbody2D>()->position();
+        EXPECT_EQ(o->transform().position().x, body.x) << o->name();
+        EXPECT_EQ(o->transform().position().y, body.y) << o->name();
+    }
 }
 
 // A box dropped on a corner tips over, unless its rotation is frozen.

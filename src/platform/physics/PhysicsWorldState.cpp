@@ -91,7 +91,7 @@ void PhysicsWorldState::AddBody(Rigidbody2D& rb) {
     b2Body* body = world.CreateBody(&def);
     rb.world_ = this;
     rb.slot_ = static_cast<int>(bodies_.size());
-    bodies_.push_back({&rb, body, p, rotation});
+    bodies_.push_back({&rb, body, p, rotation, true});
     ApplyMass(rb);
 
     // Colliders below that stood as scenery or hung on a body further up now hang on this one.
@@ -329,7 +329,11 @@ void PhysicsWorldState::PushTransforms() {
 
 void PhysicsWorldState::PullTransforms() {
     for (BodyRecord& r : bodies_) {
-        if (r.body->GetType() == b2_staticBody || !r.body->IsAwake()) continue;
+        if (r.body->GetType() == b2_staticBody) continue;
+        // A body that fell asleep in this step still moved during it: it is read once more.
+        const bool awake = r.body->IsAwake();
+        if (!awake && !r.awake) continue;
+        r.awake = awake;
         const b2Vec2& p = r.body->GetPosition();
         const float rotation = r.body->GetAngle() * Mathf::Rad2Deg;
         Transform& t = r.rb->transform();

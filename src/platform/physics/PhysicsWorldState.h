@@ -69,6 +69,8 @@ private:
         // The transform as last pushed or pulled: a difference means code moved the object.
         Vector3 position;
         float rotation;
+        // Awake at the last pull.
+        bool awake;
     };
     struct ColliderRecord {
         Collider2D* collider = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Object.h"
@@ -60,6 +62,21 @@ public:
     virtual void OnCollisionStay2D(const Collision2D& collision) { (void)collision; }
     virtual void OnCollisionExit2D(const Collision2D& collision) { (void)collision; }
 
+    // Bits of the contact callbacks above that a component's class overrides: the physics world calls
+    // only those, and works out contact points only for pairs that someone hears.
+    enum ContactCallback : std::uint8_t {
+        kTriggerEnter = 1 << 0,
+        kTriggerStay = 1 << 1,
+        kTriggerExit = 1 << 2,
+        kCollisionEnter = 1 << 3,
+        kCollisionStay = 1 << 4,
+        kCollisionExit = 1 << 5,
+        kAllContactCallbacks = (1 << 6) - 1,
+    };
+    std::uint8_t contactCallbacks() const { return contactCallbacks_; }
+    template <class T>
+    static constexpr std::uint8_t ContactCallbacksOf();
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -86,8 +103,30 @@ private:
     bool started_ = false;
     bool active_ = false;
     bool startQueued_ = false;
+    // Set by GameObject::AddComponent from the component's class.
+    std::uint8_t contactCallbacks_ = kAllContactCallbacks;
     std::vector<RoutineState*> routines_;
 };
+
+// A callback counts as overridden unless its name, looked up in T, is Component's own. An override
+// that T declares protected or private cannot be named here, which counts as overridden too.
+template <class T>
+constexpr std::uint8_t Component::ContactCallbacksOf() {
+    using Trigger = void (Component::*)(Collider2D&);
+    using Collision = void (Component::*)(const Collision2D&);
+    std::uint8_t bits = 0;
+    if (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), Trigger>; })
+        bits |= kTriggerEnter;
+    if (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay2D), Trigger>; }) bits |= kTriggerStay;
+    if (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit2D), Trigger>; }) bits |= kTriggerExit;
+    if (!requires { requires std::is_same_v<decltype(&T::OnCollisionEnter2D), Collision>; })
+        bits |= kCollisionEnter;
+    if (!requires { requires std::is_same_v<decltype(&T::OnCollisionStay2D), Collision>; })
+        bits |= kCollisionStay;
+    if (!requires { requires std::is_same_v<decltype(&T::OnCollisionExit2D), Collision>; })
+        bits |= kCollisionExit;
+    return bits;
+}
 
 }  // namespace paso
 

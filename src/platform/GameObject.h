@@ -50,6 +50,8 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        static constexpr std::uint8_t kContactCallbacks = Component::ContactCallbacksOf<T>();
+        component->contactCallbacks_ = kContactCallbacks;
         T& ref = *component;
         Attach(std::move(component));
         return ref;

@@ -247,5 +247,66 @@ TEST(PhysicsContacts, ListenersAddedMidContactHearTheStays) {
     EXPECT_GE(second.Count("CollisionStay Ground"), 2);
 }
 
+// Only the callbacks a component's class overrides are called, whatever access the override has and
+// wherever in the class's ancestry it sits; a class overriding none hears nothing and costs nothing.
+class PublicEnter : public Component {
+public:
+    int heard = 0;
+    void OnCollisionEnter2D(const Collision2D&) override { ++heard; }
+};
+class ProtectedEnter : public Component {
+public:
+    int heard = 0;
+
+protected:
+    void OnCollisionEnter2D(const Collision2D&) override { ++heard; }
+};
+class PrivateEnter final : public Component {
+public:
+    int heard = 0;
+
+private:
+    void OnCollisionEnter2D(const Collision2D&) override { ++heard; }
+};
+class InheritedEnter final : public ProtectedEnter {};
+class StayOnly final : public Component {
+public:
+    int heard = 0;
+    void OnCollisionStay2D(const Collision2D&) override { ++heard; }
+};
+class UpdateOnly final : public Component {
+protected:
+    void Update() override {}
+};
+
+static_assert(Component::ContactCallbacksOf<PublicEnter>() == Component::kCollisionEnter);
+static_assert(Component::ContactCallbacksOf<ProtectedEnter>() == Component::kCollisionEnter);
+static_assert(Component::ContactCallbacksOf<PrivateEnter>() == Component::kCollisionEnter);
+static_assert(Component::ContactCallbacksOf<InheritedEnter>() == Component::kCollisionEnter);
+static_assert(Component::ContactCallbacksOf<StayOnly>() == Component::kCollisionStay);
+static_assert(Component::ContactCallbacksOf<UpdateOnly>() == 0);
+static_assert(Component::ContactCallbacksOf<BoxCollider2D>() == 0);
+static_assert(Component::ContactCallbacksOf<Rigidbody2D>() == 0);
+static_assert(Component::ContactCallbacksOf<ContactLog>() == Component::kAllContactCallbacks);
+
+template <class T>
+int EntersHeard() {
+    PhysicsScene s;
+    s.Box("Ground", {0.0f, 0.0f}, {4.0f, 0.5f});
+    GameObject& ball = s.Ball("Ball", {0.0f, 1.0f});
+    auto& listener = ball.AddComponent<T>();
+    ball.AddComponent<UpdateOnly>();
+    s.engine.RunFrames(60);
+    return listener.heard;
+}
+
+TEST(PhysicsContacts, OverriddenCallbacksAreCalledWhateverTheirAccess) {
+    EXPECT_EQ(EntersHeard<PublicEnter>(), 1);
+    EXPECT_EQ(EntersHeard<ProtectedEnter>(), 1);
+    EXPECT_EQ(EntersHeard<PrivateEnter>(), 1);
+    EXPECT_EQ(EntersHeard<InheritedEnter>(), 1);
+    EXPECT_GT(EntersHeard<StayOnly>(), 10) << "a stay listener alone gets the stays";
+}
+
 }  // namespace
 }  // namespace paso

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -39,14 +40,6 @@ public:
     // The collider's convex pieces in its object's space for the given scale, offset included.
     virtual void AppendShapes(Vector2 scale, std::vector<ColliderShape>& out) const = 0;
 
-    // The physics layer's own components never react to contacts, which lets the world skip them.
-    void OnTriggerEnter2D(Collider2D&) final {}
-    void OnTriggerStay2D(Collider2D&) final {}
-    void OnTriggerExit2D(Collider2D&) final {}
-    void OnCollisionEnter2D(const Collision2D&) final {}
-    void OnCollisionStay2D(const Collision2D&) final {}
-    void OnCollisionExit2D(const Collision2D&) final {}
-
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -59,8 +52,9 @@ private:
     PhysicsWorldState* world_ = nullptr;
     int slot_ = -1;
     Rigidbody2D* attached_ = nullptr;
-    // Whether other components may hear of its stays; worked out by the world before each step.
-    bool listens_ = true;
+    // The contact callbacks that the components of its object and of its body's object override
+    // (Component::ContactCallback bits); worked out by the world before each step.
+    std::uint8_t listens_ = Component::kAllContactCallbacks;
     Vector2 offset_;
     bool isTrigger_ = false;
     float density_ = 1.0f;

@@ -291,6 +291,7 @@ void PhysicsWorldState::PushTransforms() {
         r.position = p;
         r.rotation = rotation;
     }
+    listened_ = 0;
     for (ColliderRecord& r : colliders_) {
         if (!r.body) continue;
         const GameObject& go = r.collider->gameObject();
@@ -300,6 +301,7 @@ void PhysicsWorldState::PushTransforms() {
             AttachFixtures(r);
         }
         UpdateListens(r);
+        listened_ |= r.collider->listens_;
         if (go.layer() != r.layer) {
             r.layer = go.layer();
             for (b2Fixture* f : r.fixtures) f->Refilter();
@@ -402,7 +404,10 @@ void PhysicsWorldState::BeginContact(b2Contact* contact) {
     event.a = a;
     event.b = b;
     event.life = std::move(life);
-    if (!trigger) ReadContact(contact, a, event);
+    // Listeners are known here: a collider's components can change only between steps.
+    constexpr std::uint8_t kCollisionCallbacks =
+        Component::kCollisionEnter | Component::kCollisionStay | Component::kCollisionExit;
+    if (!trigger && ((a->listens_ | b->listens_) & kCollisionCallbacks)) ReadContact(contact, a, event);
     events_.push_back(std::move(event));
 }
 
@@ -449,9 +454,22 @@ void PhysicsWorldState::ReadContact(b2Contact* contact, const Collider2D* a, Con
         FromB2(bodyB->GetLinearVelocityFromWorldPoint(at) - bodyA->GetLinearVelocityFromWorldPoint(at));
 }
 
+std::uint8_t PhysicsWorldState::CallbackOf(Phase phase, bool trigger) {
+    switch (phase) {
+        case Phase::Enter:
+            return trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+        case Phase::Stay:
+            return trigger ? Component::kTriggerStay : Component::kCollisionStay;
+        case Phase::Exit:
+            break;
+    }
+    return trigger ? Component::kTriggerExit : Component::kCollisionExit;
+}
+
 bool PhysicsWorldState::Deliver(Phase phase, bool trigger, Collider2D& self, Collider2D& other,
                                 const Collision2D* collision) {
     const std::uint64_t removals = removals_;
+    const std::uint8_t callback = CallbackOf(phase, trigger);
     GameObject* receivers[2] = {&self.gameObject(), nullptr};
     if (const Rigidbody2D* rb = self.attached_; rb && &rb->gameObject() != receivers[0]) {
         receivers[1] = &rb->gameObject();
@@ -463,7 +481,7 @@ bool PhysicsWorldState::Deliver(Phase phase, bool trigger, Collider2D& self, Col
         // engines do, so that a contact can switch a behaviour on.
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* c = components[i].get();
-            if (c->IsMarkedForDestroy()) continue;
+            if (!(c->contactCallbacks() & callback) || c->IsMarkedForDestroy()) continue;
             if (trigger) {
                 switch (phase) {
                     case Phase::Enter:
@@ -546,15 +564,14 @@ void PhysicsWorldState::UpdateListens(ColliderRecord& r) {
         r.seenRemovals == removals_ && r.seenBody == collider.attached_) {
         return;
     }
-    auto anyListener = [](const GameObject* go) {
-        if (!go) return false;
-        for (const auto& c : go->components()) {
-            if (!dynamic_cast<const Collider2D*>(c.get()) && !dynamic_cast<const Rigidbody2D*>(c.get()))
-                return true;
+    auto callbacks = [](const GameObject* go) {
+        std::uint8_t bits = 0;
+        if (go) {
+            for (const auto& c : go->components()) bits |= c->contactCallbacks();
         }
-        return false;
+        return bits;
     };
-    collider.listens_ = anyListener(&own) || anyListener(bodyObject);
+    collider.listens_ = callbacks(&own) | callbacks(bodyObject);
     r.listenKnown = true;
     r.seenComponents = ownCount;
     r.seenBodyComponents = bodyCount;
@@ -563,12 +580,13 @@ void PhysicsWorldState::UpdateListens(ColliderRecord& r) {
 }
 
 void PhysicsWorldState::DispatchStays() {
-    if (dispatching_) return;
+    if (dispatching_ || !(listened_ & (Component::kTriggerStay | Component::kCollisionStay))) return;
     dispatching_ = true;
     staySnapshot_.clear();
     for (std::size_t i = 0; i < pairs_.size(); ++i) {
         const Pair& p = pairs_[i];
-        if ((p.a->listens_ || p.b->listens_) && p.beganAtStep != stepIndex_ && p.life->entered) {
+        const std::uint8_t stay = CallbackOf(Phase::Stay, p.trigger);
+        if (((p.a->listens_ | p.b->listens_) & stay) && p.beganAtStep != stepIndex_ && p.life->entered) {
             staySnapshot_.push_back({p.key, i});
         }
     }
@@ -587,8 +605,9 @@ void PhysicsWorldState::DispatchStays() {
         Collider2D* b = pair.b;
         const bool trigger = pair.trigger;
         if (a->IsMarkedForDestroy() || b->IsMarkedForDestroy()) continue;
-        const bool toA = a->listens_;
-        const bool toB = b->listens_;
+        const std::uint8_t stay = CallbackOf(Phase::Stay, trigger);
+        const bool toA = a->listens_ & stay;
+        const bool toB = b->listens_ & stay;
         view.pointCount = 0;
         if (!trigger) ReadContact(pair.contacts.front(), a, view);
         if (toA) {

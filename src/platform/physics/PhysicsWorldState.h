@@ -83,7 +83,7 @@ private:
         // World pose for scenery; pose relative to the body for a collider on a child object.
         Vector2 position{};
         float rotation = 0.0f;
-        // What the collider's listens_ flag was worked out from (component counts, removals, body).
+        // What the collider's listens_ bits were worked out from (component counts, removals, body).
         bool listenKnown = false;
         std::size_t seenComponents = 0;
         std::size_t seenBodyComponents = 0;
@@ -139,9 +139,11 @@ private:
     void PushTransforms();
     void PullTransforms();
     void DispatchStays();
-    // Sets the collider's listens_ flag: false when only the physics layer's own components would
-    // receive its callbacks, so that its stays need not be worked out.
+    // Sets the collider's listens_ bits from the components that would receive its callbacks, so
+    // that contacts nobody hears need not be worked out.
     void UpdateListens(ColliderRecord& record);
+    // The Component::ContactCallback bit of a phase.
+    static std::uint8_t CallbackOf(Phase phase, bool trigger);
     // Fills the view of a collision from a's side from one of the pair's fixture contacts.
     static void ReadContact(b2Contact* contact, const Collider2D* a, ContactEvent& out);
     // Calls the phase's callback on the components of the collider's object and its body's object.
@@ -164,6 +166,9 @@ private:
     std::uint64_t stepIndex_ = 0;
     // Counts component removals, so a dispatch notices when its raw pointers may have gone stale.
     std::uint64_t removals_ = 0;
+    // The listens_ bits of all colliders as of the last step: a world where nobody hears stays
+    // skips their pass.
+    std::uint8_t listened_ = 0;
     bool dispatching_ = false;
 };
 

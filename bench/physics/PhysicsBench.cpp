@@ -1,18 +1,19 @@
 // One fixed scene, run in bare Box2D and through the engine's physics layer, so that the layer's cost
 // can be read off and compared with other engines running the same scene:
 //   gravity (0, -9.81), step 0.02 s, 8 velocity / 3 position iterations;
-//   10 static platforms 8 x 0.5 centred at (-40 + 9i, 0), a static ground 200 x 1 at y = -5;
+//   10 static platforms 8 x 0.5 centred at (-40 + 9i, 0), a static ground 200 x 1 at y = -5, friction 0.4;
 //   300 dynamic bodies (density 1, friction 0.4): k = 0..299, c = k mod 30, r = k div 30,
 //   at (-40 + 2.7c + 0.3(r mod 2), 3 + 1.1r), even k a box 0.5 x 0.5, odd k a circle of radius 0.25;
 //   1,500 steps timed.
-// Prints per-step microseconds (median of several interleaved runs), touching contacts and the mean height of
-// the bodies after 25 steps (still falling) and at the end: the runs must agree.
+// Prints per-step microseconds of CPU time (median of several interleaved runs) with the ratio to bare Box2D,
+// touching contacts and the mean height of the bodies after 25 steps (still falling) and at the end: the runs
+// must agree.
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,21 +29,22 @@ namespace {
 constexpr int kBodies = 300;
 constexpr int kSteps = 1500;
 constexpr int kCheckStep = 25;
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 constexpr float kStep = 0.02f;
-// Box2D's default fixture friction, which the statics keep in the bare run.
-constexpr float kStaticFriction = 0.2f;
+constexpr float kStaticFriction = 0.4f;
 
 struct Spot {
     float x, y;
     bool box;
 };
 
+// Worked out in double and rounded once, as the other engines' scripts do: float arithmetic would
+// place some bodies one ulp apart and the piles would settle differently.
 Spot BodySpot(int k) {
     const int c = k % 30;
     const int r = k / 30;
-    return {-40.0f + 2.7f * static_cast<float>(c) + 0.3f * static_cast<float>(r % 2),
-            3.0f + 1.1f * static_cast<float>(r), k % 2 == 0};
+    return {static_cast<float>(-40.0 + 2.7 * c + 0.3 * (r % 2)), static_cast<float>(3.0 + 1.1 * r),
+            k % 2 == 0};
 }
 
 struct Result {
@@ -52,9 +54,13 @@ struct Result {
     double meanYAtEnd;
 };
 
-using Clock = std::chrono::steady_clock;
-
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+// The thread's own CPU time: on a machine shared with other work, wall time also counts the moments
+// the run waited for a core.
+double CpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 Result RunBare() {
     b2World world(b2Vec2(0.0f, -9.81f));
@@ -95,12 +101,12 @@ Result RunBare() {
         return sum / static_cast<double>(bodies.size());
     };
     Result r{};
-    const auto start = Clock::now();
+    const double start = CpuMicros();
     for (int i = 1; i <= kSteps; ++i) {
         world.Step(kStep, 8, 3);
         if (i == kCheckStep) r.meanYAtCheck = meanY();
     }
-    r.microsPerStep = Micros(Clock::now() - start) / kSteps;
+    r.microsPerStep = (CpuMicros() - start) / kSteps;
     r.meanYAtEnd = meanY();
     for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext())
         r.contacts += c->IsTouching() ? 1 : 0;
@@ -165,7 +171,7 @@ Result RunLayer(Drive drive, bool updatingComponent) {
         return sum / static_cast<double>(bodies.size());
     };
     Result r{};
-    const auto start = Clock::now();
+    const double start = CpuMicros();
     for (int i = 1; i <= kSteps; ++i) {
         if (drive == Drive::PhysicsStep) {
             world.FixedStep(engine, kStep);
@@ -174,7 +180,7 @@ Result RunLayer(Drive drive, bool updatingComponent) {
         }
         if (i == kCheckStep) r.meanYAtCheck = meanY();
     }
-    r.microsPerStep = Micros(Clock::now() - start) / kSteps;
+    r.microsPerStep = (CpuMicros() - start) / kSteps;
     r.meanYAtEnd = meanY();
     r.contacts = world.TouchingContactCount();
     return r;

@@ -16,6 +16,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/AudioSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/FullscreenKey.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/InputField.h"
@@ -33,7 +34,7 @@ constexpr const char* kWindowWidth = "WindowWidth";
 constexpr const char* kWindowHeight = "WindowHeight";
 constexpr int kSmallestWindow = 320;
 
-paso::AutomationHooks InputHooks(paso::Input& input, paso::Renderer& renderer) {
+paso::AutomationHooks InputHooks(paso::Engine& engine, paso::Input& input, paso::Renderer& renderer) {
     paso::AutomationHooks hooks;
     hooks.pointer = [&input, &renderer](paso::GameObject& target,
                                         paso::AutomationHooks::PointerAction action) {
@@ -44,6 +45,22 @@ paso::AutomationHooks InputHooks(paso::Input& input, paso::Renderer& renderer) {
         if (action != paso::AutomationHooks::PointerAction::Release) input.InjectPointerDown(at);
         if (action != paso::AutomationHooks::PointerAction::Press) input.InjectPointerUp(at);
         return std::string();
+    };
+    hooks.doubleClick = [&input, &renderer](paso::GameObject& target, int gapFrames) {
+        const auto box = renderer.ScreenRectOf(target);
+        if (!box) return std::string("the object is not on screen");
+        const paso::Vector2 at = box->center();
+        input.InjectPointerMove(at);
+        input.InjectPointerDown(at);
+        input.InjectPointerUp(at);
+        for (int i = 0; i < gapFrames; ++i) input.InjectFrameBreak();
+        input.InjectPointerDown(at);
+        input.InjectPointerUp(at);
+        return std::string();
+    };
+    hooks.secondsUntilReady = [&engine](paso::GameObject& target) {
+        const auto* events = engine.FindObjectOfType<paso::EventSystem>();
+        return events ? events->SecondsUntilReady(target) : 0.0f;
     };
     hooks.key = [&input](const std::string& name, const std::string& action) {
         const auto key = paso::KeyFromName(name);
@@ -134,7 +151,7 @@ bool GameApp::SetUp() {
     engine_->AddSystem(std::make_unique<paso::AudioSystem>());
 
     if (!options_.automation.empty()) {
-        const paso::AutomationHooks hooks = InputHooks(input, *renderer_);
+        const paso::AutomationHooks hooks = InputHooks(*engine_, input, *renderer_);
         std::unique_ptr<paso::AutomationServer> server;
         if (options_.automation == "stdio") {
             server =

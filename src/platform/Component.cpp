@@ -36,6 +36,7 @@ void Component::RefreshActive() {
     const bool want = enabled_ && awoken_ && go.activeInHierarchy();
     if (want && !active_) {
         active_ = true;
+        activeSince_ = engine().time().unscaledTimeAsDouble();
         OnEnable();
         if (!started_) engine().QueueStart(*this);
     } else if (!want && active_) {

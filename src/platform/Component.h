@@ -39,6 +39,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return active_; }
+    // Unscaled game time at which the component last became active (its object shown, or it enabled).
+    double activeSince() const { return activeSince_; }
 
     template <class T>
     T* GetComponent() const;
@@ -105,6 +107,7 @@ private:
     bool startQueued_ = false;
     // Set by GameObject::AddComponent from the component's class.
     std::uint8_t contactCallbacks_ = kAllContactCallbacks;
+    double activeSince_ = 0.0;
     std::vector<RoutineState*> routines_;
 };
 

@@ -93,6 +93,31 @@ TEST_F(ControlsTest, SliderFollowsThePointer) {
     EXPECT_NEAR(last, 0.75f, 0.01f);
 }
 
+// The settings' notifications switch is a slider: a tap anywhere on it flips it, and a drag lets
+// go at the nearer end, so it never stays half-way (a value of 0.55 reads as "off").
+TEST_F(ControlsTest, ASwitchSliderFlipsOnATapAndEndsADragAtAnEnd) {
+    Slider& toggle = UiBuilder::CreateSlider(canvas.transform(), "Notifications", {200, 56});
+    toggle.actsAsSwitch = true;
+    world.engine.Step();
+    const Rect box = *world.renderer->ScreenRectOf(toggle.gameObject());
+    const Vector2 middle{box.x + box.width * 0.55f, box.center().y};
+    world.Click(middle);
+    EXPECT_EQ(toggle.value(), 1.0f);
+    world.Click(middle);
+    EXPECT_EQ(toggle.value(), 0.0f);
+    world.Click({box.x + 2, box.center().y});
+    EXPECT_EQ(toggle.value(), 1.0f) << "a tap at the off end still flips it";
+
+    world.input->InjectPointerMove({box.xMax() - 2, box.center().y});
+    world.input->InjectPointerDown({box.xMax() - 2, box.center().y});
+    world.engine.Step();
+    world.input->InjectPointerMove({box.x + box.width * 0.3f, box.center().y});
+    world.engine.Step();
+    world.input->InjectPointerUp({box.x + box.width * 0.3f, box.center().y});
+    world.engine.Step();
+    EXPECT_EQ(toggle.value(), 0.0f);
+}
+
 struct FieldFixture : ControlsTest {
     InputField& field = UiBuilder::CreateInputField(canvas.transform(), "Email", "Correo", {600, 80});
     std::vector<std::string> ended;
@@ -135,6 +160,7 @@ TEST_F(InputFieldTest, EndsTheEditOnReturnAndOnAPressElsewhere) {
 // A whole edit queued at once (as the automation port types) must act frame by frame: in one frame the
 // field would read Return before the text and the click after the keys.
 TEST_F(InputFieldTest, QueuedClickTextAndReturnActOneFrameEach) {
+    world.Settle();
     const paso::Vector2 at = CentreOf(field.gameObject());
     world.input->InjectPointerMove(at);
     world.input->InjectPointerDown(at);

@@ -100,7 +100,7 @@ TEST_F(PointerRoutingTest, ReleasingElsewhereIsNoClickAndEnterExitFollowThePoint
         .gameObject()
         .GetComponent<RectTransform>()
         ->SetAnchoredPosition({400, 0});
-    world.engine.Step();
+    world.Settle();
     world.input->InjectPointerMove({280, 270});
     world.input->InjectPointerDown({280, 270});
     world.input->InjectPointerMove({680, 270});

@@ -1,12 +1,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "UiTestWorld.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDemo.h"
 
@@ -101,6 +106,46 @@ namespace {
 
 // The game must start and take screenshots on a machine without a display: a window that cannot
 // be opened falls back to drawing in memory.
+// A background whose texture scale is (w / 2.56, h / 2.56) repeats its picture every 2.56 world
+// units instead of stretching it over the view: a picture that is red on its left half and blue on
+// its right shows red-blue-red-blue across a sprite of two tiles.
+TEST(RendererTest, ATextureScaleRepeatsThePictureAcrossTheSprite) {
+    const fs::path art = fs::temp_directory_path() / ("halves-" + std::to_string(::getpid()) + ".svg");
+    {
+        std::ofstream svg(art);
+        svg << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
+               "<rect width='32' height='64' fill='#ff0000'/><rect x='32' width='32' height='64' "
+               "fill='#0000ff'/></svg>";
+    }
+    test::UiTestWorld world(400, 200);
+    GameObject& cameraObject = world.engine.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.AddComponent<Camera>().orthographicSize = 1.0f;
+    GameObject& back = world.engine.CreateObject("Background");
+    auto& sprite = back.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite{art.string()};
+    sprite.sprite.pixelsPerUnit = 64;  // one world unit square
+    back.transform().SetLocalScale({4.0f, 2.0f, 1.0f});
+    sprite.textureScale = {2.0f, 1.0f};
+    world.engine.Step();
+    const fs::path shot = fs::temp_directory_path() / ("tiled-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(world.renderer->SaveScreenshot(shot));
+    SDL_Surface* raw = IMG_Load(shot.c_str());
+    ASSERT_NE(raw, nullptr);
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+    const auto redAt = [&](float share) {
+        const auto* p = static_cast<const Uint8*>(rgb->pixels) + (rgb->h / 2) * rgb->pitch +
+                        static_cast<int>(share * rgb->w) * 3;
+        return p[0] > 200 && p[2] < 60;
+    };
+    EXPECT_EQ((std::vector<bool>{redAt(0.1f), redAt(0.4f), redAt(0.6f), redAt(0.9f)}),
+              (std::vector<bool>{true, false, true, false}));
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(raw);
+    fs::remove(shot);
+    fs::remove(art);
+}
+
 TEST(RendererTest, FallsBackToMemoryWhenNoWindowCanOpen) {
     const char* before = std::getenv("SDL_VIDEODRIVER");
     const std::string saved = before ? before : "";

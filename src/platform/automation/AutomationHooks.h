@@ -13,6 +13,11 @@ class GameObject;
 struct AutomationHooks {
     enum class PointerAction { Click, Press, Release };
     std::function<std::string(GameObject& target, PointerAction action)> pointer;
+    // Two clicks at the same screen point, `gapFrames` frames apart, as a child's double tap.
+    std::function<std::string(GameObject& target, int gapFrames)> doubleClick;
+    // Seconds until a press on the object would count (a control that has just appeared ignores
+    // presses for a moment); pointer commands wait that long before they press.
+    std::function<float(GameObject& target)> secondsUntilReady;
     // Types into an input field; endEdit finishes the edit as pressing Enter would.
     std::function<std::string(GameObject& target, const std::string& text, bool endEdit)> type;
     // action is "press" (down then up over the next frame), "down" or "up".

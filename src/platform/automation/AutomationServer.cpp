@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -99,7 +100,7 @@ struct AutomationServer::Impl {
     struct Pending {
         json request;
         json id;
-        std::string kind;  // "frames", "seconds", "wait", "load"
+        std::string kind;  // "frames", "seconds", "wait", "load", "ready"
         std::uint64_t untilFrame = 0;
         double untilTime = 0.0;
         SteadyClock::time_point deadline;
@@ -303,27 +304,28 @@ struct AutomationServer::Impl {
             const Vector3 p = o->transform().position();
             return Ok({{"x", p.x}, {"y", p.y}, {"z", p.z}});
         }
-        if (cmd == "click" || cmd == "press" || cmd == "release") {
+        if (cmd == "click" || cmd == "press" || cmd == "release" || cmd == "doubleclick") {
             GameObject* o = Target(request, error);
             if (!o) return error;
-            if (!hooks.pointer) return Fail("no input layer in this build");
-            const auto action = cmd == "click"   ? AutomationHooks::PointerAction::Click
-                                : cmd == "press" ? AutomationHooks::PointerAction::Press
-                                                 : AutomationHooks::PointerAction::Release;
-            const std::string why = hooks.pointer(*o, action);
-            return why.empty() ? AfterInput(request, id) : std::optional<json>(Fail(why));
+            if (!hooks.pointer || (cmd == "doubleclick" && !hooks.doubleClick))
+                return Fail("no input layer in this build");
+            // A player presses what they see once it can take the press; a release ends a press
+            // that already began.
+            if (cmd != "release" && hooks.secondsUntilReady && hooks.secondsUntilReady(*o) > 0.0f) {
+                Begin(request, id, "ready");
+                return std::nullopt;
+            }
+            return Press(request, id, *o);
         }
         if (cmd == "type") {
             GameObject* o = Target(request, error);
             if (!o) return error;
             if (!hooks.type) return Fail("no input layer in this build");
-            const bool end = request.value("end", true);
-            const std::string why = hooks.type(*o, Str(request, "text"), end);
-            if (!why.empty()) return Fail(why);
-            // Focus, text and Return each take a frame.
-            json steps = request;
-            if (!steps.contains("n")) steps["n"] = end ? 3 : 2;
-            return AfterInput(steps, id);
+            if (hooks.secondsUntilReady && hooks.secondsUntilReady(*o) > 0.0f) {
+                Begin(request, id, "ready");
+                return std::nullopt;
+            }
+            return Press(request, id, *o);
         }
         if (cmd == "key") {
             if (!hooks.key) return Fail("no input layer in this build");
@@ -378,6 +380,30 @@ struct AutomationServer::Impl {
             return Ok();
         }
         return Fail("unknown command: " + cmd);
+    }
+
+    // Injects a pointer command (or the typing that starts with a click) at the object; the reply
+    // follows as for any injected input.
+    std::optional<json> Press(const json& request, const json& id, GameObject& o) {
+        const std::string cmd = Str(request, "cmd");
+        std::string why;
+        json steps = request;
+        if (cmd == "type") {
+            const bool end = request.value("end", true);
+            why = hooks.type(o, Str(request, "text"), end);
+            // Focus, text and Return each take a frame.
+            if (!steps.contains("n")) steps["n"] = end ? 3 : 2;
+        } else if (cmd == "doubleclick") {
+            const int gap = std::max(1, static_cast<int>(std::lround(request.value("gap", 0.1) * 60.0)));
+            why = hooks.doubleClick(o, gap);
+            if (!steps.contains("n")) steps["n"] = gap + 1;
+        } else {
+            const auto action = cmd == "click"   ? AutomationHooks::PointerAction::Click
+                                : cmd == "press" ? AutomationHooks::PointerAction::Press
+                                                 : AutomationHooks::PointerAction::Release;
+            why = hooks.pointer(o, action);
+        }
+        return why.empty() ? AfterInput(steps, id) : std::optional<json>(Fail(why));
     }
 
     // Injected input is applied at the start of the next frame: the reply waits for that frame
@@ -449,6 +475,16 @@ struct AutomationServer::Impl {
             } else if (p.kind == "load") {
                 done = !immediate && !engine.sceneLoadPending();
                 if (done) reply = Ok({{"scene", engine.sceneName()}});
+            } else if (p.kind == "ready") {
+                GameObject* o = Resolve(engine, Str(p.request, "path"));
+                if (!o || hooks.secondsUntilReady(*o) <= 0.0f || SteadyClock::now() >= p.deadline) {
+                    const json request = p.request, id = p.id;
+                    pending.reset();
+                    std::optional<json> reply =
+                        o ? Press(request, id, *o) : Fail("no object at path: " + Str(request, "path"));
+                    if (reply) Reply(id, std::move(*reply));
+                    return;
+                }
             } else if (p.kind == "wait") {
                 const json until = p.request.value("until", json::object());
                 done = Holds(until, p);

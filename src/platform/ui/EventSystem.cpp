@@ -1,14 +1,21 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiLayout.h"
 
 namespace paso {
@@ -49,7 +56,45 @@ std::vector<GameObject*> Chain(GameObject* start) {
     return out;
 }
 
+// Below this a wait counts as over: frames add up 1/60 s steps that do not sum exactly.
+constexpr float kTimeEpsilon = 1e-5f;
+
+struct Placed {
+    Selectable* control;
+    Rect box;
+};
+
+// Reading order: rows from the top (screen y runs down), left to right within a row. Two controls
+// share a row when their centres are closer in height than half the lower of the two.
+std::vector<Selectable*> ReadingOrder(std::vector<Placed> placed) {
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.box.center().y < b.box.center().y; });
+    std::vector<Selectable*> out;
+    std::size_t row = 0;
+    while (row < placed.size()) {
+        std::size_t end = row + 1;
+        while (end < placed.size()) {
+            const float limit = 0.5f * std::min(placed[row].box.height, placed[end].box.height);
+            if (placed[end].box.center().y - placed[row].box.center().y > limit) break;
+            ++end;
+        }
+        std::stable_sort(
+            placed.begin() + static_cast<std::ptrdiff_t>(row),
+            placed.begin() + static_cast<std::ptrdiff_t>(end),
+            [](const Placed& a, const Placed& b) { return a.box.center().x < b.box.center().x; });
+        for (std::size_t i = row; i < end; ++i) out.push_back(placed[i].control);
+        row = end;
+    }
+    return out;
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
 }  // namespace
+
+float EventSystem::pressGuardSeconds = 0.25f;
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
     GameObject* old = selected_.Get();
@@ -91,8 +136,128 @@ PointerEventData EventSystem::Event(Vector2 position) {
     return e;
 }
 
+float EventSystem::Wait(const GameObject* handler) const {
+    if (!handler) return 0.0f;
+    double since = -std::numeric_limits<double>::infinity();
+    for (const auto& c : handler->components()) {
+        if (c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
+        if (!dynamic_cast<PointerDownHandler*>(c.get()) && !dynamic_cast<PointerClickHandler*>(c.get()))
+            continue;
+        const auto* control = dynamic_cast<const Selectable*>(c.get());
+        since = std::max(since, control ? control->readySince() : c->activeSince());
+    }
+    if (handler == lastClicked_.Get()) since = std::max(since, lastClickTime_);
+    const double left = since + pressGuardSeconds - engine().time().unscaledTimeAsDouble();
+    return left > kTimeEpsilon ? static_cast<float>(left) : 0.0f;
+}
+
+float EventSystem::SecondsUntilReady(GameObject& object) const {
+    return std::max(Wait(FindHandler<PointerDownHandler>(&object)),
+                    Wait(FindHandler<PointerClickHandler>(&object)));
+}
+
+EventSystem::Scope EventSystem::FrontScope() {
+    const std::vector<UiElement> elements = UiLayout::Build(engine(), Renderer::ScreenSize(engine()));
+    Scope scope;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (Panel* p = elements[i].object->GetComponent<Panel>(); p && p->isActiveAndEnabled()) {
+            scope.panel = p;
+            first = i;
+        }
+    }
+    std::vector<Placed> placed;
+    for (std::size_t i = first; i < elements.size(); ++i) {
+        const UiElement& e = elements[i];
+        // A panel's elements follow it in drawing order; the first one outside it ends the scope.
+        if (scope.panel && i > first && !e.object->transform().IsChildOf(scope.panel->transform())) break;
+        Selectable* control = e.object->GetComponent<Selectable>();
+        if (!control || !control->IsInteractable()) continue;
+        const Rect box = UiLayout::ScreenBounds(e);
+        if (box.width <= 0.0f || box.height <= 0.0f || (e.clip && !Overlaps(*e.clip, box))) continue;
+        placed.push_back({control, box});
+    }
+    scope.controls = ReadingOrder(std::move(placed));
+    return scope;
+}
+
+Panel* EventSystem::FrontPanel() { return FrontScope().panel; }
+
+std::vector<Selectable*> EventSystem::FocusOrder() { return FrontScope().controls; }
+
+void EventSystem::MoveFocus(int step) {
+    const std::vector<Selectable*> order = FocusOrder();
+    if (order.empty()) return;
+    const int n = static_cast<int>(order.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i) {
+        if (&order[static_cast<std::size_t>(i)]->gameObject() == selected_.Get()) at = i;
+    }
+    const int next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    focusVisible_ = true;
+    SetSelectedGameObject(&order[static_cast<std::size_t>(next)]->gameObject());
+}
+
+bool EventSystem::Activate(Selectable* control) {
+    if (!control || !control->IsInteractable()) return false;
+    GameObject& o = control->gameObject();
+    if (Wait(&o) > 0.0f) return false;
+    if (auto* button = dynamic_cast<Button*>(control)) {
+        button->Press();
+    } else if (auto* toggle = dynamic_cast<Toggle*>(control)) {
+        toggle->SetIsOn(!toggle->isOn());
+    } else {
+        return false;
+    }
+    lastClicked_ = &o;
+    lastClickTime_ = engine().time().unscaledTimeAsDouble();
+    return true;
+}
+
+void EventSystem::Keys(const Input& input) {
+    const bool shift = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
+    for (Key key : input.keyPresses()) {
+        if (key == Key::Tab) MoveFocus(shift ? -1 : 1);
+    }
+    const bool escape = input.GetKeyDown(Key::Escape), enter = input.GetKeyDown(Key::Return);
+    const bool space = input.GetKeyDown(Key::Space), left = input.GetKeyDown(Key::Left),
+               right = input.GetKeyDown(Key::Right);
+    if (!escape && !enter && !space && !left && !right) return;
+    const InputField* field = selected_ ? selected_->GetComponent<InputField>() : nullptr;
+    const Scope scope = FrontScope();
+    if (escape) {
+        if (scope.panel && scope.panel->cancelButton) Activate(scope.panel->cancelButton.Get());
+        return;
+    }
+    // Keys typed into a field are the field's.
+    if ((field && field->isFocused()) || editingLastFrame_) return;
+    Selectable* focused = nullptr;
+    for (Selectable* s : scope.controls) {
+        if (&s->gameObject() == selected_.Get()) focused = s;
+    }
+    if (enter) {
+        if (focused && (dynamic_cast<Button*>(focused) || dynamic_cast<Toggle*>(focused))) {
+            Activate(focused);
+        } else if (scope.panel && scope.panel->mainButton) {
+            Activate(scope.panel->mainButton.Get());
+        }
+    } else if (space) {
+        Activate(focused);
+    } else if (auto* slider = dynamic_cast<Slider*>(focused)) {
+        slider->Nudge(right ? 1 : -1);
+    }
+}
+
 void EventSystem::Update() {
-    if (const Input* input = engine().GetSystem<Input>()) Process(*input);
+    if (const Input* input = engine().GetSystem<Input>()) {
+        Process(*input);
+        if (isActiveAndEnabled()) Keys(*input);
+    }
+}
+
+void EventSystem::LateUpdate() {
+    const InputField* field = selected_ ? selected_->GetComponent<InputField>() : nullptr;
+    editingLastFrame_ = field && field->isFocused();
 }
 
 void EventSystem::OnDisable() {
@@ -177,7 +342,19 @@ void EventSystem::Down(Vector2 position) {
     click_ = FindHandler<PointerClickHandler>(hit);
     drag_ = FindHandler<DragHandler>(hit);
     if (!press_) press_ = click_;
-    SetSelectedGameObject(FindHandler<SelectHandler>(hit));
+    // A press counts only for what was shown, usable and ready when it began.
+    const auto ready = [this](GameObject* o) {
+        if (!o || Wait(o) > 0.0f) return false;
+        for (Selectable* s : o->GetComponents<Selectable>()) {
+            if (s->isActiveAndEnabled() && !s->interactable()) return false;
+        }
+        return true;
+    };
+    if (!ready(press_.Get())) press_.Reset();
+    if (!ready(click_.Get())) click_.Reset();
+    GameObject* select = FindHandler<SelectHandler>(hit);
+    focusVisible_ = false;
+    SetSelectedGameObject(ready(select) ? select : nullptr);
     PointerEventData e = Event(position);
     Execute<PointerDownHandler>(press_.Get(), [&](PointerDownHandler& h) { h.OnPointerDown(e); });
 }
@@ -190,6 +367,8 @@ void EventSystem::Up(Vector2 position) {
     Execute<PointerUpHandler>(press_.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(e); });
     GameObject* clickHere = FindHandler<PointerClickHandler>(hit);
     if (eligibleForClick_ && click_ && click_.Get() == clickHere) {
+        lastClicked_ = clickHere;
+        lastClickTime_ = engine().time().unscaledTimeAsDouble();
         Execute<PointerClickHandler>(clickHere, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
     }
     if (dragging_) Execute<DragHandler>(drag_.Get(), [&](DragHandler& h) { h.OnEndDrag(e); });

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/Vector2.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Sprite.h"
 
@@ -23,6 +24,9 @@ public:
     bool fillClockwise = true;
     // Keeps the sprite's proportions inside the rectangle.
     bool preserveAspect = false;
+    // How many times a simple image's picture repeats across its rectangle, from the bottom-left
+    // corner: (2, 1) shows it twice side by side. (1, 1) draws it once.
+    Vector2 textureScale{1.0f, 1.0f};
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);

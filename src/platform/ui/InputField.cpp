@@ -4,8 +4,11 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Utf8.h"
 
 namespace paso {
@@ -165,6 +168,7 @@ void InputField::Update() {
         }
     }
     if (!input->textInput().empty()) Insert(input->textInput());
+    UpdateScroll();
 }
 
 void InputField::Refresh() {
@@ -173,12 +177,46 @@ void InputField::Refresh() {
         label->text = DisplayText();
     }
     if (Graphic* hint = placeholder.Get()) hint->SetEnabled(text_.empty() && !focused_);
+    UpdateScroll();
+}
+
+void InputField::UpdateScroll() {
+    Text* label = textComponent.Get();
+    if (!label) return;
+    label->clipToRect = true;
+    const Renderer* renderer = engine().GetSystem<Renderer>();
+    const RectTransform* box = label->GetComponent<RectTransform>();
+    const std::string shown = DisplayText();
+    const float width = box ? box->rect().width : 0.0f;
+    // Measured at the size the glyphs are drawn: hinting makes small text relatively wider.
+    float scale = 1.0f;
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        if (const Canvas* canvas = t->gameObject().GetComponent<Canvas>())
+            scale = canvas->ScaleFactor(Renderer::ScreenSize(engine()));
+    }
+    const auto measure = [&](const std::string& s) {
+        return renderer->MeasureText(label->font, label->fontSize * scale, s) / scale;
+    };
+    const float full = renderer && scale > 0.0f ? measure(shown) : 0.0f;
+    // Room kept right of the caret, so that it is not cut off at the edge.
+    const float margin = label->fontSize * 0.25f;
+    if (!focused_ || width <= margin || full + margin <= width) {
+        scroll_ = 0.0f;
+    } else {
+        const std::string before = shown.substr(0, Utf8::ByteOffset(shown, caret_));
+        const float caretX = measure(before);
+        if (caretX - scroll_ > width - margin) scroll_ = caretX - (width - margin);
+        if (caretX - scroll_ < 0.0f) scroll_ = caretX;
+        scroll_ = std::clamp(scroll_, 0.0f, full + margin - width);
+    }
+    label->scrollX = scroll_;
 }
 
 std::string InputField::Inspect() const {
     std::string shown;
     for (char c : DisplayText()) shown += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
-    return std::string("{\"text\":\"") + shown + "\",\"focused\":" + (focused_ ? "true" : "false") + "}";
+    return std::string("{\"text\":\"") + shown + "\",\"focused\":" + (focused_ ? "true" : "false") +
+           ",\"caret\":" + std::to_string(caret_) + ",\"scroll\":" + std::to_string(scroll_) + "}";
 }
 
 }  // namespace paso

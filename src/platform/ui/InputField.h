@@ -12,7 +12,8 @@ namespace paso {
 // A one-line text input. A press gives it focus and selects all its text, so typing replaces it;
 // Return or a press elsewhere ends the edit and runs the end-of-edit event with the text. Editing
 // works on code points, so "ñ" or "á" is erased whole. In password mode the label shows one
-// asterisk per character.
+// asterisk per character. The label shows only what fits in its rectangle: while editing, a text
+// wider than that scrolls sideways so the caret stays in view; otherwise it shows its beginning.
 class InputField : public Selectable, public PointerClickHandler, public SelectHandler {
 public:
     enum class ContentType { Standard, Password };
@@ -42,6 +43,8 @@ public:
     int selectionAnchor() const { return anchor_; }
     // What the label shows: the text, or asterisks in password mode.
     std::string DisplayText() const;
+    // How far the label's text is moved left to keep the caret in view, in canvas units.
+    float scrollOffset() const { return scroll_; }
 
     void OnPointerClick(const PointerEventData& event) override;
     void OnSelect() override;
@@ -60,11 +63,13 @@ private:
     void Insert(const std::string& utf8);
     void EraseSelection();
     void Refresh();
+    void UpdateScroll();
 
     std::string text_;
     bool focused_ = false;
     int caret_ = 0;
     int anchor_ = 0;
+    float scroll_ = 0.0f;
 };
 
 }  // namespace paso

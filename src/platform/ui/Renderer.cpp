@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -103,6 +104,13 @@ struct Renderer::Impl {
     void DrawCaret(const UiElement& e, const InputField& field, const Text& text);
     void Quad(SDL_Texture* texture, const Vector2 corners[4], float u0, float v0, float u1, float v1,
               Color color);
+    // The picture repeated tiles.x times across and tiles.y times up the quad, from its bottom-left
+    // corner; the last tile of a row or column shows the part of the picture that fits.
+    void TiledQuad(SDL_Texture* texture, const Vector2 corners[4], float u0, float v0, float u1, float v1,
+                   Vector2 tiles, Color color);
+    void DrawFocusRing(const UiElement& e);
+    // The clip the layout gave the element, narrowed to its own rectangle when `own` is set.
+    void SetClip(const UiElement& e, bool own);
     bool CopyUpright(const TextureCache::Entry& tex, const Rect& region, Vector2 natural,
                      const Vector2 corners[4], bool flipX, bool flipY, Color color);
     int LayerIndex(const std::string& name) const;
@@ -226,6 +234,36 @@ void Renderer::Impl::Quad(SDL_Texture* texture, const Vector2 c[4], float u0, fl
                        static_cast<int>(indices.size()));
 }
 
+void Renderer::Impl::TiledQuad(SDL_Texture* texture, const Vector2 c[4], float u0, float v0, float u1,
+                               float v1, Vector2 tiles, Color color) {
+    if (tiles.x <= 0.0f || tiles.y <= 0.0f) return;
+    if (tiles.x == 1.0f && tiles.y == 1.0f) {
+        Quad(texture, c, u0, v0, u1, v1, color);
+        return;
+    }
+    // A picture repeated more often than this many times a side is not worth drawing tile by tile.
+    constexpr float kMostTiles = 64.0f;
+    tiles = {std::min(tiles.x, kMostTiles), std::min(tiles.y, kMostTiles)};
+    // The point at shares (s, t) of the quad, bottom-left (0, 0) to top-right (1, 1).
+    const auto at = [&](float s, float t) {
+        const Vector2 bottom = c[0] + (c[1] - c[0]) * s, top = c[3] + (c[2] - c[3]) * s;
+        return bottom + (top - bottom) * t;
+    };
+    const int nx = static_cast<int>(std::ceil(tiles.x - 1e-4f)),
+              ny = static_cast<int>(std::ceil(tiles.y - 1e-4f));
+    for (int j = 0; j < ny; ++j) {
+        const float t0 = j / tiles.y, t1 = std::min(1.0f, (j + 1) / tiles.y);
+        const float shownUp = (t1 - t0) * tiles.y;  // 1 for whole tiles, less for the last one
+        for (int i = 0; i < nx; ++i) {
+            const float s0 = i / tiles.x, s1 = std::min(1.0f, (i + 1) / tiles.x);
+            const float shownAcross = (s1 - s0) * tiles.x;
+            const Vector2 corners[4] = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+            // v runs down the image: a tile cut short at the top shows the picture's lower part.
+            Quad(texture, corners, u0, v1 - (v1 - v0) * shownUp, u0 + (u1 - u0) * shownAcross, v1, color);
+        }
+    }
+}
+
 void Renderer::Impl::DrawWorld(const Camera& camera, Vector2 screen) {
     std::vector<SpriteRenderer*> sprites;
     for (SpriteRenderer* s : engine->FindObjectsOfType<SpriteRenderer>()) {
@@ -246,20 +284,25 @@ void Renderer::Impl::DrawWorld(const Camera& camera, Vector2 screen) {
         const Vector3 scale = t.lossyScale();
         const float onScreen = std::max(std::fabs(scale.x) * w * ppu / std::max(region.width, 1.0f),
                                         std::fabs(scale.y) * h * ppu / std::max(region.height, 1.0f));
+        // A tiled sprite's picture is drawn at the size of one tile.
+        const Vector2 tiles = s->textureScale;
+        const bool tiled = tiles.x != 1.0f || tiles.y != 1.0f;
+        const float tileX = tiled && tiles.x > 0.0f ? 1.0f / tiles.x : 1.0f;
+        const float tileY = tiled && tiles.y > 0.0f ? 1.0f / tiles.y : 1.0f;
         const TextureCache::Entry* tex =
-            textures->Get(s->sprite.path, natural->x * onScreen, natural->y * onScreen);
+            textures->Get(s->sprite.path, natural->x * onScreen * tileX, natural->y * onScreen * tileY);
         if (!tex) continue;
         const float x0 = -s->sprite.pivot.x * w, y0 = -s->sprite.pivot.y * h;
         const Vector2 local[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
         Vector2 corners[4];
         for (int i = 0; i < 4; ++i)
             corners[i] = camera.WorldToScreenPoint(t.TransformPoint(local[i]), screen);
-        if (CopyUpright(*tex, region, *natural, corners, s->flipX, s->flipY, s->color)) continue;
+        if (!tiled && CopyUpright(*tex, region, *natural, corners, s->flipX, s->flipY, s->color)) continue;
         float u0 = region.x / natural->x, u1 = region.xMax() / natural->x;
         float v0 = region.y / natural->y, v1 = region.yMax() / natural->y;
         if (s->flipX) std::swap(u0, u1);
         if (s->flipY) std::swap(v0, v1);
-        Quad(tex->texture, corners, u0, v0, u1, v1, s->color);
+        TiledQuad(tex->texture, corners, u0, v0, u1, v1, tiles, s->color);
     }
 }
 
@@ -308,8 +351,12 @@ void Renderer::Impl::DrawImage(const UiElement& e, const Image& image) {
             const Vector2 size{region.width * k, region.height * k};
             r = {r.center().x - size.x * 0.5f, r.center().y - size.y * 0.5f, size.x, size.y};
         }
-        const float sx = std::hypot(e.toScreen.a, e.toScreen.c) * r.width / std::max(region.width, 1.0f);
-        const float sy = std::hypot(e.toScreen.b, e.toScreen.d) * r.height / std::max(region.height, 1.0f);
+        float sx = std::hypot(e.toScreen.a, e.toScreen.c) * r.width / std::max(region.width, 1.0f);
+        float sy = std::hypot(e.toScreen.b, e.toScreen.d) * r.height / std::max(region.height, 1.0f);
+        if (image.type == Image::Type::Simple && image.textureScale.x > 0.0f && image.textureScale.y > 0.0f) {
+            sx /= image.textureScale.x;
+            sy /= image.textureScale.y;
+        }
         const TextureCache::Entry* tex = textures->Get(image.sprite.path, natural->x * sx, natural->y * sy);
         if (!tex) return;
         texture = tex->texture;
@@ -325,7 +372,12 @@ void Renderer::Impl::DrawImage(const UiElement& e, const Image& image) {
     };
     const auto uvAt = [&](float s, float t) { return Vector2{u0 + s * (u1 - u0), v1 - t * (v1 - v0)}; };
 
-    if (image.type != Image::Type::Filled || f >= 1.0f || image.fillMethod != Image::FillMethod::Radial360) {
+    if (image.type == Image::Type::Simple) {
+        const Vector2 corners[4] = {toScreen(0, 0), toScreen(1, 0), toScreen(1, 1), toScreen(0, 1)};
+        TiledQuad(texture, corners, u0, v0, u1, v1, image.textureScale, color);
+        return;
+    }
+    if (f >= 1.0f || image.fillMethod != Image::FillMethod::Radial360) {
         // A linear fill is the quad cut to the filled share, from the origin side.
         float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
         if (f < 1.0f) {
@@ -425,11 +477,16 @@ void Renderer::Impl::DrawText(const UiElement& e, const Text& text) {
     const Rect& r = e.localRect;
     const float bw = cached.width / e.canvasScale, bh = cached.height / e.canvasScale;
     const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
-    const float x = column == 0 ? r.x : column == 1 ? r.center().x - bw * 0.5f : r.xMax() - bw;
+    const bool overflows = text.clipToRect && bw > r.width;
+    const float x = (overflows || column == 0 ? r.x
+                     : column == 1            ? r.center().x - bw * 0.5f
+                                              : r.xMax() - bw) -
+                    (text.clipToRect ? text.scrollX : 0.0f);
     const float y = row == 0 ? r.yMax() - bh : row == 1 ? r.center().y - bh * 0.5f : r.y;
     const Affine2D& m = e.toScreen;
     const bool upright = std::fabs(m.b) < 1e-4f && std::fabs(m.c) < 1e-4f &&
                          std::fabs(m.a - e.canvasScale) < 1e-4f && std::fabs(m.d + e.canvasScale) < 1e-4f;
+    if (text.clipToRect) SetClip(e, true);
     if (upright) {
         // Pixel-aligned copy: glyphs stay as sharp as the font rasteriser made them.
         const Vector2 topLeft = m.Map({x, y + bh});
@@ -438,12 +495,58 @@ void Renderer::Impl::DrawText(const UiElement& e, const Text& text) {
         SDL_SetTextureAlphaMod(cached.texture, ToSdl(color).a);
         SDL_SetTextureColorMod(cached.texture, 255, 255, 255);
         SDL_RenderCopy(renderer, cached.texture, nullptr, &dst);
+    } else {
+        const Vector2 corners[4] = {m.Map({x, y}), m.Map({x + bw, y}), m.Map({x + bw, y + bh}),
+                                    m.Map({x, y + bh})};
+        SDL_SetTextureAlphaMod(cached.texture, 255);
+        Quad(cached.texture, corners, 0, 0, 1, 1, Color{1, 1, 1, color.a});
+    }
+    if (text.clipToRect) SetClip(e, false);
+}
+
+void Renderer::Impl::SetClip(const UiElement& e, bool own) {
+    std::optional<Rect> clip = e.clip;
+    if (own) {
+        const Rect b = UiLayout::ScreenBounds(e);
+        if (clip) {
+            const float x0 = std::max(clip->x, b.x), y0 = std::max(clip->y, b.y);
+            const float x1 = std::min(clip->xMax(), b.xMax()), y1 = std::min(clip->yMax(), b.yMax());
+            clip = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+        } else {
+            clip = b;
+        }
+    }
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
-    const Vector2 corners[4] = {m.Map({x, y}), m.Map({x + bw, y}), m.Map({x + bw, y + bh}),
-                                m.Map({x, y + bh})};
-    SDL_SetTextureAlphaMod(cached.texture, 255);
-    Quad(cached.texture, corners, 0, 0, 1, 1, Color{1, 1, 1, color.a});
+    const int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+    const int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    // SDL reads an empty clip rectangle as no clip at all: clip to one pixel off the frame instead.
+    const SDL_Rect nothing{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer, r.w > 0 && r.h > 0 ? &r : &nothing);
+}
+
+void Renderer::Impl::DrawFocusRing(const UiElement& e) {
+    const Rect r = e.localRect;
+    // Canvas units: a dark blue band with a white line inside, which shows on light and dark art.
+    const float pad = 10.0f, outer = 9.0f, inner = 4.0f;
+    const auto band = [&](float out, float width, Color c) {
+        const float x0 = r.x - out, y0 = r.y - out, x1 = r.xMax() + out, y1 = r.yMax() + out;
+        const Rect sides[4] = {{x0, y0, x1 - x0, width},
+                               {x0, y1 - width, x1 - x0, width},
+                               {x0, y0 + width, width, y1 - y0 - 2 * width},
+                               {x1 - width, y0 + width, width, y1 - y0 - 2 * width}};
+        for (const Rect& s : sides) {
+            const Vector2 corners[4] = {e.toScreen.Map({s.x, s.y}), e.toScreen.Map({s.xMax(), s.y}),
+                                        e.toScreen.Map({s.xMax(), s.yMax()}),
+                                        e.toScreen.Map({s.x, s.yMax()})};
+            Quad(nullptr, corners, 0, 0, 1, 1, c);
+        }
+    };
+    band(pad + outer, outer, Color::FromBytes(21, 72, 171));
+    band(pad, inner, Color::White());
 }
 
 void Renderer::Impl::DrawCaret(const UiElement& e, const InputField& field, const Text& text) {
@@ -457,7 +560,11 @@ void Renderer::Impl::DrawCaret(const UiElement& e, const InputField& field, cons
     const Rect& r = e.localRect;
     const float full = width(static_cast<int>(Utf8::Length(shown)));
     const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
-    const float x0 = column == 0 ? r.x : column == 1 ? r.center().x - full * 0.5f : r.xMax() - full;
+    const bool overflows = text.clipToRect && full > r.width;
+    const float x0 = (overflows || column == 0 ? r.x
+                      : column == 1            ? r.center().x - full * 0.5f
+                                               : r.xMax() - full) -
+                     (text.clipToRect ? text.scrollX : 0.0f);
     const float h = text.fontSize * 1.2f;
     const float y0 = row == 0 ? r.yMax() - h : row == 1 ? r.center().y - h * 0.5f : r.y;
     const float xa = x0 + width(field.selectionAnchor()), xc = x0 + width(field.caretPosition());
@@ -502,15 +609,18 @@ void Renderer::Impl::DrawUi(Vector2 screen) {
         if (!label) continue;
         auto it = byObject.find(&label->gameObject());
         if (it == byObject.end()) continue;
-        if (it->second->clip) {
-            const Rect& c = *it->second->clip;
-            const SDL_Rect clip{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.width),
-                                static_cast<int>(c.height)};
-            SDL_RenderSetClipRect(renderer, &clip);
-        } else {
-            SDL_RenderSetClipRect(renderer, nullptr);
-        }
+        SetClip(*it->second, label->clipToRect);
         DrawCaret(*it->second, *field, *label);
+    }
+    // The focus: a ring around what the keyboard chose, and around the field being typed into.
+    if (const EventSystem* events = engine->FindObjectOfType<EventSystem>()) {
+        GameObject* selected = events->selectedGameObject();
+        auto it = selected ? byObject.find(selected) : byObject.end();
+        const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+        if (it != byObject.end() && (events->focusVisible() || (field && field->isFocused()))) {
+            SetClip(*it->second, false);
+            DrawFocusRing(*it->second);
+        }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }
@@ -758,7 +868,7 @@ std::optional<Vector2> Renderer::NaturalSize(const Sprite& sprite) {
     return impl_->textures->NaturalSize(sprite.path);
 }
 
-float Renderer::MeasureText(const std::string& font, float fontSize, const std::string& text) {
+float Renderer::MeasureText(const std::string& font, float fontSize, const std::string& text) const {
     return impl_->painter ? impl_->painter->Measure(font, fontSize, text) : 0.0f;
 }
 

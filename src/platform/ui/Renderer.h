@@ -75,7 +75,7 @@ public:
     // The sprite's size in natural pixels (its region, or the whole image).
     std::optional<Vector2> NaturalSize(const Sprite& sprite);
     // Width in canvas units of plain text in a label's font, for carets and fitting.
-    float MeasureText(const std::string& font, float fontSize, const std::string& text);
+    float MeasureText(const std::string& font, float fontSize, const std::string& text) const;
 
     std::size_t textureCount() const;
     std::uint64_t framesDrawn() const;

@@ -1,5 +1,8 @@
 #include "platform/ui/Selectable.h"
 
+#include <algorithm>
+
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace paso {
@@ -18,12 +21,15 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::SetInteractable(bool interactable) {
+    if (interactable && !interactable_) interactableSince_ = engine().time().unscaledTimeAsDouble();
     interactable_ = interactable;
     if (!interactable) pressed_ = false;
     ApplyTint();
 }
 
 bool Selectable::IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
+
+double Selectable::readySince() const { return std::max(activeSince(), interactableSince_); }
 
 void Selectable::OnPointerEnter(const PointerEventData&) {
     hovered_ = true;

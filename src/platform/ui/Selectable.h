@@ -30,6 +30,9 @@ public:
     void SetInteractable(bool interactable);
     // Interactable, and its object active and the component enabled.
     bool IsInteractable() const;
+    // Unscaled game time since when the control has been both shown and interactable; the event
+    // system lets a control that has just appeared or just become usable ignore presses.
+    double readySince() const;
 
     void OnPointerEnter(const PointerEventData& event) override;
     void OnPointerExit(const PointerEventData& event) override;
@@ -46,6 +49,7 @@ private:
     void ApplyTint();
 
     bool interactable_ = true;
+    double interactableSince_ = 0.0;
     bool hovered_ = false;
     bool pressed_ = false;
 };

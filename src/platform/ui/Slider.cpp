@@ -57,12 +57,30 @@ void Slider::SetFromPointer(const PointerEventData& event) {
 
 void Slider::OnPointerDown(const PointerEventData& event) {
     Selectable::OnPointerDown(event);
-    SetFromPointer(event);
+    // A switch waits for the click or the drag: a press alone must not move it to where it landed.
+    if (!actsAsSwitch) SetFromPointer(event);
 }
 
 void Slider::OnBeginDrag(const PointerEventData& event) { SetFromPointer(event); }
 void Slider::OnDrag(const PointerEventData& event) { SetFromPointer(event); }
-void Slider::OnEndDrag(const PointerEventData&) {}
+
+void Slider::OnEndDrag(const PointerEventData&) {
+    if (actsAsSwitch && IsInteractable()) SetValue(normalizedValue() >= 0.5f ? maxValue : minValue);
+}
+
+void Slider::OnPointerClick(const PointerEventData&) {
+    if (actsAsSwitch && IsInteractable()) SetValue(value_ >= maxValue ? minValue : maxValue);
+}
+
+void Slider::Nudge(int direction) {
+    if (!IsInteractable() || direction == 0) return;
+    if (actsAsSwitch) {
+        SetValue(direction > 0 ? maxValue : minValue);
+        return;
+    }
+    const float step = wholeNumbers ? 1.0f : (maxValue - minValue) * 0.1f;
+    SetValue(value_ + (direction > 0 ? step : -step));
+}
 
 std::string Slider::Inspect() const { return "{\"value\":" + std::to_string(value_) + "}"; }
 

@@ -12,11 +12,14 @@ namespace paso {
 // A value between minValue and maxValue (0..1 by default) set by dragging along the slider or from
 // code. The change event runs on every set, from code too, so screens that set stored values see
 // them applied by the listeners.
-class Slider : public Selectable, public DragHandler {
+class Slider : public Selectable, public DragHandler, public PointerClickHandler {
 public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
+    // An on/off switch: a tap flips it between its ends and a drag lets go at the nearer end, so the
+    // pointer never leaves it half-way. Code may still set any value.
+    bool actsAsSwitch = false;
     // The fill grows from the left to the value; the handle sits at the value.
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
@@ -28,11 +31,15 @@ public:
     void SetValue(float value);
     void SetValueWithoutNotify(float value);
     float normalizedValue() const;
+    // One step from the keyboard (a tenth of the range, or one whole number; a switch goes to the
+    // end in that direction).
+    void Nudge(int direction);
 
     void OnPointerDown(const PointerEventData& event) override;
     void OnBeginDrag(const PointerEventData& event) override;
     void OnDrag(const PointerEventData& event) override;
     void OnEndDrag(const PointerEventData& event) override;
+    void OnPointerClick(const PointerEventData& event) override;
 
     std::string Inspect() const override;
 

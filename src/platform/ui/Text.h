@@ -23,6 +23,10 @@ public:
     // Breaks lines at spaces to fit the rectangle's width.
     bool wrap = true;
     float lineSpacing = 1.0f;
+    // Shows only what lies inside the rectangle; a line wider than it starts at the left edge, moved
+    // left by scrollX canvas units (an input field scrolls its text to keep the caret in view).
+    bool clipToRect = false;
+    float scrollX = 0.0f;
 
     std::string Inspect() const override;
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace paso {
+
+class Button;
+
+// A panel or pop-up as the keyboard sees it. The front panel (the last one drawn among those shown)
+// takes the keys: Tab and Shift+Tab move the focus through its controls in reading order, Return
+// presses its main button and Escape its cancel button, which closes a pop-up or goes back. Controls
+// behind the front panel get no keys. A screen without panels is one scope for the keyboard.
+class Panel : public Component {
+public:
+    Ref<Button> mainButton;
+    Ref<Button> cancelButton;
+
+    std::string Inspect() const override;
+};
+
+}  // namespace paso

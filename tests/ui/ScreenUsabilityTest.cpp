@@ -1,0 +1,339 @@
+// The user-interface behaviours that keep a child from getting stuck, driven as a player drives
+// them: taps that land once, fields that keep their text inside, and the keyboard.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "UiTestWorld.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiBuilder.h"
+
+namespace paso {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A screenshot read back, for looking at single pixels.
+struct Picture {
+    explicit Picture(Renderer& renderer) {
+        const fs::path file =
+            fs::temp_directory_path() / ("paso-usability-" + std::to_string(::getpid()) + ".png");
+        EXPECT_TRUE(renderer.SaveScreenshot(file));
+        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+            surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+            SDL_FreeSurface(raw);
+        }
+        fs::remove(file);
+    }
+    ~Picture() {
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    // Sum of the three channels at a pixel (0 black .. 765 white).
+    int Brightness(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 3;
+        return p[0] + p[1] + p[2];
+    }
+    // True when some pixel of the box is darker than `below`.
+    bool AnyDark(Rect box, int below) const {
+        for (int y = static_cast<int>(box.y); y < static_cast<int>(box.yMax()); ++y) {
+            for (int x = static_cast<int>(box.x); x < static_cast<int>(box.xMax()); ++x) {
+                if (x >= 0 && y >= 0 && x < surface->w && y < surface->h && Brightness(x, y) < below)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    SDL_Surface* surface = nullptr;
+};
+
+struct UsabilityTest : ::testing::Test {
+    test::UiTestWorld world{960, 540};
+    GameObject& canvas = UiBuilder::CreateCanvas(world.engine);
+    GameObject& events = UiBuilder::CreateEventSystem(world.engine);
+
+    Vector2 CentreOf(GameObject& o) { return world.renderer->ScreenRectOf(o)->center(); }
+    // With `shift`, Shift is held from before the key until the frame after it.
+    void Press(Key key, bool shift = false) {
+        if (shift) world.input->InjectKeyDown(Key::LeftShift);
+        world.input->InjectKeyDown(key);
+        world.input->InjectKeyUp(key);
+        world.engine.Step();
+        if (shift) {
+            world.input->InjectKeyUp(Key::LeftShift);
+            world.engine.Step();
+        }
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.engine.Step();
+    }
+    EventSystem& eventSystem() { return *events.GetComponent<EventSystem>(); }
+};
+
+// A double tap is two taps about a tenth of a second apart. The first opens a panel whose button
+// lies under the same spot: the second tap must not press it, nor press again the button that
+// stays (a page turn), while a deliberate tap after the moment lands.
+TEST_F(UsabilityTest, TheSecondTapOfADoubleTapDoesNotLandOnWhatTheFirstOpened) {
+    Button& next = UiBuilder::CreateButton(canvas.transform(), "Next", "Seguir", {300, 100});
+    GameObject& panel = UiBuilder::CreateStretched(canvas.transform(), "Panel");
+    panel.AddComponent<Image>();
+    Button& ok = UiBuilder::CreateButton(panel.transform(), "Ok", "Vale", {300, 100});
+    panel.SetActive(false);
+    Button& page = UiBuilder::CreateButton(canvas.transform(), "Page", "Continuar", {200, 80}, {300, 0});
+    std::vector<std::string> log;
+    next.onClick.AddListener([&] {
+        log.push_back("next");
+        panel.SetActive(true);
+    });
+    ok.onClick.AddListener([&] { log.push_back("ok"); });
+    page.onClick.AddListener([&] { log.push_back("page"); });
+    world.Settle();
+
+    const Vector2 at = CentreOf(next.gameObject());
+    world.Tap(at);
+    Frames(6);
+    world.Tap(at);
+    EXPECT_EQ(log, (std::vector<std::string>{"next"})) << "the second tap reached the new panel's button";
+    world.Click(at);
+    EXPECT_EQ(log, (std::vector<std::string>{"next", "ok"}));
+
+    panel.SetActive(false);
+    world.Settle();
+    const Vector2 pageAt = CentreOf(page.gameObject());
+    world.Tap(pageAt);
+    Frames(6);
+    world.Tap(pageAt);
+    EXPECT_EQ(log.back(), "page");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "page"), 1) << "a double tap turned two pages";
+    Frames(15);
+    world.Tap(pageAt);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "page"), 2);
+}
+
+// A press counts only for the button it began on while that button was shown and usable: one
+// that disappears under the finger, or becomes usable while held, takes no click, and neither does
+// the button that takes its place.
+TEST_F(UsabilityTest, APressCountsOnlyForTheButtonItBeganOnWhileUsable) {
+    Button& first = UiBuilder::CreateButton(canvas.transform(), "First", "Uno", {300, 100});
+    Button& second = UiBuilder::CreateButton(canvas.transform(), "Second", "Dos", {300, 100});
+    second.gameObject().SetActive(false);
+    int clicks = 0;
+    first.onClick.AddListener([&] { ++clicks; });
+    second.onClick.AddListener([&] { ++clicks; });
+    world.Settle();
+    const Vector2 at = CentreOf(first.gameObject());
+
+    world.input->InjectPointerMove(at);
+    world.input->InjectPointerDown(at);
+    world.engine.Step();
+    first.gameObject().SetActive(false);
+    second.gameObject().SetActive(true);
+    world.Settle();
+    world.input->InjectPointerUp(at);
+    world.engine.Step();
+    EXPECT_EQ(clicks, 0) << "a press that began on a hidden button clicked";
+
+    second.SetInteractable(false);
+    world.input->InjectPointerDown(at);
+    world.engine.Step();
+    second.SetInteractable(true);
+    world.Settle();
+    world.input->InjectPointerUp(at);
+    world.engine.Step();
+    EXPECT_EQ(clicks, 0) << "a press that began while the button was not usable clicked";
+
+    world.Click(at);
+    EXPECT_EQ(clicks, 1);
+}
+
+// An 84-character name in a field: the text stays inside the field's box, and while typing the
+// end of it (where the caret is) is what shows. Leaving the field shows its beginning again.
+TEST_F(UsabilityTest, ALongTextStaysInsideItsFieldAndTheCaretStaysInView) {
+    UiBuilder::CreateStretched(canvas.transform(), "Page").AddComponent<Image>().raycastTarget = false;
+    InputField& field = UiBuilder::CreateInputField(canvas.transform(), "Name", "Tu nombre", {600, 80});
+    world.Settle();
+    const Rect box = *world.renderer->ScreenRectOf(field.gameObject());
+    world.Click(box.center());
+    const std::string name(84, 'M');
+    world.input->InjectText(name);
+    world.engine.Step();
+    ASSERT_EQ(field.text(), name);
+    ASSERT_EQ(field.caretPosition(), 84);
+    EXPECT_GT(field.scrollOffset(), 0.0f);
+
+    const Picture shot(*world.renderer);
+    ASSERT_NE(shot.surface, nullptr);
+    // The page behind is white: dark letters beside the field would be text that ran out of it.
+    const Rect right{box.xMax() + 30, box.y + box.height * 0.3f, 120, box.height * 0.4f};
+    EXPECT_FALSE(shot.AnyDark(right, 300)) << "the text runs past the field's right edge";
+    // The letters reach the inner right edge: the end of the text (and the caret) is in view.
+    const Rect innerEnd{box.xMax() - box.height * 0.3f - 40, box.y + box.height * 0.25f, 30,
+                        box.height * 0.5f};
+    EXPECT_TRUE(shot.AnyDark(innerEnd, 300)) << "the end of the text is out of sight";
+
+    Press(Key::Home);
+    EXPECT_EQ(field.scrollOffset(), 0.0f);
+    Press(Key::End);
+    EXPECT_GT(field.scrollOffset(), 0.0f);
+    Press(Key::Return);
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_EQ(field.scrollOffset(), 0.0f);
+}
+
+// A form panel over a screen: Tab walks the panel's fields and buttons in reading order (rows
+// from the top, left to right), skips what is disabled, never reaches the screen behind, and
+// wraps; Shift+Tab walks back.
+TEST_F(UsabilityTest, TabWalksTheFrontPanelInReadingOrder) {
+    UiBuilder::CreateButton(canvas.transform(), "Behind", "Detrás", {300, 100}, {0, 200});
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Form");
+    root.AddComponent<Image>().color = Color{0, 0, 0, 0.5f};
+    auto& panel = root.AddComponent<Panel>();
+    Transform& form = root.transform();
+    // Built out of order on purpose: the order comes from where they stand.
+    Button& create = UiBuilder::CreateButton(form, "Create", "Crear", {260, 90}, {-200, -250});
+    Button& back = UiBuilder::CreateButton(form, "Back", "Volver", {260, 90}, {200, -250});
+    InputField& email = UiBuilder::CreateInputField(form, "Email", "Correo", {600, 80}, {0, 50});
+    InputField& name = UiBuilder::CreateInputField(form, "Name", "Nombre", {600, 80}, {0, 200});
+    Button& off = UiBuilder::CreateButton(form, "Off", "No", {200, 80}, {0, -100});
+    off.SetInteractable(false);
+    panel.mainButton = create;
+    world.Settle();
+
+    std::vector<std::string> order;
+    for (Selectable* s : eventSystem().FocusOrder()) order.push_back(s->gameObject().name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Name", "Email", "Create", "Back"}));
+
+    Press(Key::Tab);
+    EXPECT_EQ(eventSystem().selectedGameObject(), &name.gameObject());
+    EXPECT_TRUE(name.isFocused()) << "a field that takes the focus takes the typing";
+    world.input->InjectText("Ana");
+    world.engine.Step();
+    Press(Key::Tab);
+    EXPECT_EQ(name.text(), "Ana");
+    EXPECT_FALSE(name.isFocused());
+    EXPECT_TRUE(email.isFocused());
+    Press(Key::Tab);
+    Press(Key::Tab);
+    EXPECT_EQ(eventSystem().selectedGameObject(), &back.gameObject());
+    EXPECT_TRUE(eventSystem().focusVisible());
+    Press(Key::Tab);
+    EXPECT_EQ(eventSystem().selectedGameObject(), &name.gameObject()) << "Tab wraps to the first control";
+    Press(Key::Tab, true);
+    EXPECT_EQ(eventSystem().selectedGameObject(), &back.gameObject()) << "Shift+Tab walks back";
+    Press(Key::Tab, true);
+    EXPECT_EQ(eventSystem().selectedGameObject(), &create.gameObject());
+}
+
+// Return presses the front panel's main button, or the button the keyboard is on; inside a field
+// it only ends the edit (which checks the field), so a second Return sends the form.
+TEST_F(UsabilityTest, ReturnPressesTheMainButtonOnceTheFieldIsDone) {
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Login");
+    auto& panel = root.AddComponent<Panel>();
+    InputField& email = UiBuilder::CreateInputField(root.transform(), "Email", "Correo", {600, 80}, {0, 100});
+    Button& enter = UiBuilder::CreateButton(root.transform(), "Enter", "Entrar", {260, 90}, {-200, -100});
+    Button& create =
+        UiBuilder::CreateButton(root.transform(), "Create", "Crear cuenta", {260, 90}, {200, -100});
+    panel.mainButton = enter;
+    std::vector<std::string> log;
+    email.onEndEdit.AddListener([&](const std::string& t) { log.push_back("checked " + t); });
+    enter.onClick.AddListener([&] { log.push_back("enter"); });
+    create.onClick.AddListener([&] { log.push_back("create"); });
+    world.Settle();
+
+    world.Click(CentreOf(email.gameObject()));
+    world.input->InjectText("ana@correo.mx");
+    world.engine.Step();
+    Press(Key::Return);
+    EXPECT_EQ(log, (std::vector<std::string>{"checked ana@correo.mx"}));
+    Press(Key::Return);
+    EXPECT_EQ(log, (std::vector<std::string>{"checked ana@correo.mx", "enter"}));
+    // Held down, the key does not press again and again: the button takes one press per moment.
+    Press(Key::Return);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "enter"), 1);
+
+    Frames(15);
+    Press(Key::Tab);
+    Press(Key::Tab);
+    Press(Key::Tab);
+    ASSERT_EQ(eventSystem().selectedGameObject(), &create.gameObject());
+    Press(Key::Return);
+    EXPECT_EQ(log.back(), "create");
+}
+
+// Escape closes the front pop-up through its cancel button, then goes back on the panel behind it;
+// a pop-up that has just appeared ignores it for a moment like a tap.
+TEST_F(UsabilityTest, EscapeClosesTheFrontPopUpThenGoesBack) {
+    GameObject& screen = UiBuilder::CreateStretched(canvas.transform(), "Recover");
+    auto& recover = screen.AddComponent<Panel>();
+    Button& back = UiBuilder::CreateButton(screen.transform(), "Back", "Volver", {260, 90}, {0, -200});
+    recover.cancelButton = back;
+    GameObject& warning = UiBuilder::CreateStretched(screen.transform(), "Warning");
+    warning.AddComponent<Image>().color = Color{0, 0, 0, 0.5f};
+    auto& popUp = warning.AddComponent<Panel>();
+    Button& okay = UiBuilder::CreateButton(warning.transform(), "Ok", "Vale", {260, 90});
+    popUp.cancelButton = okay;
+    popUp.mainButton = okay;
+    std::vector<std::string> log;
+    okay.onClick.AddListener([&] {
+        log.push_back("warning closed");
+        warning.SetActive(false);
+    });
+    back.onClick.AddListener([&] { log.push_back("back"); });
+    world.Settle();
+
+    EXPECT_EQ(eventSystem().FrontPanel(), &popUp);
+    Press(Key::Escape);
+    EXPECT_EQ(log, (std::vector<std::string>{"warning closed"}));
+    EXPECT_EQ(eventSystem().FrontPanel(), &recover);
+    Press(Key::Escape);
+    EXPECT_EQ(log, (std::vector<std::string>{"warning closed", "back"}));
+
+    warning.SetActive(true);
+    world.engine.Step();
+    Press(Key::Escape);
+    EXPECT_EQ(log.size(), 2u) << "a pop-up that just appeared was closed by a key meant for what was there";
+    Frames(15);
+    Press(Key::Escape);
+    EXPECT_EQ(log.back(), "warning closed");
+}
+
+// A check box with its words beside it: a tap on the words flips it too, and Space flips it when
+// the keyboard is on it.
+TEST_F(UsabilityTest, ACheckBoxFlipsFromItsWordsAndFromTheKeyboard) {
+    GameObject& row = UiBuilder::CreateRect(canvas.transform(), "Accept", {700, 100});
+    row.AddComponent<Image>().color = Color{1, 1, 1, 0};
+    auto& toggle = row.AddComponent<Toggle>();
+    Image& box = UiBuilder::CreateImage(row.transform(), "Box", Sprite{}, {80, 80}, {-300, 0});
+    box.raycastTarget = false;
+    Text& words = UiBuilder::CreateLabel(row.transform(), "Label", "Acepto los términos y condiciones", 36,
+                                         {560, 90}, {50, 0});
+    world.Settle();
+    world.Click(CentreOf(words.gameObject()));
+    EXPECT_TRUE(toggle.isOn());
+    Press(Key::Tab);
+    Frames(15);
+    Press(Key::Space);
+    EXPECT_FALSE(toggle.isOn());
+}
+
+}  // namespace
+}  // namespace paso

@@ -8,9 +8,9 @@
 
 #include "account/AccountSessionHandler.h"
 #include "account/EnvManager.h"
+#include "band/BandSimulator.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
-#include "platform/android/BandSimulator.h"
 #include "platform/android/DesktopAndroidBridge.h"
 #include "platform/http/HttpClient.h"
 #include "profile/PlayerDataController.h"
@@ -23,21 +23,21 @@ using namespace paso::game;
 class BandScene {
 public:
     // Fast delays keep the band's thread busy while the frames run, as on a phone.
-    static paso::BandSimulatorConfig FastBand() {
-        paso::BandSimulatorConfig config;
+    static BandSimulatorConfig FastBand() {
+        BandSimulatorConfig config;
         config.delays = {5, 2, 5, 2};
         config.locationPermissionGranted = true;
         return config;
     }
 
     BandScene(const std::string& dataFolder, const std::string& assetsFolder,
-              paso::BandSimulatorConfig band = FastBand()) {
+              BandSimulatorConfig band = FastBand()) {
         paso::Files::SetDataFolder(dataFolder);
         paso::Files::SetAssetsFolder(assetsFolder);
         engine = std::make_unique<paso::Engine>(paso::Clock::Virtual());
         http = &engine->AddSystem(std::make_unique<paso::HttpClient>());
         bridge = &engine->AddSystem(std::make_unique<paso::DesktopAndroidBridge>());
-        simulator = &bridge->Install(std::make_unique<paso::BandSimulator>(std::move(band)));
+        simulator = &bridge->Install(std::make_unique<BandSimulator>(std::move(band)));
         paso::GameObject& holder = engine->CreateObject("Persistency");
         holder.AddComponent<PlayerRanks>();
         profile = &holder.AddComponent<PlayerDataController>();
@@ -71,7 +71,7 @@ public:
     std::unique_ptr<paso::Engine> engine;
     paso::HttpClient* http = nullptr;
     paso::DesktopAndroidBridge* bridge = nullptr;
-    paso::BandSimulator* simulator = nullptr;
+    BandSimulator* simulator = nullptr;
     PlayerDataController* profile = nullptr;
     AccountSessionHandler* session = nullptr;
     EnvManager* env = nullptr;

@@ -33,7 +33,7 @@ paso::Template BandButton() {
 
 class ConnectWristbandTest : public ::testing::Test {
 protected:
-    void Open(paso::BandSimulatorConfig band, const std::string& storedAddress = "") {
+    void Open(BandSimulatorConfig band, const std::string& storedAddress = "") {
         scene = std::make_unique<BandScene>(dir.file("data"), PASO_TEST_ASSETS, std::move(band));
         if (!storedAddress.empty()) {
             scene->profile->UpdateUserWristBandMac(storedAddress);
@@ -62,8 +62,8 @@ protected:
     ConnectWristband* connect = nullptr;
 };
 
-paso::BandSimulatorConfig TwoBands() {
-    paso::BandSimulatorConfig band = BandScene::FastBand();
+BandSimulatorConfig TwoBands() {
+    BandSimulatorConfig band = BandScene::FastBand();
     band.bands = {{"ZR Ana", "AA:BB:CC:DD:EE:FF"}, {"ZR Luis", "11:22:33:44:55:66"}};
     return band;
 }
@@ -120,7 +120,7 @@ TEST_F(ConnectWristbandTest, TheFirstBandChosenWins) {
 }
 
 TEST_F(ConnectWristbandTest, TwoBandsInOneFrameTakePositionsOneAndTwo) {
-    paso::BandSimulatorConfig band = BandScene::FastBand();
+    BandSimulatorConfig band = BandScene::FastBand();
     band.bands.clear();
     Open(band);
     ASSERT_TRUE(scene->StepUntil([&] { return scene->simulator->ScanCount() == 1; }));
@@ -138,7 +138,7 @@ TEST_F(ConnectWristbandTest, TwoBandsInOneFrameTakePositionsOneAndTwo) {
 }
 
 TEST_F(ConnectWristbandTest, NoPlugInObjectUntilThePermissionIsGranted) {
-    paso::BandSimulatorConfig band = TwoBands();
+    BandSimulatorConfig band = TwoBands();
     band.locationPermissionGranted = false;
     band.locationPermissionRefusals = 3;
     Open(band);
@@ -153,7 +153,7 @@ TEST_F(ConnectWristbandTest, NoPlugInObjectUntilThePermissionIsGranted) {
 }
 
 TEST_F(ConnectWristbandTest, ALinkThatNeverComesUpLeavesThePlugInsStatus) {
-    paso::BandSimulatorConfig band = TwoBands();
+    BandSimulatorConfig band = TwoBands();
     band.linkUp = false;
     Open(band, "AA:BB:CC:DD:EE:FF");
     ASSERT_TRUE(scene->StepUntil([&] { return connect->GetStatus() == "Disconnected"; }));

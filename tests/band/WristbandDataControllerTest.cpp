@@ -58,7 +58,7 @@ Reading Prepare(const Seed& seed, const std::string& email) {
     paso::Files::SetDataFolder(data);
     paso::Files::WriteAtomic(paso::Files::DataFolder() / "HeaderData.json",
                              R"({"a":")" + auth + R"(","r":"","e":""})");
-    paso::BandSimulatorConfig band = BandScene::FastBand();
+    BandSimulatorConfig band = BandScene::FastBand();
     band.today = {seed.bandToday, 1.5, 60.0};
     band.yesterday = {seed.bandYesterday, 4.5, 170.0};
     r.scene = std::make_unique<BandScene>(data, PASO_TEST_ASSETS, band);
@@ -108,8 +108,8 @@ TEST(WristbandDataControllerTest, UploadsWhatTheBackendHasNotSeen) {
 
 TEST(WristbandDataControllerTest, SleepOfLastNightTravelsWithTheUpload) {
     Reading r = Prepare({}, "sleep@example.com");
-    paso::BandSimulatorConfig band = r.scene->simulator->Config();
-    band.sleep = paso::BandSimulatorConfig::WithLastNight().sleep;
+    BandSimulatorConfig band = r.scene->simulator->Config();
+    band.sleep = BandSimulatorConfig::WithLastNight().sleep;
     r.scene->simulator->Configure(band);
     StartReader(r);
     ASSERT_TRUE(r.scene->StepUntil([&] { return r.reader->GetStatus() == "Done"; }));

@@ -17,7 +17,7 @@ namespace {
 
 class WristbandSearchBehaviourTest : public ::testing::Test {
 protected:
-    void Open(paso::BandSimulatorConfig band) {
+    void Open(BandSimulatorConfig band) {
         scene = std::make_unique<BandScene>(dir.file("data"), PASO_TEST_ASSETS, std::move(band));
         paso::Engine& engine = *scene->engine;
         engine.CreateObject("Content").AddComponent<paso::RectTransform>();
@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(WristbandSearchBehaviourTest, TheFindersFirstStatusChangesNothing) {
-    paso::BandSimulatorConfig band = BandScene::FastBand();
+    BandSimulatorConfig band = BandScene::FastBand();
     band.bands.clear();
     Open(band);
     screen->OpenWristbandsListPanel();
@@ -64,7 +64,7 @@ TEST_F(WristbandSearchBehaviourTest, TheFindersFirstStatusChangesNothing) {
 
 TEST_F(WristbandSearchBehaviourTest,
        OneDotsAnimationWhileConnectingAndTheReaderWatchedFiveSecondsAfterTheLink) {
-    paso::BandSimulatorConfig band = BandScene::FastBand();
+    BandSimulatorConfig band = BandScene::FastBand();
     band.delays.connectMs = 300;  // real time: many half-second polls of game time pass meanwhile
     Open(band);
     screen->OpenWristbandsListPanel();

@@ -28,7 +28,7 @@ TEST(ProgressSync, ConvertedDayReachesTheFileAndTheBackendAlike) {
     paso::Files::WriteAtomic(paso::Files::DataFolder() / "HeaderData.json",
                              R"({"a":")" + auth + R"(","r":"","e":""})");
 
-    paso::BandSimulatorConfig band = BandScene::FastBand();
+    BandSimulatorConfig band = BandScene::FastBand();
     band.today = {8000, 5.5, 300.0};
     band.yesterday = {0, 0.0, 0.0};
     BandScene scene(data, PASO_TEST_ASSETS, band);

@@ -1,14 +1,14 @@
-#include "platform/android/SimulatedDayDataController.h"
+#include "band/SimulatedDayDataController.h"
 
 #include <chrono>
 
+#include "band/BandSimulator.h"
 #include "platform/Log.h"
-#include "platform/android/BandSimulator.h"
 #include "platform/android/JavaArguments.h"
 #include "platform/android/JavaProxy.h"
 #include "platform/android/JavaRecord.h"
 
-namespace paso {
+namespace paso::game {
 
 namespace {
 
@@ -151,4 +151,4 @@ std::shared_ptr<JavaObject> SimulatedDayDataController::DayRecord(bool today) co
     return record;
 }
 
-}  // namespace paso
+}  // namespace paso::game

@@ -1,15 +1,15 @@
-#include "platform/android/BandSimulator.h"
+#include "band/BandSimulator.h"
 
 #include <system_error>
 
+#include "band/SimulatedBandConnection.h"
+#include "band/SimulatedDayDataController.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/android/DesktopAndroidBridge.h"
 #include "platform/android/JavaProxy.h"
-#include "platform/android/SimulatedBandConnection.h"
-#include "platform/android/SimulatedDayDataController.h"
 
-namespace paso {
+namespace paso::game {
 
 BandSimulator::BandSimulator(BandSimulatorConfig config) : config_(std::move(config)) {}
 
@@ -134,4 +134,4 @@ bool BandSimulator::ReloadIfChanged() {
     return true;
 }
 
-}  // namespace paso
+}  // namespace paso::game

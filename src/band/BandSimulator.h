@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/android/BandSimulatorConfig.h"
+#include "band/BandSimulatorConfig.h"
 #include "platform/android/DelayedCallThread.h"
 #include "platform/android/DesktopPlugin.h"
 #include "platform/android/JavaArgument.h"
 
-namespace paso {
+namespace paso::game {
 
 // The band plug-in on desktop: registers the plug-in's Java classes and callback interfaces with the
 // bridge and behaves like a band over Bluetooth: bands in range are found one by one, a link comes up
@@ -81,4 +81,4 @@ private:
     DelayedCallThread thread_;
 };
 
-}  // namespace paso
+}  // namespace paso::game

@@ -1,11 +1,11 @@
-#include "platform/android/BandSimulatorConfig.h"
+#include "band/BandSimulatorConfig.h"
 
 #include <chrono>
 #include <ctime>
 
 #include "platform/Json.h"
 
-namespace paso {
+namespace paso::game {
 
 BandSimulatorConfig BandSimulatorConfig::WithLastNight() {
     using namespace std::chrono;
@@ -52,4 +52,4 @@ bool BandSimulatorConfig::Parse(std::string_view text, BandSimulatorConfig& into
     return true;
 }
 
-}  // namespace paso
+}  // namespace paso::game

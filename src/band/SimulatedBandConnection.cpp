@@ -1,14 +1,14 @@
-#include "platform/android/SimulatedBandConnection.h"
+#include "band/SimulatedBandConnection.h"
 
 #include <algorithm>
 #include <chrono>
 
+#include "band/BandSimulator.h"
 #include "platform/Log.h"
-#include "platform/android/BandSimulator.h"
 #include "platform/android/JavaArguments.h"
 #include "platform/android/JavaProxy.h"
 
-namespace paso {
+namespace paso::game {
 
 SimulatedBandConnection::SimulatedBandConnection(BandSimulator& simulator)
     : simulator_(simulator),
@@ -103,4 +103,4 @@ void SimulatedBandConnection::ConnectDevice(const std::string& address,
         });
 }
 
-}  // namespace paso
+}  // namespace paso::game

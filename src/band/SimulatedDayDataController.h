@@ -4,13 +4,16 @@
 #include <mutex>
 #include <string>
 
-#include "platform/android/BandSimulatorConfig.h"
+#include "band/BandSimulatorConfig.h"
 #include "platform/android/JavaObject.h"
 
 namespace paso {
+class JavaProxy;
+}  // namespace paso
+
+namespace paso::game {
 
 class BandSimulator;
-class JavaProxy;
 
 // The simulator's "com.zalmor.pv.fitlinkbridge.DayDataController": reads last night's sleep and a
 // day's totals from the band, and hands out the last read of each. The game calls it from the main
@@ -44,4 +47,4 @@ private:
     std::shared_ptr<Reads> reads_;
 };
 
-}  // namespace paso
+}  // namespace paso::game

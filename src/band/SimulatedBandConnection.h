@@ -6,9 +6,12 @@
 #include "platform/android/JavaObject.h"
 
 namespace paso {
+class JavaProxy;
+}  // namespace paso
+
+namespace paso::game {
 
 class BandSimulator;
-class JavaProxy;
 
 // The simulator's "com.zalmor.pv.fitlinkbridge.BandConnection": scans for the configured bands and
 // links to one of them. The game calls it from the main thread only.
@@ -35,4 +38,4 @@ private:
     int scanGroup_;
 };
 
-}  // namespace paso
+}  // namespace paso::game

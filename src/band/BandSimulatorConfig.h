@@ -7,7 +7,7 @@
 
 #include "platform/JsonRecord.h"
 
-namespace paso {
+namespace paso::game {
 
 // What the desktop band simulator reports, as read from its JSON file or flags. Absent keys keep
 // the defaults below, so a file may hold only what a test cares about.
@@ -77,4 +77,4 @@ struct BandSimulatorConfig {
     static bool Parse(std::string_view text, BandSimulatorConfig& into, std::string& error);
 };
 
-}  // namespace paso
+}  // namespace paso::game

@@ -31,15 +31,17 @@ namespace paso::server {
 
 namespace {
 
-// Drops expired tokens once an hour so the token tables stay small.
+// Drops expired tokens, day-old login failures and undelivered mail whose link has expired, once an hour.
 class TokenJanitor {
 public:
-    TokenJanitor(Storage& storage, const ServerClock& clock)
-        : thread_([this, &storage, &clock] {
+    TokenJanitor(Storage& storage, const ServerClock& clock, std::int64_t mailLifetime)
+        : thread_([this, &storage, &clock, mailLifetime] {
+              constexpr std::int64_t kFailureMemory = 24 * 3600;
               std::unique_lock lock(mutex_);
               do {
                   lock.unlock();
-                  storage.purgeExpired(clock.now());
+                  const auto now = clock.now();
+                  storage.purgeExpired(now, now - kFailureMemory, now - mailLifetime);
                   lock.lock();
               } while (!wake_.wait_for(lock, std::chrono::hours(1), [this] { return stopping_; }));
           }) {}
@@ -79,11 +81,13 @@ int ServerApp::run(const ServerSettings& requested) {
     Mailer mailer(
         *storage, clock,
         SmtpSettings{settings.smtpUrl, settings.smtpFrom, settings.smtpUser, settings.smtpPassword});
-    SessionService sessions(*storage, clock, settings.authLifetime, settings.refreshLifetime);
+    SessionService sessions(*storage, clock, settings.authLifetime, settings.refreshLifetime,
+                            settings.sessionLifetime);
     AccountService accounts(*storage, clock, hasher, limiter, sessions, mailer, settings);
-    WristbandService days(*storage, clock, *zone,
-                          UploadLimits{settings.maxUploadSteps, settings.maxUploadDistance,
-                                       settings.maxUploadCalories, settings.uploadDaysBack});
+    WristbandService days(
+        *storage, clock, *zone,
+        UploadLimits{settings.maxUploadSteps, settings.maxUploadDistance, settings.maxUploadCalories,
+                     settings.uploadDaysBack, settings.maxDaySteps});
     CouponService coupons(*storage, clock, *zone);
 
     UsersHandler users(accounts, sessions, clock, *zone);
@@ -105,6 +109,8 @@ int ServerApp::run(const ServerSettings& requested) {
     options.hashThreads = settings.hashThreads;
     options.hashQueueLimit = settings.hashQueueLimit;
     options.maxConnections = settings.maxConnections;
+    options.maxConnectionsPerAddress = settings.maxConnectionsPerAddress;
+    options.trustedProxy = settings.trustedProxy;
     options.bodyLimit = settings.bodyLimit;
     options.headerLimit = settings.headerLimit;
     options.readTimeout = std::chrono::seconds(settings.readTimeout);
@@ -112,7 +118,7 @@ int ServerApp::run(const ServerSettings& requested) {
     HttpServer server(router, options);
     if (!server.listen(settings.host, static_cast<unsigned short>(settings.port))) return 1;
     settings.port = server.port();
-    TokenJanitor janitor(*storage, clock);
+    TokenJanitor janitor(*storage, clock, settings.resetLifetime);
 
     std::printf("listening on %s:%u\n", settings.host.c_str(), static_cast<unsigned>(server.port()));
     std::fflush(stdout);

@@ -2,9 +2,29 @@
 
 #include <CLI/CLI.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <cstdlib>
 
 namespace paso::server {
+
+namespace {
+
+// Accepts an IPv4 or IPv6 address and rewrites it in the form the server prints a peer's address in.
+std::string normalizeAddress(std::string& text) {
+    unsigned char bytes[sizeof(in6_addr)];
+    char out[INET6_ADDRSTRLEN];
+    for (const int family : {AF_INET, AF_INET6}) {
+        if (inet_pton(family, text.c_str(), bytes) == 1 && inet_ntop(family, bytes, out, sizeof out)) {
+            text = out;
+            return {};
+        }
+    }
+    return "'" + text + "' is not an IP address";
+}
+
+}  // namespace
 
 CommandLine parseCommandLine(int argc, char** argv) {
     CommandLine cl;
@@ -51,6 +71,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
         ->envname("PASO_RESET_LIFETIME")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    app.add_option("--session-lifetime", s.sessionLifetime,
+                   "Seconds a session lives from its login on, refreshes included")
+        ->envname("PASO_SESSION_LIFETIME")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     app.add_option("--io-threads", s.ioThreads, "Threads doing network I/O")
         ->envname("PASO_IO_THREADS")
         ->check(CLI::Range(1, 256))
@@ -71,6 +96,16 @@ CommandLine parseCommandLine(int argc, char** argv) {
         ->envname("PASO_MAX_CONNECTIONS")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
+    app.add_option("--max-connections-per-address", s.maxConnectionsPerAddress,
+                   "Open connections accepted from one client address")
+        ->envname("PASO_MAX_CONNECTIONS_PER_ADDRESS")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option(
+           "--trusted-proxy", s.trustedProxy,
+           "Address of a reverse proxy: the client address of its requests comes from X-Forwarded-For")
+        ->envname("PASO_TRUSTED_PROXY")
+        ->check(CLI::Validator(normalizeAddress, "IP address"));
     app.add_option("--body-limit", s.bodyLimit, "Largest request body in bytes (413 above)")
         ->envname("PASO_BODY_LIMIT")
         ->check(CLI::Range(1024, 16 * 1024 * 1024))
@@ -85,6 +120,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--max-upload-steps", s.maxUploadSteps, "Most steps accepted in one wristband upload")
         ->envname("PASO_MAX_UPLOAD_STEPS")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    app.add_option("--max-day-steps", s.maxDaySteps, "Most steps a day may add up to")
+        ->envname("PASO_MAX_DAY_STEPS")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     app.add_option("--max-upload-distance", s.maxUploadDistance, "Largest distance in one upload")
@@ -107,7 +146,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
     app.add_option("--auth-limit-per-account", s.authLimitPerAccount,
-                   "Logins and resets per account per minute")
+                   "Resets and failed logins per e-mail per minute")
         ->envname("PASO_AUTH_LIMIT_PER_ACCOUNT")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();

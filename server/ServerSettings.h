@@ -20,25 +20,29 @@ struct ServerSettings {
     std::int64_t authLifetime = 3600;
     std::int64_t refreshLifetime = 30 * 24 * 3600;
     std::int64_t resetLifetime = 3600;
+    std::int64_t sessionLifetime = 90 * 24 * 3600;  // from the login on, however often it is refreshed
 
     int ioThreads = 4;
     int workerThreads = 32;  // request work mostly waits on the database
     int hashThreads = 4;
     int hashQueueLimit = 256;
     int maxConnections = 10000;
+    int maxConnectionsPerAddress = 256;
+    std::string trustedProxy;  // a reverse proxy's address; its X-Forwarded-For names the client
     std::size_t bodyLimit = 64 * 1024;
     std::size_t headerLimit = 8 * 1024;
     int readTimeout = 10;   // seconds to receive one whole request, idle keep-alive included
     int writeTimeout = 10;  // seconds to send one reply
 
     std::int64_t maxUploadSteps = 200000;
+    std::int64_t maxDaySteps = 100000;
     double maxUploadDistance = 1000000;
     double maxUploadCalories = 1000000;
     std::int64_t uploadDaysBack = 30;
 
     int authLimitPerAddress = 30;  // sign-ups, logins and resets per address per minute
-    int authLimitPerAccount = 10;  // logins and resets per account per minute
-    int lockoutThreshold = 5;      // failed logins before each further one adds a growing delay
+    int authLimitPerAccount = 10;  // resets and failed logins per e-mail per minute
+    int lockoutThreshold = 5;      // failed logins per e-mail and address before each adds a growing delay
 
     std::string smtpUrl;
     std::string smtpFrom;

@@ -10,7 +10,9 @@ namespace paso::server {
 // Parsing and type checks of request bodies. Only handler sources include this (nlohmann is heavy).
 class JsonBody {
 public:
-    static constexpr int kMaxDepth = 32;
+    // Deep enough for any document a client keeps; shallow enough that parsing, dumping and destroying
+    // a value (recursive in places) stays far from the stack's end.
+    static constexpr int kMaxDepth = 256;
 
     // An object, or empty for invalid JSON, invalid UTF-8, nesting deeper than kMaxDepth or a non-object.
     static std::optional<nlohmann::ordered_json> parseObject(const std::string& text);
@@ -20,7 +22,7 @@ public:
     static std::optional<std::int64_t> integer(const nlohmann::ordered_json& o, const char* key);
     static std::optional<double> number(const nlohmann::ordered_json& o, const char* key);
 
-private:
+    // Counts brackets outside strings, before any parsing.
     static bool depthWithin(const std::string& text, int maxDepth);
 };
 

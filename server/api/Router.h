@@ -14,11 +14,15 @@ namespace paso::server {
 // and cannot hold up the quick endpoints.
 enum class Lane { Quick, PasswordHash };
 
+// The content type a route's request body must have.
+enum class BodyType { Json, Form };
+
 struct Route {
     std::string method;
     std::string path;
     Lane lane = Lane::Quick;
     std::function<ApiResponse(const ApiRequest&)> handle;
+    BodyType body = BodyType::Json;
 };
 
 class Router {

@@ -1,6 +1,7 @@
 #include "handlers/ResetPageHandler.h"
 
 #include "services/AccountService.h"
+#include "services/PasswordPolicy.h"
 
 namespace paso::server {
 
@@ -58,7 +59,8 @@ ResetPageHandler::ResetPageHandler(AccountService& accounts) : accounts_(account
 std::vector<Route> ResetPageHandler::routes() {
     return {
         {"GET", "/reset-password", Lane::Quick, [this](const ApiRequest& r) { return form(r); }},
-        {"POST", "/reset-password", Lane::PasswordHash, [this](const ApiRequest& r) { return submit(r); }},
+        {"POST", "/reset-password", Lane::PasswordHash, [this](const ApiRequest& r) { return submit(r); },
+         BodyType::Form},
     };
 }
 
@@ -72,16 +74,24 @@ ApiResponse ResetPageHandler::submit(const ApiRequest& req) {
     const std::string token = ApiRequest::formField(req.body, "token");
     const std::string password = ApiRequest::formField(req.body, "password");
     const std::string confirm = ApiRequest::formField(req.body, "confirm");
-    if (req.body.find("confirm=") != std::string::npos && password != confirm) {
-        return ApiResponse::html(400, formPage(token, "Las contraseñas no coinciden."));
-    }
-    if (!AccountService::validPassword(password)) {
+    // A missing confirmation is a mismatch: a post that leaves the field out skips no check.
+    if (password != confirm) return ApiResponse::html(400, formPage(token, "Las contraseñas no coinciden."));
+    if (PasswordPolicy::characters(password) < PasswordPolicy::kMinCharacters ||
+        password.size() > PasswordPolicy::kMaxBytes) {
         return ApiResponse::html(400, formPage(token, "La contraseña debe tener 8 caracteres o más."));
+    }
+    if (PasswordPolicy::common(password)) {
+        return ApiResponse::html(400,
+                                 formPage(token, "Esa contraseña es muy fácil de adivinar. Elige otra."));
     }
     const auto done = accounts_.completeReset(token, password, req.remoteAddress);
     if (done.ok())
         return ApiResponse::html(
             200, page("<p>Tu contraseña ha cambiado. Ya puedes iniciar sesión en el juego.</p>"));
+    if (done.refusal.kind == RefusalKind::Malformed) {
+        // The checks above passed, so what is left is the account's own e-mail or name.
+        return ApiResponse::html(400, formPage(token, "La contraseña no puede ser tu correo ni tu nombre."));
+    }
     const ApiResponse refused = ApiResponse::refused(done.refusal);
     ApiResponse r = ApiResponse::html(
         refused.status,

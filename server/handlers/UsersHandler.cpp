@@ -43,6 +43,7 @@ std::vector<Route> UsersHandler::routes() {
         {"POST", "/v1/users/reset", Lane::Quick, bind(&UsersHandler::reset)},
         {"GET", "/v1/users/account", Lane::Quick, bind(&UsersHandler::account)},
         {"GET", "/v1/users/refreshToken", Lane::Quick, bind(&UsersHandler::refreshToken)},
+        {"POST", "/v1/users/logout", Lane::Quick, bind(&UsersHandler::logout)},
         {"PATCH", "/v1/users/update", Lane::Quick, bind(&UsersHandler::update)},
         {"GET", "/v1/users/time", Lane::Quick, bind(&UsersHandler::time)},
     };
@@ -90,11 +91,19 @@ ApiResponse UsersHandler::refreshToken(const ApiRequest& req) {
     return tokens.ok() ? withTokens(*tokens.value) : ApiResponse::refused(tokens.refusal);
 }
 
+ApiResponse UsersHandler::logout(const ApiRequest& req) {
+    const auto done = sessions_.logout(req.header("auth"), req.remoteAddress);
+    return done.ok() ? ok() : ApiResponse::refused(done.refusal);
+}
+
 ApiResponse UsersHandler::update(const ApiRequest& req) {
     const auto user = sessions_.authenticate(req.header("auth"));
     if (!user.ok()) return ApiResponse::refused(user.refusal);
     // A profile is a few KiB; this holds even when the server's general body limit is raised.
     if (req.body.size() > kMaxProfileBytes) return ApiResponse::error(413, "profile larger than 64 KiB");
+    if (!JsonBody::depthWithin(req.body, JsonBody::kMaxDepth)) {
+        return malformed("profile nested too deeply (more than 256 levels)");
+    }
     auto profile = JsonBody::parseObject(req.body);
     if (!profile) return malformed("profile must be a JSON object");
     const auto done = accounts_.storeProfile(*user.value, req.body, *profile);

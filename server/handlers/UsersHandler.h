@@ -25,6 +25,7 @@ private:
     ApiResponse reset(const ApiRequest& req);
     ApiResponse account(const ApiRequest& req);
     ApiResponse refreshToken(const ApiRequest& req);
+    ApiResponse logout(const ApiRequest& req);
     ApiResponse update(const ApiRequest& req);
     ApiResponse time(const ApiRequest& req);
 

@@ -8,6 +8,8 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include <cctype>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -18,6 +20,28 @@ namespace paso::server {
 
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
+
+namespace {
+
+// The media type of a Content-Type value, lower-cased, without parameters.
+std::string mediaType(std::string_view value) {
+    value = value.substr(0, value.find(';'));
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    std::string out(value);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A web page may post a form or plain text to any address without asking; it cannot post
+// application/json. Requiring the route's own type keeps pages elsewhere from calling it.
+bool acceptedBody(const Route& route, const ApiRequest& req) {
+    if (req.body.empty()) return true;
+    const std::string type = mediaType(req.header("content-type"));
+    return type == (route.body == BodyType::Form ? "application/x-www-form-urlencoded" : "application/json");
+}
+
+}  // namespace
 
 struct HttpServer::Impl {
     Impl(const Router& r, HttpOptions o)
@@ -38,12 +62,15 @@ struct HttpServer::Impl {
             if (ec) {
                 if (ec == net::error::operation_aborted) return;
                 spdlog::warn("accept failed: {}", ec.message());
-            } else if (context.connections.fetch_add(1) >= context.options.maxConnections) {
-                context.connections.fetch_sub(1);
-                boost::beast::error_code ignored;
-                socket.close(ignored);
             } else {
-                std::make_shared<HttpSession>(std::move(socket), context)->start();
+                boost::beast::error_code ignored;
+                const auto peer = socket.remote_endpoint(ignored);
+                std::string address = ignored ? std::string() : peer.address().to_string();
+                if (context.admitConnection(address)) {
+                    std::make_shared<HttpSession>(std::move(socket), context, std::move(address))->start();
+                } else {
+                    socket.close(ignored);
+                }
             }
             accept();
         });
@@ -69,6 +96,12 @@ struct HttpServer::Impl {
         if (!route) {
             done(match == Router::Match::WrongMethod ? ApiResponse::error(405, "method not allowed")
                                                      : ApiResponse::error(404, "no such path"));
+            return;
+        }
+        if (!acceptedBody(*route, req)) {
+            done(ApiResponse::error(415, route->body == BodyType::Form
+                                             ? "body must be application/x-www-form-urlencoded"
+                                             : "body must be application/json"));
             return;
         }
         if (route->lane == Lane::PasswordHash) {
@@ -146,9 +179,21 @@ void HttpServer::run() {
         });
     });
     s.accept();
+    // An exception out of a handler (the parser, a session) ends only the connection whose handler threw:
+    // its state is released while the stack unwinds, and the thread goes back to serving the others.
+    const auto serve = [&s] {
+        for (;;) {
+            try {
+                s.ioc.run();
+                return;
+            } catch (const std::exception& e) {
+                spdlog::error("a connection ended on an unexpected error: {}", e.what());
+            }
+        }
+    };
     std::vector<std::thread> threads;
-    for (int i = 1; i < s.context.options.ioThreads; ++i) threads.emplace_back([&s] { s.ioc.run(); });
-    s.ioc.run();
+    for (int i = 1; i < s.context.options.ioThreads; ++i) threads.emplace_back(serve);
+    serve();
     for (auto& t : threads) t.join();
     if (s.stopper.joinable()) s.stopper.join();
 }

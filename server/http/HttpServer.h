@@ -15,10 +15,14 @@ struct HttpOptions {
     int hashThreads = 4;
     int hashQueueLimit = 256;
     int maxConnections = 10000;
+    // Open connections from one client address; the trusted proxy is exempt (it carries everyone).
+    int maxConnectionsPerAddress = 256;
     std::size_t bodyLimit = 64 * 1024;
     std::size_t headerLimit = 8 * 1024;
     std::chrono::seconds readTimeout{10};
     std::chrono::seconds writeTimeout{10};
+    // Address of a reverse proxy whose X-Forwarded-For names the client; empty: none is trusted.
+    std::string trustedProxy;
 };
 
 // Asynchronous HTTP/1.1 with keep-alive on a fixed set of I/O threads. Requests run on worker pools,

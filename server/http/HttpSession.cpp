@@ -30,14 +30,40 @@ bool quietError(const beast::error_code& ec) {
 
 }  // namespace
 
-HttpSession::HttpSession(net::ip::tcp::socket&& socket, SessionContext& context)
-    : stream_(std::move(socket)), context_(context) {
-    beast::error_code ec;
-    const auto endpoint = stream_.socket().remote_endpoint(ec);
-    if (!ec) remoteAddress_ = endpoint.address().to_string();
+bool SessionContext::admitConnection(const std::string& address) {
+    if (connections.fetch_add(1) >= options.maxConnections) {
+        connections.fetch_sub(1);
+        return false;
+    }
+    if (address == options.trustedProxy) return true;
+    std::lock_guard lock(addressMutex_);
+    int& open = perAddress_[address];
+    if (open >= options.maxConnectionsPerAddress) {
+        if (open == 0) perAddress_.erase(address);
+        connections.fetch_sub(1);
+        return false;
+    }
+    ++open;
+    return true;
 }
 
-HttpSession::~HttpSession() { context_.connections.fetch_sub(1); }
+void SessionContext::releaseConnection(const std::string& address) {
+    connections.fetch_sub(1);
+    if (address == options.trustedProxy) return;
+    std::lock_guard lock(addressMutex_);
+    const auto it = perAddress_.find(address);
+    if (it != perAddress_.end() && --it->second <= 0) perAddress_.erase(it);
+}
+
+HttpSession::HttpSession(net::ip::tcp::socket&& socket, SessionContext& context, std::string peerAddress)
+    : stream_(std::move(socket)),
+      // Capped at the header limit: the buffer holds at most one header block, and a chunked body's
+      // trailer fields must fit in it too (Beast would otherwise buffer a trailer of any size).
+      buffer_(context.options.headerLimit),
+      context_(context),
+      peerAddress_(std::move(peerAddress)) {}
+
+HttpSession::~HttpSession() { context_.releaseConnection(peerAddress_); }
 
 void HttpSession::start() {
     net::dispatch(stream_.get_executor(),
@@ -80,7 +106,9 @@ void HttpSession::readBody() {
 
 void HttpSession::onRequest(beast::error_code ec) {
     if (ec == http::error::body_limit) return rejectAndClose(413, "request body too large");
-    if (ec == http::error::header_limit) return rejectAndClose(431, "request header too large");
+    if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
+        return rejectAndClose(431, "request header too large");
+    }
     if (ec) {
         if (quietError(ec) || ec == http::error::partial_message) return;
         return rejectAndClose(400, "malformed HTTP request");
@@ -95,7 +123,7 @@ void HttpSession::onRequest(beast::error_code ec) {
     if (q != std::string_view::npos) api.query = std::string(target.substr(q + 1));
     for (const auto& field : req) api.headers[lower(field.name_string())] = std::string(field.value());
     api.body = std::move(req.body());
-    api.remoteAddress = remoteAddress_;
+    api.remoteAddress = clientAddress(req);
     context_.dispatch(std::move(api), [self = shared_from_this()](ApiResponse response) {
         net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
             self->write(std::move(response), self->context_.stopping.load());
@@ -108,6 +136,10 @@ void HttpSession::write(ApiResponse response, bool close) {
     reply->version(11);
     reply->result(static_cast<unsigned>(response.status));
     reply->set(http::field::content_type, response.contentType);
+    // Every reply: no content sniffing, and nothing (tokens, profiles, pages with a reset link) kept in
+    // a cache.
+    reply->set("X-Content-Type-Options", "nosniff");
+    reply->set(http::field::cache_control, "no-store");
     for (const auto& [name, value] : response.headers) reply->set(name, value);
     reply->body() = std::move(response.body);
     closeAfterWrite_ = close || !keepAlive_;
@@ -127,8 +159,22 @@ void HttpSession::onWrite(beast::error_code ec) {
 }
 
 void HttpSession::rejectAndClose(int status, const char* message) {
-    spdlog::debug("rejected a request from {}: {}", remoteAddress_, message);
+    spdlog::debug("rejected a request from {}: {}", peerAddress_, message);
     write(ApiResponse::error(status, message), true);
+}
+
+std::string HttpSession::clientAddress(const http::request<http::string_body>& req) const {
+    if (context_.options.trustedProxy.empty() || peerAddress_ != context_.options.trustedProxy) {
+        return peerAddress_;
+    }
+    // The proxy appends the address it saw last; anything before it came from the client and may be forged.
+    const std::string_view forwarded = req["X-Forwarded-For"];
+    std::string_view last = forwarded.substr(forwarded.rfind(',') + 1);
+    while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+    while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+    beast::error_code ec;
+    const auto address = net::ip::make_address(std::string(last), ec);
+    return ec ? peerAddress_ : address.to_string();
 }
 
 void HttpSession::drain() {

@@ -7,7 +7,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "api/ApiRequest.h"
 #include "api/ApiResponse.h"
@@ -22,13 +25,22 @@ struct SessionContext {
     std::atomic<int> connections{0};
     // Set on SIGTERM: requests still arriving on open connections are turned away so the stop is quick.
     std::atomic<bool> stopping{false};
+
+    // Counts a new connection from address against both caps; false (nothing counted) when one is full.
+    bool admitConnection(const std::string& address);
+    void releaseConnection(const std::string& address);
+
+private:
+    std::mutex addressMutex_;
+    std::unordered_map<std::string, int> perAddress_;
 };
 
 // One client connection: reads requests within the time and size limits, hands each to the
 // dispatcher and writes the replies in order.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(boost::asio::ip::tcp::socket&& socket, SessionContext& context);
+    // The connection is already counted (SessionContext::admitConnection) under peerAddress.
+    HttpSession(boost::asio::ip::tcp::socket&& socket, SessionContext& context, std::string peerAddress);
     ~HttpSession();
 
     void start();
@@ -42,13 +54,15 @@ private:
     void onWrite(boost::beast::error_code ec);
     void rejectAndClose(int status, const char* message);
     void drain();
+    // The client's address: the peer's, or the one the trusted proxy forwards.
+    std::string clientAddress(const boost::beast::http::request<boost::beast::http::string_body>& req) const;
 
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     std::shared_ptr<void> pendingWrite_;
     SessionContext& context_;
-    std::string remoteAddress_;
+    std::string peerAddress_;
     bool keepAlive_ = true;
     bool closeAfterWrite_ = false;
     bool draining_ = false;

@@ -8,6 +8,7 @@
 #include "ServerSettings.h"
 #include "services/Mailer.h"
 #include "services/PasswordHasher.h"
+#include "services/PasswordPolicy.h"
 #include "services/RateLimiter.h"
 #include "services/ServerClock.h"
 #include "services/TokenCodec.h"
@@ -19,9 +20,10 @@ namespace {
 
 constexpr std::size_t kMaxEmail = 254;
 constexpr std::size_t kMaxName = 100;
-constexpr std::size_t kMinPassword = 8;
-constexpr std::size_t kMaxPassword = 1024;
+constexpr std::size_t kMaxPassword = PasswordPolicy::kMaxBytes;
 constexpr std::int64_t kMaxLockout = 15 * 60;
+// Failed logins are forgotten after a day without one: a stranger cannot keep a lock for good.
+constexpr std::int64_t kFailureMemory = 24 * 3600;
 
 Refusal unavailable() { return Refusal{RefusalKind::Unavailable, "service unavailable, try again later", 5}; }
 Refusal rateLimited(std::int64_t retry) {
@@ -60,10 +62,6 @@ bool AccountService::validEmail(const std::string& email) {
         return c <= 0x20 || c == 0x7f || c == '<' || c == '>' || c == ',' || c == ';' || c == '"' ||
                c == '\\';
     });
-}
-
-bool AccountService::validPassword(const std::string& password) {
-    return password.size() >= kMinPassword && password.size() <= kMaxPassword;
 }
 
 std::string AccountService::startingProfile(const std::string& name, const std::string& email) {
@@ -123,9 +121,14 @@ Result<Done> AccountService::signup(const std::string& name, const std::string& 
         return Refusal{RefusalKind::Malformed, "name must not hold control characters"};
     }
     if (!validEmail(email)) return Refusal{RefusalKind::Malformed, "e-mail is not valid"};
-    if (!validPassword(password)) return Refusal{RefusalKind::Malformed, "password must be 8 to 1024 bytes"};
+    if (const auto problem = PasswordPolicy::problem(password, email, name)) {
+        return Refusal{RefusalKind::Malformed, *problem};
+    }
     const auto now = clock_.now();
-    if (const auto retry = limited("signup", address, "", now)) return rateLimited(retry);
+    if (const auto retry = limited("signup", address, "", now)) {
+        spdlog::warn("sign-up from {} rate limited", address);
+        return rateLimited(retry);
+    }
     const auto key = emailKey(email);
     const auto existing = storage_.findUserByEmailKey(key);
     if (!existing) return unavailable();
@@ -135,7 +138,7 @@ Result<Done> AccountService::signup(const std::string& name, const std::string& 
     const auto created = storage_.createUser(NewUser{name, email, key, *hash, now});
     if (!created) return unavailable();
     if (!*created) return Refusal{RefusalKind::Conflict, "e-mail already registered"};
-    spdlog::info("account created");
+    spdlog::info("account created from {}", address);
     return Done{};
 }
 
@@ -144,28 +147,55 @@ Result<IssuedTokens> AccountService::login(const std::string& email, const std::
     const Refusal wrong{RefusalKind::NotFound, "wrong e-mail or password"};
     const auto now = clock_.now();
     const auto key = emailKey(email);
-    if (const auto retry = limited("login", address, key, now)) return rateLimited(retry);
+    if (const auto retry = limited("login", address, "", now)) {
+        spdlog::warn("logins from {} rate limited", address);
+        return rateLimited(retry);
+    }
     if (!validEmail(email) || password.size() > kMaxPassword) return wrong;
+    // Failures count per e-mail and address, known account or not: a stranger's failures delay only the
+    // stranger, and an unknown e-mail is locked exactly like a known one, so the lock tells nothing.
+    auto failures = storage_.loginFailures(key, address);
+    if (!failures) return unavailable();
+    if (now - failures->lastFailure >= kFailureMemory) *failures = LoginFailures{};
     const auto found = storage_.findUserByEmailKey(key);
     if (!found) return unavailable();
-    if (!*found) {
-        hasher_.verifyDummy(password);
-        return wrong;
+    const std::string who = *found ? "account " + std::to_string((*found)->id) : "an unknown e-mail";
+    if (failures->lockedUntil > now) {
+        spdlog::warn("login for {} from {} refused: locked for {} s more", who, address,
+                     failures->lockedUntil - now);
+        return rateLimited(failures->lockedUntil - now);
     }
-    const UserRecord& user = **found;
-    if (user.lockedUntil > now) return rateLimited(user.lockedUntil - now);
-    if (!hasher_.verify(user.passwordHash, password)) {
-        const std::int64_t failures = user.failedLogins + 1;
-        std::int64_t lockedUntil = 0;
-        if (failures >= settings_.lockoutThreshold) {
-            const auto steps = std::min<std::int64_t>(failures - settings_.lockoutThreshold, 20);
-            lockedUntil = now + std::min<std::int64_t>(kMaxLockout, std::int64_t{1} << steps);
+    // An account under attack from many addresses: each address that has failed on it waits for the
+    // minute to pass; an address without failures (the owner's) still gets in.
+    const std::string accountFailures = "login failures " + key;
+    if (failures->failures > 0) {
+        if (const auto retry = limiter_.pending(accountFailures, settings_.authLimitPerAccount, 60, now)) {
+            spdlog::warn("login for {} from {} refused: too many failures on the account", who, address);
+            return rateLimited(retry);
         }
-        if (!storage_.recordFailedLogin(user.id, lockedUntil)) return unavailable();
+    }
+    bool verified = false;
+    if (*found) {
+        verified = hasher_.verify((*found)->passwordHash, password);
+    } else {
+        hasher_.verifyDummy(password);
+    }
+    if (!verified) {
+        limiter_.admit(accountFailures, settings_.authLimitPerAccount, 60, now);
+        LoginFailures next{failures->failures + 1, now, 0};
+        if (next.failures >= settings_.lockoutThreshold) {
+            const auto steps = std::min<std::int64_t>(next.failures - settings_.lockoutThreshold, 20);
+            next.lockedUntil = now + std::min<std::int64_t>(kMaxLockout, std::int64_t{1} << steps);
+        }
+        if (!storage_.putLoginFailures(key, address, next)) return unavailable();
+        spdlog::warn("login failed for {} from {} ({} in a row)", who, address, next.failures);
+        if (next.lockedUntil > 0) {
+            spdlog::warn("logins for {} from {} locked for {} s", who, address, next.lockedUntil - now);
+        }
         return wrong;
     }
-    if (user.failedLogins > 0 && !storage_.clearFailedLogins(user.id)) return unavailable();
-    return sessions_.open(user.id);
+    if (failures->failures > 0 && !storage_.clearLoginFailures(key, address)) return unavailable();
+    return sessions_.open((*found)->id);
 }
 
 std::string AccountService::resetLink(const std::string& token) const {
@@ -178,11 +208,17 @@ std::string AccountService::resetLink(const std::string& token) const {
 Result<Done> AccountService::requestReset(const std::string& email, const std::string& address) {
     const auto now = clock_.now();
     const auto key = emailKey(email);
-    if (const auto retry = limited("reset", address, key, now)) return rateLimited(retry);
+    if (const auto retry = limited("reset", address, key, now)) {
+        spdlog::warn("reset requests from {} rate limited", address);
+        return rateLimited(retry);
+    }
     if (!validEmail(email)) return Refusal{RefusalKind::NotFound, "no such account"};
     const auto found = storage_.findUserByEmailKey(key);
     if (!found) return unavailable();
-    if (!*found) return Refusal{RefusalKind::NotFound, "no such account"};
+    if (!*found) {
+        spdlog::info("reset asked for an unknown e-mail from {}", address);
+        return Refusal{RefusalKind::NotFound, "no such account"};
+    }
     const std::string token = TokenCodec::randomToken();
     if (!storage_.createReset((*found)->id, TokenCodec::hash(token), now + settings_.resetLifetime, now)) {
         return unavailable();
@@ -191,21 +227,33 @@ Result<Done> AccountService::requestReset(const std::string& email, const std::s
                              ",\r\n\r\nPara elegir una nueva contraseña abre este enlace:\r\n" +
                              resetLink(token) + "\r\n\r\nSi no lo pediste, ignora este mensaje.\r\n";
     if (!mailer_.queue((*found)->email, "Nueva contraseña", body)) return unavailable();
+    spdlog::info("reset link for account {} asked from {}", (*found)->id, address);
     return Done{};
 }
 
 Result<Done> AccountService::completeReset(const std::string& token, const std::string& newPassword,
                                            const std::string& address) {
-    if (const auto retry = limited("reset page", address, "", clock_.now())) return rateLimited(retry);
-    if (!validPassword(newPassword))
-        return Refusal{RefusalKind::Malformed, "password must be 8 to 1024 bytes"};
+    const auto now = clock_.now();
+    if (const auto retry = limited("reset page", address, "", now)) {
+        spdlog::warn("reset form posts from {} rate limited", address);
+        return rateLimited(retry);
+    }
+    if (const auto problem = PasswordPolicy::problem(newPassword, "", "")) {
+        return Refusal{RefusalKind::Malformed, *problem};
+    }
     if (token.empty() || token.size() > 128) return Refusal{RefusalKind::NotFound, "link unknown or expired"};
+    const auto user = storage_.findResetUser(TokenCodec::hash(token), now);
+    if (!user) return unavailable();
+    if (!*user) return Refusal{RefusalKind::NotFound, "link unknown or expired"};
+    if (const auto problem = PasswordPolicy::problem(newPassword, (*user)->email, (*user)->name)) {
+        return Refusal{RefusalKind::Malformed, *problem};
+    }
     const auto hash = hasher_.hash(newPassword);
     if (!hash) return unavailable();
     const auto consumed = storage_.consumeReset(TokenCodec::hash(token), clock_.now(), *hash);
     if (!consumed) return unavailable();
     if (!*consumed) return Refusal{RefusalKind::NotFound, "link unknown or expired"};
-    spdlog::info("password reset; the account's sessions are revoked");
+    spdlog::info("password of account {} reset from {}; its sessions are revoked", (*user)->id, address);
     return Done{};
 }
 

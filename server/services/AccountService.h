@@ -36,7 +36,6 @@ public:
     Result<Done> storeProfile(std::int64_t userId, const std::string& text, nlohmann::ordered_json& profile);
 
     static bool validEmail(const std::string& email);
-    static bool validPassword(const std::string& password);
     static std::string startingProfile(const std::string& name, const std::string& email);
 
 private:

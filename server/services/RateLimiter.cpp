@@ -18,4 +18,12 @@ std::int64_t RateLimiter::admit(const std::string& key, int limit, std::int64_t 
     return 0;
 }
 
+std::int64_t RateLimiter::pending(const std::string& key, int limit, std::int64_t windowSeconds,
+                                  std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    const auto it = windows_.find(key);
+    if (it == windows_.end() || now - it->second.start >= windowSeconds || it->second.count < limit) return 0;
+    return std::max<std::int64_t>(1, it->second.start + windowSeconds - now);
+}
+
 }  // namespace paso::server

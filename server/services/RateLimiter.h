@@ -12,6 +12,8 @@ class RateLimiter {
 public:
     // 0 when the request may go on; otherwise the seconds until the key's window opens again.
     std::int64_t admit(const std::string& key, int limit, std::int64_t windowSeconds, std::int64_t now);
+    // The same answer as admit without counting a request.
+    std::int64_t pending(const std::string& key, int limit, std::int64_t windowSeconds, std::int64_t now);
 
 private:
     struct Window {

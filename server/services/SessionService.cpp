@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "services/ServerClock.h"
 #include "services/TokenCodec.h"
 #include "storage/Storage.h"
@@ -16,17 +18,21 @@ Refusal unauthorized(const char* why) { return Refusal{RefusalKind::Unauthorized
 }  // namespace
 
 SessionService::SessionService(Storage& storage, const ServerClock& clock, std::int64_t authLifetime,
-                               std::int64_t refreshLifetime)
-    : storage_(storage), clock_(clock), authLifetime_(authLifetime), refreshLifetime_(refreshLifetime) {}
+                               std::int64_t refreshLifetime, std::int64_t sessionLifetime)
+    : storage_(storage),
+      clock_(clock),
+      authLifetime_(authLifetime),
+      refreshLifetime_(refreshLifetime),
+      sessionLifetime_(sessionLifetime) {}
 
-IssuedTokens SessionService::mint(const std::string& sessionId, std::int64_t now,
+IssuedTokens SessionService::mint(const std::string& sessionId, std::int64_t now, std::int64_t sessionEnd,
                                   SessionTokens& stored) const {
     IssuedTokens issued{TokenCodec::randomToken(), TokenCodec::randomToken(), TokenCodec::randomToken()};
     stored.sessionId = sessionId;
     stored.authHash = TokenCodec::hash(issued.auth);
-    stored.authExpiresAt = now + authLifetime_;
+    stored.authExpiresAt = std::min(now + authLifetime_, sessionEnd);
     stored.refreshHash = TokenCodec::hash(issued.rauth);
-    stored.refreshExpiresAt = now + refreshLifetime_;
+    stored.refreshExpiresAt = std::min(now + refreshLifetime_, sessionEnd);
     stored.companionHash = TokenCodec::hash(issued.encrypted);
     return issued;
 }
@@ -34,12 +40,26 @@ IssuedTokens SessionService::mint(const std::string& sessionId, std::int64_t now
 Result<IssuedTokens> SessionService::open(std::int64_t userId) {
     const auto now = clock_.now();
     SessionTokens stored;
-    IssuedTokens issued = mint(TokenCodec::randomToken(), now, stored);
+    IssuedTokens issued = mint(TokenCodec::randomToken(), now, now + sessionLifetime_, stored);
     if (!storage_.createSession(userId, stored, now)) return unavailable();
     return issued;
 }
 
 Result<std::int64_t> SessionService::authenticate(const std::string& authToken) {
+    const auto found = live(authToken);
+    if (!found.ok()) return found.refusal;
+    return found.value->userId;
+}
+
+Result<Done> SessionService::logout(const std::string& authToken, const std::string& address) {
+    const auto found = live(authToken);
+    if (!found.ok()) return found.refusal;
+    if (!storage_.revokeSession(found.value->sessionId)) return unavailable();
+    spdlog::info("account {} logged out from {}", found.value->userId, address);
+    return Done{};
+}
+
+Result<AuthLookup> SessionService::live(const std::string& authToken) {
     if (authToken.empty()) return unauthorized("missing auth token");
     const std::string presented = TokenCodec::hash(authToken);
     const auto found = storage_.findAuth(presented);
@@ -48,7 +68,7 @@ Result<std::int64_t> SessionService::authenticate(const std::string& authToken) 
     const AuthLookup& a = **found;
     if (a.revoked) return unauthorized("session revoked");
     if (clock_.now() >= a.expiresAt) return unauthorized("token expired");
-    return a.userId;
+    return a;
 }
 
 Result<IssuedTokens> SessionService::refresh(const std::string& refreshToken, const std::string& encrypted) {
@@ -67,11 +87,13 @@ Result<IssuedTokens> SessionService::refresh(const std::string& refreshToken, co
     }
     const auto now = clock_.now();
     if (now >= r.expiresAt) return unauthorized("refresh token expired");
+    const std::int64_t sessionEnd = r.sessionCreatedAt + sessionLifetime_;
+    if (now >= sessionEnd) return unauthorized("session over; log in again");
     if (encrypted.empty() || !TokenCodec::equal(r.companionHash, TokenCodec::hash(encrypted))) {
         return Refusal{RefusalKind::Forbidden, "refresh token does not belong to this session", 0};
     }
     SessionTokens next;
-    IssuedTokens issued = mint(r.sessionId, now, next);
+    IssuedTokens issued = mint(r.sessionId, now, sessionEnd, next);
     const auto rotated = storage_.rotateRefresh(presented, next);
     if (!rotated) return unavailable();
     if (!*rotated) {

@@ -10,6 +10,7 @@ namespace paso::server {
 class Storage;
 class ServerClock;
 struct SessionTokens;
+struct AuthLookup;
 
 // The three values a client keeps: "auth" opens requests, "rauth" buys a new set once, "encrypted"
 // ties that refresh token to its session.
@@ -23,21 +24,27 @@ struct IssuedTokens {
 // it was copied, so the whole session is revoked.
 class SessionService {
 public:
+    // sessionLifetime bounds a session from its login on: refreshes never carry it past that.
     SessionService(Storage& storage, const ServerClock& clock, std::int64_t authLifetime,
-                   std::int64_t refreshLifetime);
+                   std::int64_t refreshLifetime, std::int64_t sessionLifetime);
 
     Result<IssuedTokens> open(std::int64_t userId);
     // The account id behind a live auth token.
     Result<std::int64_t> authenticate(const std::string& authToken);
     Result<IssuedTokens> refresh(const std::string& refreshToken, const std::string& encrypted);
+    // Revokes the session of a live auth token: none of its tokens works afterwards.
+    Result<Done> logout(const std::string& authToken, const std::string& address);
 
 private:
-    IssuedTokens mint(const std::string& sessionId, std::int64_t now, SessionTokens& stored) const;
+    IssuedTokens mint(const std::string& sessionId, std::int64_t now, std::int64_t sessionEnd,
+                      SessionTokens& stored) const;
+    Result<AuthLookup> live(const std::string& authToken);
 
     Storage& storage_;
     const ServerClock& clock_;
     std::int64_t authLifetime_;
     std::int64_t refreshLifetime_;
+    std::int64_t sessionLifetime_;
 };
 
 }  // namespace paso::server

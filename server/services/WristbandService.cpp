@@ -1,5 +1,6 @@
 #include "services/WristbandService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -139,16 +140,19 @@ Result<Done> WristbandService::upload(std::int64_t userId, const DayUpload& up, 
         stored.sleep.reset();
     }
     const std::string& target = day.empty() ? today : day;
+    const std::int64_t dayLimit = std::min(limits_.maxDaySteps, kMaxDaySteps);
+    const Refusal overLimit{RefusalKind::Malformed, "the day's steps would pass " + std::to_string(dayLimit) +
+                                                        ", the most a day may hold"};
     if (uploadKey.empty()) {
-        const auto added = storage_.addToDay(userId, target, stored, kMaxDaySteps);
+        const auto added = storage_.addToDay(userId, target, stored, dayLimit);
         if (!added) return unavailable();
-        if (!*added) return Refusal{RefusalKind::Malformed, "the day's step total would pass its limit"};
+        if (!*added) return overLimit;
         return Done{};
     }
-    const auto added = storage_.addToDayOnce(userId, target, stored, kMaxDaySteps, uploadKey, clock_.now());
+    const auto added = storage_.addToDayOnce(userId, target, stored, dayLimit, uploadKey, clock_.now());
     if (!added) return unavailable();
     if (*added == KeyedDayAdd::OverLimit) {
-        return Refusal{RefusalKind::Malformed, "the day's step total would pass its limit"};
+        return overLimit;
     }
     return Done{};
 }

@@ -18,6 +18,7 @@ struct UploadLimits {
     // How many days before the service's today an upload may still name (a phone that was offline
     // sends its days late); it may also name the day after today (a phone east of the service's zone).
     std::int64_t daysBack = 30;
+    std::int64_t maxDaySteps = 100000;
 };
 
 struct DayPage {

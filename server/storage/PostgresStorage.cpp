@@ -10,7 +10,7 @@ namespace paso::server {
 
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 // Several servers may start at once against one database; this advisory lock orders their migrations.
 constexpr long kMigrationLock = 0x70617330;
 
@@ -91,8 +91,19 @@ CREATE TABLE wristband_upload_keys(
 CREATE INDEX wristband_upload_keys_by_age ON wristband_upload_keys(created_at);
 )sql";
 
-constexpr const char* kUserColumns =
-    "SELECT id, name, email, password_hash, failed_logins, locked_until FROM users ";
+// Failed logins per e-mail and address replace the per-account counters of version 1 (left unused).
+constexpr const char* kSchemaV3 = R"sql(
+CREATE TABLE login_failures(
+  email_key TEXT NOT NULL,
+  address TEXT NOT NULL,
+  failures BIGINT NOT NULL,
+  last_failure BIGINT NOT NULL,
+  locked_until BIGINT NOT NULL,
+  PRIMARY KEY(email_key, address));
+CREATE INDEX login_failures_by_time ON login_failures(last_failure);
+)sql";
+
+constexpr const char* kUserColumns = "SELECT id, name, email, password_hash FROM users ";
 constexpr const char* kDayColumns =
     "SELECT day, steps, distance, calories, sleep_duration, deep_sleep, light_sleep, interruptions, "
     "sleep_rating FROM wristband_days ";
@@ -108,8 +119,8 @@ pqxx::result execute(pqxx::transaction_base& w, const std::string& sql, Args&&..
 }
 
 UserRecord readUser(const pqxx::row& r) {
-    return UserRecord{r[0].as<std::int64_t>(), r[1].as<std::string>(),  r[2].as<std::string>(),
-                      r[3].as<std::string>(),  r[4].as<std::int64_t>(), r[5].as<std::int64_t>()};
+    return UserRecord{r[0].as<std::int64_t>(), r[1].as<std::string>(), r[2].as<std::string>(),
+                      r[3].as<std::string>()};
 }
 
 DayRecord readDay(const pqxx::row& r) {
@@ -206,6 +217,10 @@ std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, i
             w.exec(kSchemaV2);
             w.exec("INSERT INTO schema_version(version) VALUES (2)");
         }
+        if (version < 3) {
+            w.exec(kSchemaV3);
+            w.exec("INSERT INTO schema_version(version) VALUES (3)");
+        }
         w.commit();
     } catch (const std::exception& e) {
         spdlog::error("cannot migrate the PostgreSQL schema: {}", e.what());
@@ -273,19 +288,36 @@ Stored<std::optional<UserRecord>> PostgresStorage::findUserById(std::int64_t use
     });
 }
 
-Stored<bool> PostgresStorage::recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) {
-    return run("failed login", Access::Write, [&](pqxx::transaction_base& w) {
-        return execute(w,
-                       "UPDATE users SET failed_logins = failed_logins + 1, locked_until = $1 WHERE id = $2",
-                       lockedUntil, userId)
-                   .affected_rows() == 1;
+Stored<LoginFailures> PostgresStorage::loginFailures(const std::string& emailKey,
+                                                     const std::string& address) {
+    return run("read login failures", Access::Read, [&](pqxx::transaction_base& w) {
+        const auto r = execute(w,
+                               "SELECT failures, last_failure, locked_until FROM login_failures WHERE "
+                               "email_key = $1 AND address = $2",
+                               emailKey, address);
+        if (r.empty()) return LoginFailures{};
+        return LoginFailures{r[0][0].as<std::int64_t>(), r[0][1].as<std::int64_t>(),
+                             r[0][2].as<std::int64_t>()};
     });
 }
 
-Stored<bool> PostgresStorage::clearFailedLogins(std::int64_t userId) {
+Stored<bool> PostgresStorage::putLoginFailures(const std::string& emailKey, const std::string& address,
+                                               const LoginFailures& f) {
+    return run("record a failed login", Access::Write, [&](pqxx::transaction_base& w) {
+        execute(w,
+                "INSERT INTO login_failures(email_key, address, failures, last_failure, locked_until) "
+                "VALUES ($1, $2, $3, $4, $5) ON CONFLICT(email_key, address) DO UPDATE SET "
+                "failures = excluded.failures, last_failure = excluded.last_failure, "
+                "locked_until = excluded.locked_until",
+                emailKey, address, f.failures, f.lastFailure, f.lockedUntil);
+        return true;
+    });
+}
+
+Stored<bool> PostgresStorage::clearLoginFailures(const std::string& emailKey, const std::string& address) {
     return run("clear failed logins", Access::Write, [&](pqxx::transaction_base& w) {
-        return execute(w, "UPDATE users SET failed_logins = 0, locked_until = 0 WHERE id = $1", userId)
-                   .affected_rows() == 1;
+        execute(w, "DELETE FROM login_failures WHERE email_key = $1 AND address = $2", emailKey, address);
+        return true;
     });
 }
 
@@ -313,16 +345,16 @@ Stored<std::optional<AuthLookup>> PostgresStorage::findAuth(const std::string& a
 Stored<std::optional<RefreshLookup>> PostgresStorage::findRefresh(const std::string& refreshHash) {
     return run(
         "find refresh token", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<RefreshLookup> {
-            const auto r =
-                execute(w,
-                        "SELECT s.user_id, s.id, t.hash, s.companion_hash, t.expires_at, t.used, s.revoked "
-                        "FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id WHERE t.hash = $1",
-                        refreshHash);
+            const auto r = execute(
+                w,
+                "SELECT s.user_id, s.id, t.hash, s.companion_hash, t.expires_at, t.used, s.revoked, "
+                "s.created_at FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id WHERE t.hash = $1",
+                refreshHash);
             if (r.empty()) return std::nullopt;
             return RefreshLookup{r[0][0].as<std::int64_t>(), r[0][1].as<std::string>(),
                                  r[0][2].as<std::string>(),  r[0][3].as<std::string>(),
                                  r[0][4].as<std::int64_t>(), r[0][5].as<bool>(),
-                                 r[0][6].as<bool>()};
+                                 r[0][6].as<bool>(),         r[0][7].as<std::int64_t>()};
         });
 }
 
@@ -454,6 +486,20 @@ Stored<std::vector<DayRecord>> PostgresStorage::listDays(std::int64_t userId, co
     });
 }
 
+Stored<std::optional<UserRecord>> PostgresStorage::findResetUser(const std::string& tokenHash,
+                                                                 std::int64_t now) {
+    return run(
+        "find reset account", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<UserRecord> {
+            const auto r = execute(
+                w,
+                "SELECT u.id, u.name, u.email, u.password_hash FROM reset_tokens t "
+                "JOIN users u ON u.id = t.user_id WHERE t.hash = $1 AND NOT t.used AND t.expires_at > $2",
+                tokenHash, now);
+            if (r.empty()) return std::nullopt;
+            return readUser(r[0]);
+        });
+}
+
 Stored<bool> PostgresStorage::createReset(std::int64_t userId, const std::string& tokenHash,
                                           std::int64_t expiresAt, std::int64_t now) {
     return run("create reset token", Access::Write, [&](pqxx::transaction_base& w) {
@@ -472,8 +518,7 @@ Stored<bool> PostgresStorage::consumeReset(const std::string& tokenHash, std::in
         if (r.empty()) return false;
         const auto userId = r[0][0].as<std::int64_t>();
         execute(w, "UPDATE reset_tokens SET used = TRUE WHERE user_id = $1", userId);
-        execute(w, "UPDATE users SET password_hash = $1, failed_logins = 0, locked_until = 0 WHERE id = $2",
-                newPasswordHash, userId);
+        execute(w, "UPDATE users SET password_hash = $1 WHERE id = $2", newPasswordHash, userId);
         execute(w, "UPDATE sessions SET revoked = TRUE WHERE user_id = $1", userId);
         return true;
     });
@@ -554,12 +599,15 @@ Stored<std::int64_t> PostgresStorage::countCoupons(const std::string& fromDate) 
     });
 }
 
-Stored<bool> PostgresStorage::purgeExpired(std::int64_t now) {
+Stored<bool> PostgresStorage::purgeExpired(std::int64_t now, std::int64_t failuresBefore,
+                                           std::int64_t mailBefore) {
     return run("purge expired tokens", Access::Write, [&](pqxx::transaction_base& w) {
         execute(w, "DELETE FROM auth_tokens WHERE expires_at <= $1", now);
         execute(w, "DELETE FROM refresh_tokens WHERE expires_at <= $1", now);
         execute(w, "DELETE FROM reset_tokens WHERE expires_at <= $1", now);
         execute(w, "DELETE FROM wristband_upload_keys WHERE created_at <= $1", now - kUploadKeyLifetime);
+        execute(w, "DELETE FROM login_failures WHERE last_failure < $1", failuresBefore);
+        execute(w, "DELETE FROM mail_outbox WHERE sent_at IS NULL AND created_at < $1", mailBefore);
         return true;
     });
 }

@@ -24,8 +24,11 @@ public:
     Stored<bool> createUser(const NewUser& user) override;
     Stored<std::optional<UserRecord>> findUserByEmailKey(const std::string& emailKey) override;
     Stored<std::optional<UserRecord>> findUserById(std::int64_t userId) override;
-    Stored<bool> recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) override;
-    Stored<bool> clearFailedLogins(std::int64_t userId) override;
+    Stored<LoginFailures> loginFailures(const std::string& emailKey, const std::string& address) override;
+    Stored<bool> putLoginFailures(const std::string& emailKey, const std::string& address,
+                                  const LoginFailures& failures) override;
+    Stored<bool> clearLoginFailures(const std::string& emailKey, const std::string& address) override;
+    Stored<std::optional<UserRecord>> findResetUser(const std::string& tokenHash, std::int64_t now) override;
     Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens, std::int64_t now) override;
     Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) override;
     Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) override;
@@ -55,7 +58,8 @@ public:
     Stored<std::vector<Coupon>> listCoupons(const std::string& fromDate, std::int64_t offset,
                                             std::int64_t limit) override;
     Stored<std::int64_t> countCoupons(const std::string& fromDate) override;
-    Stored<bool> purgeExpired(std::int64_t now) override;
+    Stored<bool> purgeExpired(std::int64_t now, std::int64_t failuresBefore,
+                              std::int64_t mailBefore) override;
     Stored<bool> ping() override;
 
 private:

@@ -4,13 +4,17 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <unordered_map>
 
 namespace paso::server {
 
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 constexpr const char* kSchemaV1 = R"sql(
 CREATE TABLE users(
@@ -88,8 +92,19 @@ CREATE TABLE wristband_upload_keys(
 CREATE INDEX wristband_upload_keys_by_age ON wristband_upload_keys(created_at);
 )sql";
 
-constexpr const char* kUserColumns =
-    "SELECT id, name, email, password_hash, failed_logins, locked_until FROM users ";
+// Failed logins per e-mail and address replace the per-account counters of version 1 (left unused).
+constexpr const char* kSchemaV3 = R"sql(
+CREATE TABLE login_failures(
+  email_key TEXT NOT NULL,
+  address TEXT NOT NULL,
+  failures INTEGER NOT NULL,
+  last_failure INTEGER NOT NULL,
+  locked_until INTEGER NOT NULL,
+  PRIMARY KEY(email_key, address));
+CREATE INDEX login_failures_by_time ON login_failures(last_failure);
+)sql";
+
+constexpr const char* kUserColumns = "SELECT id, name, email, password_hash FROM users ";
 constexpr const char* kDayColumns =
     "SELECT day, steps, distance, calories, sleep_duration, deep_sleep, light_sleep, interruptions, "
     "sleep_rating FROM wristband_days ";
@@ -141,8 +156,8 @@ public:
 namespace {
 
 UserRecord readUser(SQLite::Statement& s) {
-    return UserRecord{s.getColumn(0).getInt64(),  s.getColumn(1).getString(), s.getColumn(2).getString(),
-                      s.getColumn(3).getString(), s.getColumn(4).getInt64(),  s.getColumn(5).getInt64()};
+    return UserRecord{s.getColumn(0).getInt64(), s.getColumn(1).getString(), s.getColumn(2).getString(),
+                      s.getColumn(3).getString()};
 }
 
 DayRecord readDay(SQLite::Statement& s) {
@@ -176,6 +191,10 @@ bool migrate(SqliteConnection& c) {
         c.db.exec(kSchemaV2);
         c.db.exec("INSERT INTO schema_version(version) VALUES (2)");
     }
+    if (version < 3) {
+        c.db.exec(kSchemaV3);
+        c.db.exec("INSERT INTO schema_version(version) VALUES (3)");
+    }
     tx.commit();
     return true;
 }
@@ -193,8 +212,30 @@ SqliteStorage::~SqliteStorage() {
     if (writerThread_.joinable()) writerThread_.join();
 }
 
+namespace {
+
+// The database holds password hashes, profiles and reset links: only the server's user may read it.
+// SQLite gives its -wal and -shm files the mode of the database file, so creating that one 0600 is
+// enough for new files; files left readable by an older run are narrowed too.
+void restrictFileModes(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+            if (::chmod(file.c_str(), st.st_mode & 0700) == 0) {
+                spdlog::warn("{} was readable by other users; it is now the server user's only", file);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int readers) {
     std::unique_ptr<SqliteStorage> s(new SqliteStorage());
+    restrictFileModes(path);
     try {
         s->writer_ = std::make_unique<SqliteConnection>(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
         s->writer_->db.exec("PRAGMA journal_mode=WAL");
@@ -332,21 +373,44 @@ Stored<std::optional<UserRecord>> SqliteStorage::findUserById(std::int64_t userI
     });
 }
 
-Stored<bool> SqliteStorage::recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) {
-    return write("failed login", [&](SqliteConnection& c) {
-        auto s =
-            c.statement("UPDATE users SET failed_logins = failed_logins + 1, locked_until = ? WHERE id = ?");
-        s->bind(1, static_cast<int64_t>(lockedUntil));
-        s->bind(2, static_cast<int64_t>(userId));
-        return s->exec() == 1;
+Stored<LoginFailures> SqliteStorage::loginFailures(const std::string& emailKey, const std::string& address) {
+    return read("read login failures", [&](SqliteConnection& c) {
+        auto s = c.statement(
+            "SELECT failures, last_failure, locked_until FROM login_failures WHERE email_key = ? AND address "
+            "= ?");
+        s->bind(1, emailKey);
+        s->bind(2, address);
+        if (!s->executeStep()) return LoginFailures{};
+        return LoginFailures{s->getColumn(0).getInt64(), s->getColumn(1).getInt64(),
+                             s->getColumn(2).getInt64()};
     });
 }
 
-Stored<bool> SqliteStorage::clearFailedLogins(std::int64_t userId) {
+Stored<bool> SqliteStorage::putLoginFailures(const std::string& emailKey, const std::string& address,
+                                             const LoginFailures& f) {
+    return write("record a failed login", [&](SqliteConnection& c) {
+        auto s = c.statement(
+            "INSERT INTO login_failures(email_key, address, failures, last_failure, locked_until) "
+            "VALUES (?, ?, ?, ?, ?) ON CONFLICT(email_key, address) DO UPDATE SET failures = "
+            "excluded.failures, "
+            "last_failure = excluded.last_failure, locked_until = excluded.locked_until");
+        s->bind(1, emailKey);
+        s->bind(2, address);
+        s->bind(3, static_cast<int64_t>(f.failures));
+        s->bind(4, static_cast<int64_t>(f.lastFailure));
+        s->bind(5, static_cast<int64_t>(f.lockedUntil));
+        s->exec();
+        return true;
+    });
+}
+
+Stored<bool> SqliteStorage::clearLoginFailures(const std::string& emailKey, const std::string& address) {
     return write("clear failed logins", [&](SqliteConnection& c) {
-        auto s = c.statement("UPDATE users SET failed_logins = 0, locked_until = 0 WHERE id = ?");
-        s->bind(1, static_cast<int64_t>(userId));
-        return s->exec() == 1;
+        auto s = c.statement("DELETE FROM login_failures WHERE email_key = ? AND address = ?");
+        s->bind(1, emailKey);
+        s->bind(2, address);
+        s->exec();
+        return true;
     });
 }
 
@@ -397,14 +461,14 @@ Stored<std::optional<AuthLookup>> SqliteStorage::findAuth(const std::string& aut
 Stored<std::optional<RefreshLookup>> SqliteStorage::findRefresh(const std::string& refreshHash) {
     return read("find refresh token", [&](SqliteConnection& c) -> std::optional<RefreshLookup> {
         auto s = c.statement(
-            "SELECT s.user_id, s.id, t.hash, s.companion_hash, t.expires_at, t.used, s.revoked "
+            "SELECT s.user_id, s.id, t.hash, s.companion_hash, t.expires_at, t.used, s.revoked, s.created_at "
             "FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id WHERE t.hash = ?");
         s->bind(1, refreshHash);
         if (!s->executeStep()) return std::nullopt;
-        return RefreshLookup{s->getColumn(0).getInt64(),   s->getColumn(1).getString(),
-                             s->getColumn(2).getString(),  s->getColumn(3).getString(),
-                             s->getColumn(4).getInt64(),   s->getColumn(5).getInt() != 0,
-                             s->getColumn(6).getInt() != 0};
+        return RefreshLookup{s->getColumn(0).getInt64(),    s->getColumn(1).getString(),
+                             s->getColumn(2).getString(),   s->getColumn(3).getString(),
+                             s->getColumn(4).getInt64(),    s->getColumn(5).getInt() != 0,
+                             s->getColumn(6).getInt() != 0, s->getColumn(7).getInt64()};
     });
 }
 
@@ -554,6 +618,20 @@ Stored<std::vector<DayRecord>> SqliteStorage::listDays(std::int64_t userId, cons
     });
 }
 
+Stored<std::optional<UserRecord>> SqliteStorage::findResetUser(const std::string& tokenHash,
+                                                               std::int64_t now) {
+    return read("find reset account", [&](SqliteConnection& c) -> std::optional<UserRecord> {
+        auto s = c.statement(
+            "SELECT u.id, u.name, u.email, u.password_hash FROM reset_tokens t JOIN users u ON u.id = "
+            "t.user_id "
+            "WHERE t.hash = ? AND t.used = 0 AND t.expires_at > ?");
+        s->bind(1, tokenHash);
+        s->bind(2, static_cast<int64_t>(now));
+        if (!s->executeStep()) return std::nullopt;
+        return readUser(*s);
+    });
+}
+
 Stored<bool> SqliteStorage::createReset(std::int64_t userId, const std::string& tokenHash,
                                         std::int64_t expiresAt, std::int64_t now) {
     return write("create reset token", [&](SqliteConnection& c) {
@@ -583,8 +661,7 @@ Stored<bool> SqliteStorage::consumeReset(const std::string& tokenHash, std::int6
         auto used = c.statement("UPDATE reset_tokens SET used = 1 WHERE user_id = ?");
         used->bind(1, static_cast<int64_t>(userId));
         used->exec();
-        auto pw = c.statement(
-            "UPDATE users SET password_hash = ?, failed_logins = 0, locked_until = 0 WHERE id = ?");
+        auto pw = c.statement("UPDATE users SET password_hash = ? WHERE id = ?");
         pw->bind(1, newPasswordHash);
         pw->bind(2, static_cast<int64_t>(userId));
         pw->exec();
@@ -684,13 +761,19 @@ Stored<std::int64_t> SqliteStorage::countCoupons(const std::string& fromDate) {
     });
 }
 
-Stored<bool> SqliteStorage::purgeExpired(std::int64_t now) {
+Stored<bool> SqliteStorage::purgeExpired(std::int64_t now, std::int64_t failuresBefore,
+                                         std::int64_t mailBefore) {
     return write("purge expired tokens", [&](SqliteConnection& c) {
-        for (const char* sql : {"DELETE FROM auth_tokens WHERE expires_at <= ?",
-                                "DELETE FROM refresh_tokens WHERE expires_at <= ?",
-                                "DELETE FROM reset_tokens WHERE expires_at <= ?"}) {
+        const std::pair<const char*, std::int64_t> purges[] = {
+            {"DELETE FROM auth_tokens WHERE expires_at <= ?", now},
+            {"DELETE FROM refresh_tokens WHERE expires_at <= ?", now},
+            {"DELETE FROM reset_tokens WHERE expires_at <= ?", now},
+            {"DELETE FROM login_failures WHERE last_failure < ?", failuresBefore},
+            {"DELETE FROM mail_outbox WHERE sent_at IS NULL AND created_at < ?", mailBefore},
+        };
+        for (const auto& [sql, before] : purges) {
             auto s = c.statement(sql);
-            s->bind(1, static_cast<int64_t>(now));
+            s->bind(1, static_cast<int64_t>(before));
             s->exec();
         }
         auto keys = c.statement("DELETE FROM wristband_upload_keys WHERE created_at <= ?");

@@ -25,7 +25,12 @@ struct UserRecord {
     std::string name;
     std::string email;
     std::string passwordHash;
-    std::int64_t failedLogins = 0;
+};
+
+// Failed logins of one e-mail (an account or not) from one client address.
+struct LoginFailures {
+    std::int64_t failures = 0;
+    std::int64_t lastFailure = 0;
     std::int64_t lockedUntil = 0;
 };
 
@@ -55,6 +60,7 @@ struct RefreshLookup {
     std::int64_t expiresAt = 0;
     bool used = false;
     bool revoked = false;
+    std::int64_t sessionCreatedAt = 0;
 };
 
 struct SleepValues {
@@ -114,8 +120,11 @@ public:
     virtual Stored<bool> createUser(const NewUser& user) = 0;
     virtual Stored<std::optional<UserRecord>> findUserByEmailKey(const std::string& emailKey) = 0;
     virtual Stored<std::optional<UserRecord>> findUserById(std::int64_t userId) = 0;
-    virtual Stored<bool> recordFailedLogin(std::int64_t userId, std::int64_t lockedUntil) = 0;
-    virtual Stored<bool> clearFailedLogins(std::int64_t userId) = 0;
+    // All zero when none are stored.
+    virtual Stored<LoginFailures> loginFailures(const std::string& emailKey, const std::string& address) = 0;
+    virtual Stored<bool> putLoginFailures(const std::string& emailKey, const std::string& address,
+                                          const LoginFailures& failures) = 0;
+    virtual Stored<bool> clearLoginFailures(const std::string& emailKey, const std::string& address) = 0;
 
     virtual Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens,
                                        std::int64_t now) = 0;
@@ -143,6 +152,9 @@ public:
     virtual Stored<std::vector<DayRecord>> listDays(std::int64_t userId, const std::string& fromDay,
                                                     const std::string& toDay) = 0;
 
+    // The account of a reset token that still works.
+    virtual Stored<std::optional<UserRecord>> findResetUser(const std::string& tokenHash,
+                                                            std::int64_t now) = 0;
     virtual Stored<bool> createReset(std::int64_t userId, const std::string& tokenHash,
                                      std::int64_t expiresAt, std::int64_t now) = 0;
     // Sets the password and revokes every session of the account. false: unknown, used or expired token.
@@ -162,9 +174,11 @@ public:
                                                     std::int64_t limit) = 0;
     virtual Stored<std::int64_t> countCoupons(const std::string& fromDate) = 0;
 
-    // Drops expired tokens, and upload keys older than the days a late upload may reach, so those
-    // tables do not grow without bound.
-    virtual Stored<bool> purgeExpired(std::int64_t now) = 0;
+    // Drops expired tokens, upload keys older than the days a late upload may reach, login failures
+    // last seen before failuresBefore and undelivered mail queued before mailBefore (its link no
+    // longer works), so those tables do not grow without bound.
+    virtual Stored<bool> purgeExpired(std::int64_t now, std::int64_t failuresBefore,
+                                      std::int64_t mailBefore) = 0;
 
     // A trivial read: true while the database answers.
     virtual Stored<bool> ping() = 0;

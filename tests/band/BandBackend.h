@@ -33,10 +33,10 @@ public:
 
     // Signs up and logs in; the login token.
     std::string SignUp(const std::string& email) {
-        const std::string body = R"({"name":"Ana","email":")" + email + R"(","password":"secret123"})";
+        const std::string body = R"({"name":"Ana","email":")" + email + R"(","password":"saltarin42"})";
         EXPECT_EQ(Call("POST", "v1/users/signup", body).status, 200);
         const auto login =
-            Call("POST", "v1/users/login", R"({"email":")" + email + R"(","password":"secret123"})");
+            Call("POST", "v1/users/login", R"({"email":")" + email + R"(","password":"saltarin42"})");
         EXPECT_EQ(login.status, 200) << login.body;
         auth_ = login.header("auth");
         return auth_;

@@ -46,6 +46,11 @@ protected:
         return body.substr(at + 6, body.find_first_of("\r\n", at) - at - 6);
     }
 
+    // A post of the reset page's form.
+    HttpReply resetForm(const std::string& body) {
+        return call("POST", "reset-password", body, {{"Content-Type", "application/x-www-form-urlencoded"}});
+    }
+
     json today(const Tokens& t) {
         const auto r = call("GET", "v1/wristband/today", {}, auth(t));
         EXPECT_EQ(r.status, 200) << r.body;
@@ -78,15 +83,16 @@ TEST_F(Behaviour, SignUpAnswersEveryDocumentedStatus) {
         {"a JSON array", "[1,2,3]", 400},
         {"empty body", "", 400},
         {"missing password", R"({"name":"Ana","email":"x@example.com"})", 400},
-        {"name is a number", R"({"name":5,"email":"x@example.com","password":"secret123"})", 400},
+        {"name is a number", R"({"name":5,"email":"x@example.com","password":"saltarin42"})", 400},
         {"password is null", R"({"name":"Ana","email":"x@example.com","password":null})", 400},
         {"password of seven characters", account("Ana", "x@example.com", "1234567"), 400},
         {"e-mail without at sign", account("Ana", "example.com"), 400},
         {"e-mail with a line break", account("Ana", "x\\r\\nBcc: y@example.com"), 400},
-        {"invalid UTF-8", "{\"name\":\"\xff\xfe\",\"email\":\"x@example.com\",\"password\":\"secret123\"}",
+        {"invalid UTF-8", "{\"name\":\"\xff\xfe\",\"email\":\"x@example.com\",\"password\":\"saltarin42\"}",
          400},
         {"deep nesting", deep, 400},
-        {"NUL inside the name", R"({"name":"A\u0000B","email":"x@example.com","password":"secret123"})", 400},
+        {"NUL inside the name", R"({"name":"A\u0000B","email":"x@example.com","password":"saltarin42"})",
+         400},
     };
     for (const auto& c : cases) {
         const auto r = call("POST", "v1/users/signup", c.body);
@@ -106,14 +112,14 @@ TEST_F(Behaviour, LoginAnswersTokensOr404) {
         std::string body;
         long status;
     } cases[] = {
-        {"right password", R"({"email":"ana@example.com","password":"secret123"})", 200},
-        {"a name key is ignored", R"({"name":"Ana","email":"ana@example.com","password":"secret123"})", 200},
-        {"e-mail in other letter case", R"({"email":"Ana@Example.COM","password":"secret123"})", 200},
-        {"wrong password", R"({"email":"ana@example.com","password":"secret124"})", 404},
-        {"unknown e-mail", R"({"email":"nobody@example.com","password":"secret123"})", 404},
+        {"right password", R"({"email":"ana@example.com","password":"saltarin42"})", 200},
+        {"a name key is ignored", R"({"name":"Ana","email":"ana@example.com","password":"saltarin42"})", 200},
+        {"e-mail in other letter case", R"({"email":"Ana@Example.COM","password":"saltarin42"})", 200},
+        {"wrong password", R"({"email":"ana@example.com","password":"saltarin43"})", 404},
+        {"unknown e-mail", R"({"email":"nobody@example.com","password":"saltarin42"})", 404},
         {"empty fields", R"({"email":"","password":""})", 404},
         {"password is a number", R"({"email":"ana@example.com","password":12345678})", 400},
-        {"missing e-mail", R"({"password":"secret123"})", 400},
+        {"missing e-mail", R"({"password":"saltarin42"})", 400},
         {"not JSON", "email=ana@example.com", 400},
     };
     for (const auto& c : cases) {
@@ -170,6 +176,7 @@ TEST_F(Behaviour, ProfileReadsBackExactlyAsPatchedAndRejectsStoreNothing) {
         {"broken JSON", "{\"coins\":", auth(t), 400},
         {"invalid UTF-8", "{\"name\":\"\xc3\x28\"}", auth(t), 400},
         {"over 64 KiB", "{\"name\":\"" + std::string(70 * 1024, 'a') + "\"}", auth(t), 413},
+        {"nested 300 levels", "{\"a\":" + std::string(299, '[') + std::string(299, ']') + "}", auth(t), 400},
         {"no token", "{\"coins\":1}", {}, 401},
         {"unknown token", "{\"coins\":1}", {{"auth", "not-a-token"}}, 401},
     };
@@ -178,6 +185,17 @@ TEST_F(Behaviour, ProfileReadsBackExactlyAsPatchedAndRejectsStoreNothing) {
         EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).body, profile)
             << c.name << " must store nothing";
     }
+
+    // Deep but harmless nesting is a client's business; only what could endanger the parser is refused,
+    // and the refusal says why.
+    const std::string deep =
+        "{\"email\":\"ana@example.com\",\"a\":" + std::string(99, '[') + std::string(99, ']') + "}";
+    EXPECT_EQ(call("PATCH", "v1/users/update", deep, auth(t)).status, 200);
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).body, deep);
+    const auto tooDeep = call("PATCH", "v1/users/update",
+                              "{\"a\":" + std::string(300, '[') + std::string(300, ']') + "}", auth(t));
+    EXPECT_EQ(tooDeep.status, 400);
+    EXPECT_NE(tooDeep.body.find("nested too deeply"), std::string::npos) << tooDeep.body;
 
     // The profile's e-mail is the account's, whatever the upload says.
     ASSERT_EQ(
@@ -264,34 +282,26 @@ TEST_F(Behaviour, ResetLinkSetsThePasswordOnceAndRevokesSessions) {
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("<form"), std::string::npos);
     EXPECT_EQ(page.header("cache-control"), "no-store");
-    EXPECT_EQ(call("POST", "reset-password", "token=" + token + "&password=short&confirm=short").status, 400);
-    EXPECT_EQ(
-        call("POST", "reset-password", "token=" + token + "&password=newsecret1&confirm=other1234").status,
-        400);
-    EXPECT_EQ(call("POST", "reset-password", "token=bogus&password=newsecret1&confirm=newsecret1").status,
-              404);
-    ASSERT_EQ(
-        call("POST", "reset-password", "token=" + token + "&password=newsecret1&confirm=newsecret1").status,
-        200);
+    EXPECT_EQ(resetForm("token=" + token + "&password=short&confirm=short").status, 400);
+    EXPECT_EQ(resetForm("token=" + token + "&password=nuevo-salto1&confirm=other1234").status, 400);
+    EXPECT_EQ(resetForm("token=bogus&password=nuevo-salto1&confirm=nuevo-salto1").status, 404);
+    ASSERT_EQ(resetForm("token=" + token + "&password=nuevo-salto1&confirm=nuevo-salto1").status, 200);
 
     EXPECT_EQ(call("GET", "v1/users/account", {}, auth(before)).status, 401);
     EXPECT_EQ(
         call("GET", "v1/users/refreshToken", {}, {{"refresh", before.rauth}, {"encrypted", before.encrypted}})
             .status,
         401);
-    EXPECT_EQ(call("POST", "v1/users/login", R"({"email":"ana@example.com","password":"secret123"})").status,
+    EXPECT_EQ(call("POST", "v1/users/login", R"({"email":"ana@example.com","password":"saltarin42"})").status,
               404);
-    login("ana@example.com", "newsecret1");
-    EXPECT_EQ(
-        call("POST", "reset-password", "token=" + token + "&password=another12&confirm=another12").status,
-        404)
+    login("ana@example.com", "nuevo-salto1");
+    EXPECT_EQ(resetForm("token=" + token + "&password=otro-salto2&confirm=otro-salto2").status, 404)
         << "a link works once";
 
     ASSERT_EQ(call("POST", "v1/users/reset", R"({"email":"ana@example.com"})").status, 200);
     const std::string late = lastResetToken();
     setClockOffset(3700);
-    EXPECT_EQ(
-        call("POST", "reset-password", "token=" + late + "&password=another12&confirm=another12").status, 404)
+    EXPECT_EQ(resetForm("token=" + late + "&password=otro-salto2&confirm=otro-salto2").status, 404)
         << "a link expires";
 }
 
@@ -349,9 +359,18 @@ TEST_F(Behaviour, ResetMailIsSentThroughSmtpAndLeavesTheOutbox) {
     for (int i = 0; i < 40 && !lastResetToken().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(lastResetToken().empty());
-    EXPECT_EQ(
-        call("POST", "reset-password", "token=" + token + "&password=newsecret1&confirm=newsecret1").status,
-        200);
+    EXPECT_EQ(resetForm("token=" + token + "&password=nuevo-salto1&confirm=nuevo-salto1").status, 200);
+}
+
+TEST_F(Behaviour, AnUndeliveredResetMailLeavesTheOutboxWhenItsLinkExpires) {
+    signupAndLogin("ana@example.com");
+    ASSERT_EQ(call("POST", "v1/users/reset", R"({"email":"ana@example.com"})").status, 200);
+    ASSERT_FALSE(lastResetToken().empty());
+    setClockOffset(3700);
+    start({});  // the hourly clean-up also runs at start
+    for (int i = 0; i < 40 && !lastResetToken().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(lastResetToken().empty()) << "a mail with a dead link stayed in the outbox";
 }
 
 TEST_F(Behaviour, TimeIsTheConfiguredZonesDateAndTime) {
@@ -546,7 +565,8 @@ TEST_F(Behaviour, EveryAccountCallNeedsALiveToken) {
         const char* method;
         const char* path;
     } calls[] = {{"GET", "v1/users/account"}, {"PATCH", "v1/users/update"}, {"GET", "v1/wristband/today"},
-                 {"GET", "v1/wristband"},     {"POST", "v1/wristband"},     {"GET", "coupons/v1/rewards"}};
+                 {"GET", "v1/wristband"},     {"POST", "v1/wristband"},     {"GET", "coupons/v1/rewards"},
+                 {"POST", "v1/users/logout"}};
     for (const auto& c : calls) {
         EXPECT_EQ(call(c.method, c.path, "{}").status, 401) << c.method << " " << c.path << " without token";
         EXPECT_EQ(call(c.method, c.path, "{}", {{"auth", "x' OR '1'='1"}}).status, 401)
@@ -613,13 +633,13 @@ TEST_F(Behaviour, LogsHoldNoPasswordTokenOrResetLink) {
     call("POST", "v1/users/login", R"({"email":"ana@example.com","password":"wrongpass1"})");
     call("POST", "v1/users/reset", R"({"email":"ana@example.com"})");
     const std::string reset = lastResetToken();
-    call("POST", "reset-password", "token=" + reset + "&password=newsecret1&confirm=newsecret1");
+    resetForm("token=" + reset + "&password=nuevo-salto1&confirm=nuevo-salto1");
     server_->stop();
     std::ifstream in(dir_.file("server.log"));
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(log.empty());
     for (const std::string& secret :
-         {std::string("secret123"), std::string("wrongpass1"), std::string("newsecret1"), t.auth, t.rauth,
+         {std::string("saltarin42"), std::string("wrongpass1"), std::string("nuevo-salto1"), t.auth, t.rauth,
           t.encrypted, r.header("auth"), r.header("rauth"), reset, std::string("ana@example.com")}) {
         ASSERT_FALSE(secret.empty());
         EXPECT_EQ(log.find(secret), std::string::npos) << "the log holds " << secret;
@@ -746,7 +766,7 @@ TEST_F(Behaviour, TwoServersOnOneDatabaseServeTheSamePlayers) {
     ASSERT_EQ(call("POST", "v1/users/signup", account("Ana", "ana@example.com")).status, 200);
     EXPECT_EQ(b.request("POST", "v1/users/signup", account("Ana", "ana@example.com")).status, 409);
     const auto login =
-        b.request("POST", "v1/users/login", R"({"email":"ana@example.com","password":"secret123"})");
+        b.request("POST", "v1/users/login", R"({"email":"ana@example.com","password":"saltarin42"})");
     ASSERT_EQ(login.status, 200);
     const Tokens t{login.header("auth"), login.header("rauth"), login.header("encrypted")};
     const std::string upload = R"({"steps":2,"distance":0,"calories":0})";
@@ -789,7 +809,7 @@ TEST_F(Behaviour, FailedLoginsAddAGrowingDelay) {
     start({"--lockout-threshold", "2"});
     call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
     const std::string wrong = R"({"email":"ana@example.com","password":"wrongpass"})";
-    const std::string right = R"({"email":"ana@example.com","password":"secret123"})";
+    const std::string right = R"({"email":"ana@example.com","password":"saltarin42"})";
     // The clock counts whole seconds, so a one-second delay may be over by the next request: the
     // test grows the delay to four seconds, each failure after the previous delay has run out.
     EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404);
@@ -805,6 +825,188 @@ TEST_F(Behaviour, FailedLoginsAddAGrowingDelay) {
     EXPECT_EQ(call("POST", "v1/users/login", right).status, 200);
     EXPECT_EQ(call("POST", "v1/users/login", wrong).status, 404) << "a success clears the count";
     EXPECT_EQ(call("POST", "v1/users/login", right).status, 200);
+}
+
+TEST_F(Behaviour, SignUpRefusesWeakPasswords) {
+    const struct {
+        const char* name;
+        std::string password;
+        long status;
+    } cases[] = {
+        {"a digit run", "12345678", 400},
+        {"a common word in other letter case", "Password1", 400},
+        {"a common Spanish one", "contraseña", 400},
+        {"the e-mail", "valentina.ruiz@example.com", 400},
+        {"the e-mail's user part", "Valentina.Ruiz", 400},
+        {"the name", "VALENTINA RUIZ", 400},
+        {"two emoji: 8 bytes, 2 characters", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 400},
+        {"7 characters in 14 bytes", "ñññññññ", 400},
+        {"8 characters with accents", "pingüino", 200},
+        {"1025 bytes", std::string(1025, 'k'), 400},
+        {"1024 bytes", std::string(1024, 'k'), 200},
+        {"a passphrase", "la rana salta alto", 200},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        // Each case its own e-mail; the rules about the e-mail and name use this one.
+        const std::string email =
+            c.status == 200 ? "v" + std::to_string(n++) + "@example.com" : "valentina.ruiz@example.com";
+        nlohmann::json body{{"name", "Valentina Ruiz"}, {"email", email}, {"password", c.password}};
+        const auto r = call("POST", "v1/users/signup", body.dump());
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.body;
+    }
+    const auto common = call("POST", "v1/users/signup", account("Ana", "x@example.com", "12345678"));
+    EXPECT_NE(common.body.find("too common"), std::string::npos) << common.body;
+}
+
+TEST_F(Behaviour, ResetFormAppliesThePasswordRulesAndAlwaysWantsItsConfirmation) {
+    const std::string email = "valentina.ruiz@example.com";
+    call("POST", "v1/users/signup", account("Valentina Ruiz", email));
+    ASSERT_EQ(call("POST", "v1/users/reset", R"({"email":"valentina.ruiz@example.com"})").status, 200);
+    const std::string token = lastResetToken();
+    const struct {
+        const char* name;
+        std::string fields;
+        const char* notice;
+    } refused[] = {
+        {"no confirmation field", "&password=nuevo-salto1", "no coinciden"},
+        {"a common password", "&password=qwerty123&confirm=qwerty123", "fácil de adivinar"},
+        {"the e-mail", "&password=valentina.ruiz%40example.com&confirm=valentina.ruiz%40example.com",
+         "correo ni tu nombre"},
+        {"seven characters", "&password=abcdefg&confirm=abcdefg", "8 caracteres"},
+    };
+    for (const auto& c : refused) {
+        const auto r = resetForm("token=" + token + c.fields);
+        EXPECT_EQ(r.status, 400) << c.name;
+        EXPECT_NE(r.body.find(c.notice), std::string::npos) << c.name << ": " << r.body;
+    }
+    EXPECT_EQ(resetForm("token=" + token + "&password=nuevo-salto1&confirm=nuevo-salto1").status, 200)
+        << "the refusals did not use the link up";
+}
+
+TEST_F(Behaviour, FailedLoginsLockOnlyTheirAddressAndAreForgottenAfterAQuietDay) {
+    start({"--lockout-threshold", "1"});
+    call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
+    HttpClient other(server_->baseUrl(), "127.0.0.2");
+    const auto attempt = [&](HttpClient& c, const std::string& email, const std::string& password) {
+        return c
+            .request("POST", "v1/users/login",
+                     nlohmann::json{{"email", email}, {"password", password}}.dump())
+            .status;
+    };
+    // From the first failure on each further one waits 1, 2, 4 s; the clock counts whole seconds, so
+    // each failure comes after the previous delay has run out. An unknown e-mail is locked the same way.
+    for (const std::string email : {"ana@example.com", "nobody@example.com"}) {
+        setClockOffset(0);
+        std::vector<long> statuses;
+        statuses.push_back(attempt(*client_, email, "wrongpass"));  // 1 s
+        setClockOffset(2);
+        statuses.push_back(attempt(*client_, email, "wrongpass"));  // 2 s
+        setClockOffset(5);
+        statuses.push_back(attempt(*client_, email, "wrongpass"));  // 4 s
+        statuses.push_back(attempt(*client_, email, "saltarin42"));
+        EXPECT_EQ(statuses, (std::vector<long>{404, 404, 404, 429})) << email;
+    }
+    EXPECT_EQ(attempt(other, "ana@example.com", "saltarin42"), 200)
+        << "the right password from an address that never failed";
+
+    // A quiet day clears the count: the next failure starts again at the first, which delays 1 s, not 8.
+    setClockOffset(5 + 24 * 3600);
+    EXPECT_EQ(attempt(*client_, "ana@example.com", "wrongpass"), 404);
+    setClockOffset(5 + 24 * 3600 + 2);
+    EXPECT_EQ(attempt(*client_, "ana@example.com", "saltarin42"), 200);
+}
+
+TEST_F(Behaviour, AnAccountUnderAttackStillLetsInAnAddressThatNeverFailed) {
+    // Behind a trusted proxy each request names its client; failures from three addresses use up the
+    // account's failures for the minute.
+    start({"--trusted-proxy", "127.0.0.1", "--auth-limit-per-account", "3"});
+    call("POST", "v1/users/signup", account("Ana", "ana@example.com"));
+    const auto from = [&](const std::string& address, const std::string& password) {
+        return call("POST", "v1/users/login",
+                    R"({"email":"ana@example.com","password":")" + password + R"("})",
+                    {{"X-Forwarded-For", address}})
+            .status;
+    };
+    for (const std::string address : {"10.0.0.1", "10.0.0.2", "10.0.0.3"})
+        EXPECT_EQ(from(address, "wrongpass"), 404);
+    EXPECT_EQ(from("10.0.0.1", "saltarin42"), 429) << "an address that failed waits for the minute";
+    EXPECT_EQ(from("10.0.0.9", "saltarin42"), 200) << "the owner's clean address gets in";
+    setClockOffset(61);
+    EXPECT_EQ(from("10.0.0.1", "saltarin42"), 200);
+}
+
+TEST_F(Behaviour, LogoutEndsTheSession) {
+    const Tokens t = signupAndLogin("ana@example.com");
+    const Tokens other = login("ana@example.com");
+    EXPECT_EQ(call("POST", "v1/users/logout").status, 401);
+    EXPECT_EQ(call("POST", "v1/users/logout", {}, {{"auth", "bogus"}}).status, 401);
+    ASSERT_EQ(call("POST", "v1/users/logout", {}, auth(t)).status, 200);
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, 401);
+    EXPECT_EQ(
+        call("GET", "v1/users/refreshToken", {}, {{"refresh", t.rauth}, {"encrypted", t.encrypted}}).status,
+        401);
+    EXPECT_EQ(call("POST", "v1/users/logout", {}, auth(t)).status, 401) << "a second logout";
+    EXPECT_EQ(call("GET", "v1/users/account", {}, auth(other)).status, 200) << "another session stays";
+}
+
+TEST_F(Behaviour, RefreshesNeverCarryASessionPastItsLifetime) {
+    const struct {
+        const char* name;
+        std::vector<std::string> flags;
+        std::int64_t step;      // seconds between refreshes
+        std::int64_t lifetime;  // the session's end, from its login
+    } cases[] = {
+        {"the 90-day default, refreshed every 29 days", {}, 29 * 24 * 3600, 90 * 24 * 3600},
+        {"a short setting", {"--session-lifetime", "5000"}, 3000, 5000},
+    };
+    for (const auto& c : cases) {
+        start(c.flags);
+        setClockOffset(0);
+        Tokens t = signupAndLogin(std::string("ana-") + std::to_string(c.lifetime) + "@example.com");
+        std::int64_t at = 0;
+        while (at + c.step < c.lifetime) {
+            at += c.step;
+            setClockOffset(at);
+            const auto r =
+                call("GET", "v1/users/refreshToken", {}, {{"refresh", t.rauth}, {"encrypted", t.encrypted}});
+            ASSERT_EQ(r.status, 200) << c.name << " at " << at;
+            t = Tokens{r.header("auth"), r.header("rauth"), r.header("encrypted")};
+        }
+        setClockOffset(c.lifetime - 1);
+        EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, c.step < 3600 ? 200 : 401) << c.name;
+        setClockOffset(c.lifetime);
+        EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, 401) << c.name;
+        EXPECT_EQ(call("GET", "v1/users/refreshToken", {}, {{"refresh", t.rauth}, {"encrypted", t.encrypted}})
+                      .status,
+                  401)
+            << c.name << ": a refresh past the session's end";
+        EXPECT_EQ(call("GET", "v1/users/account", {},
+                       auth(login(std::string("ana-") + std::to_string(c.lifetime) + "@example.com")))
+                      .status,
+                  200)
+            << c.name << ": a new login starts a new session";
+    }
+}
+
+TEST_F(Behaviour, ADaysStepsAreCapped) {
+    const Tokens t = signupAndLogin("ana@example.com");
+    setServerTime(kLateEvening);
+    const auto upload = [&](int steps) {
+        return call("POST", "v1/wristband",
+                    R"({"steps":)" + std::to_string(steps) + R"(,"distance":0,"calories":0})", auth(t));
+    };
+    EXPECT_EQ(upload(60000).status, 200);
+    const auto over = upload(60000);
+    EXPECT_EQ(over.status, 400);
+    EXPECT_NE(over.body.find("100000"), std::string::npos) << over.body;
+    EXPECT_EQ(today(t)["steps"], 60000) << "a refused upload adds nothing";
+    EXPECT_EQ(upload(40000).status, 200) << "up to the cap exactly";
+    EXPECT_EQ(upload(1).status, 400);
+    setServerTime(kLateEvening + minutes(3));  // the next local day
+    EXPECT_EQ(upload(60000).status, 200);
+    start({"--max-day-steps", "1000"});
+    EXPECT_EQ(upload(1000).status, 400) << "the setting lowers the cap";
 }
 
 }  // namespace

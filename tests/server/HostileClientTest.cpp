@@ -56,6 +56,54 @@ TEST_F(HostileClients, OversizedRequestsAreRefusedBeforeTheyAreRead) {
     EXPECT_EQ(g.receive(2000, closed).rfind("HTTP/1.1 400", 0), 0u);
 }
 
+TEST_F(HostileClients, OversizedTrailersAreRefusedAndTheServiceGoesOn) {
+    // A chunked body's trailer fields count against the header limit. A 64 KiB trailer field once threw
+    // out of the parser and ended the process.
+    const std::size_t sizes[] = {8 * 1024 + 1, 65534, 65535, 1 << 20};
+    for (const std::size_t size : sizes) {
+        RawConnection c(server_->port());
+        c.send("GET /x HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX: " +
+               std::string(size, 't') + "\r\n\r\n");
+        bool closed = false;
+        const std::string reply = c.receive(3000, closed);
+        EXPECT_EQ(reply.rfind("HTTP/1.1 431", 0), 0u)
+            << "trailer of " << size << " bytes: " << reply.substr(0, 40);
+        EXPECT_EQ(call("GET", "v1/users/time").status, 200) << "after a trailer of " << size << " bytes";
+    }
+    // A small trailer is still fine.
+    RawConnection small(server_->port());
+    small.send(
+        "POST /v1/users/login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+        "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\nX-Note: t\r\n\r\n");
+    bool closed = false;
+    const std::string reply = small.receive(3000, closed);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 400", 0), 0u) << reply.substr(0, 40);
+}
+
+TEST_F(HostileClients, OneAddressCannotTakeEveryConnection) {
+    start({"--max-connections-per-address", "8"});
+    const std::string request = "GET /v1/users/time HTTP/1.1\r\nHost: x\r\n\r\n";
+    const auto served = [&](RawConnection& c) {
+        bool closed = false;
+        return c.send(request) && c.receive(2000, closed).rfind("HTTP/1.1 200", 0) == 0;
+    };
+    // The fixture's client holds no connection yet; eight idle ones fill 127.0.0.1's share.
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 8; ++i) idle.push_back(std::make_unique<RawConnection>(server_->port()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    RawConnection refused(server_->port());
+    bool closed = false;
+    refused.receive(1000, closed);
+    EXPECT_TRUE(closed) << "a ninth connection from 127.0.0.1 was kept open";
+    RawConnection other(server_->port(), "127.0.0.2");
+    ASSERT_TRUE(other.connected());
+    EXPECT_TRUE(served(other)) << "127.0.0.2 was refused because of 127.0.0.1's connections";
+    idle.pop_back();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    RawConnection again(server_->port());
+    EXPECT_TRUE(served(again)) << "a closed connection gives its place back";
+}
+
 TEST_F(HostileClients, SlowSendersCannotHoldTheService) {
     start({"--io-threads", "2", "--read-timeout", "2"});
     const double before = medianLatency(60);
@@ -133,7 +181,7 @@ TEST_F(HostileClients, ALoginBurstQueuesOnItsOwnLane) {
         burst.emplace_back([&] {
             HttpClient c(server_->baseUrl());
             const auto r =
-                c.request("POST", "v1/users/login", R"({"email":"ana@example.com","password":"secret123"})");
+                c.request("POST", "v1/users/login", R"({"email":"ana@example.com","password":"saltarin42"})");
             (r.status == 200 ? ok : r.status == 503 ? busy : other)++;
             if (r.status == 503) {
                 EXPECT_FALSE(r.header("retry-after").empty());

@@ -30,7 +30,8 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t n, void* user) {
 
 }  // namespace
 
-HttpClient::HttpClient(std::string baseUrl) : base_(std::move(baseUrl)), curl_(curl_easy_init()) {}
+HttpClient::HttpClient(std::string baseUrl, std::string sourceAddress)
+    : base_(std::move(baseUrl)), source_(std::move(sourceAddress)), curl_(curl_easy_init()) {}
 
 HttpClient::~HttpClient() { curl_easy_cleanup(static_cast<CURL*>(curl_)); }
 
@@ -42,12 +43,19 @@ HttpReply HttpClient::request(const std::string& method, const std::string& path
     const std::string url = base_ + path;
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (!source_.empty()) curl_easy_setopt(c, CURLOPT_INTERFACE, ("host!" + source_).c_str());
     if (!body.empty() || method == "POST" || method == "PATCH") {
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     }
-    curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");
-    list = curl_slist_append(list, "Expect:");
+    const bool ownType = std::any_of(headers.begin(), headers.end(), [](const auto& h) {
+        std::string name = h.first;
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        return name == "content-type";
+    });
+    curl_slist* list = curl_slist_append(nullptr, "Expect:");
+    if (!ownType) list = curl_slist_append(list, "Content-Type: application/json");
     for (const auto& [name, value] : headers) list = curl_slist_append(list, (name + ": " + value).c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);

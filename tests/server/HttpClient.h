@@ -17,10 +17,12 @@ struct HttpReply {
     }
 };
 
-// A libcurl client with one kept-alive connection; one per thread.
+// A libcurl client with one kept-alive connection; one per thread. Bodies go as application/json unless
+// the headers name another Content-Type.
 class HttpClient {
 public:
-    explicit HttpClient(std::string baseUrl);
+    // sourceAddress: a loopback address other than 127.0.0.1 to connect from (another client).
+    explicit HttpClient(std::string baseUrl, std::string sourceAddress = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -30,6 +32,7 @@ public:
 
 private:
     std::string base_;
+    std::string source_;
     void* curl_;
 };
 

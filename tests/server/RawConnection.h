@@ -7,7 +7,8 @@ namespace paso::server::test {
 // A bare TCP connection to the loopback server, for clients no HTTP library would imitate.
 class RawConnection {
 public:
-    explicit RawConnection(unsigned short port);
+    // From 127.0.0.1, or from another loopback address (127.0.0.2...) to look like another client.
+    explicit RawConnection(unsigned short port, const char* sourceAddress = nullptr);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

@@ -60,11 +60,11 @@ protected:
     }
 
     static std::string account(const std::string& name, const std::string& email,
-                               const std::string& password = "secret123") {
+                               const std::string& password = "saltarin42") {
         return R"({"name":")" + name + R"(","email":")" + email + R"(","password":")" + password + R"("})";
     }
 
-    Tokens login(const std::string& email, const std::string& password = "secret123") {
+    Tokens login(const std::string& email, const std::string& password = "saltarin42") {
         const auto r = call("POST", "v1/users/login",
                             R"({"email":")" + email + R"(","password":")" + password + R"("})");
         EXPECT_EQ(r.status, 200) << r.body;

@@ -51,6 +51,8 @@ std::map<std::string, std::string> AccountSessionHandler::GetToken() {
     return tokens;
 }
 
+std::string AccountSessionHandler::AuthToken() { return GetToken()["auth"]; }
+
 bool AccountSessionHandler::SetNewData(const paso::HttpHeaders& headers) {
     auto auth = headers.find("auth");
     auto rauth = headers.find("rauth");

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Component.h"
 #include "platform/JsonRecord.h"
 #include "platform/http/HttpHeaders.h"
+#include "profile/SessionToken.h"
 
 namespace paso::game {
 
@@ -14,7 +14,7 @@ namespace paso::game {
 // the private data folder (readable by the user only) and hands them out. Between operations the
 // values exist only in the file, so every request uses the ones stored last. The values are never
 // logged.
-class AccountSessionHandler : public paso::Component {
+class AccountSessionHandler : public SessionToken {
 public:
     struct HeaderData {
         std::string a;  // login token, reply header "auth"
@@ -34,6 +34,8 @@ public:
     bool SaveHeaderData();
     // "auth", "encrypted" and "rauth" from the file, read again at every call.
     std::map<std::string, std::string> GetToken();
+    // The "auth" value of GetToken.
+    std::string AuthToken() override;
     // Stores the values of a login or refresh reply. False, with nothing stored, when one of the
     // headers "auth", "rauth" or "encrypted" is missing or the file could not be written.
     bool SetNewData(const paso::HttpHeaders& headers);

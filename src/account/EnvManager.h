@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
+#include "profile/BackendAddress.h"
 
 namespace paso::game {
 
@@ -12,7 +12,7 @@ namespace paso::game {
 // the tester account's values for the login screen. The tester values come from the environment
 // file packaged as "assets/env", copied on the first start to "env" in the private data folder and
 // read from there afterwards. The base address is a build setting, never taken from the file.
-class EnvManager : public paso::Component {
+class EnvManager : public BackendAddress {
 public:
     // The record the environment file holds, members in this order.
     struct Env {
@@ -42,7 +42,7 @@ public:
     const std::optional<std::string>& API_VERSION() const { return apiVersion_; }
 
     // API + API_VERSION + path; the bare path while those are not set.
-    std::string Address(std::string_view path) const;
+    std::string Address(std::string_view path) const override;
 
     // Copies the packaged asset into the data folder, then reads the copy.
     paso::Routine ReadEnv();

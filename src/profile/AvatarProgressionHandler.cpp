@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "profile/PlayerDataController.h"
 #include "profile/PlayerRanks.h"
-#include "shell/ScenesController.h"
+#include "profile/SceneLoader.h"
 
 namespace paso::game {
 
@@ -44,7 +44,7 @@ void SetText(const paso::Ref<paso::Text>& label, std::string text) {
 void AvatarProgressionHandler::Start() {
     playerDataController = engine().FindObjectOfType<PlayerDataController>();
     playerRanks = engine().FindObjectOfType<PlayerRanks>();
-    scenesController = engine().FindObjectOfType<ScenesController>();
+    scenesController = engine().FindObjectOfType<SceneLoader>();
     if (playerDataController) playerDataController->ProgressionHandler(this);
 
     levelMaxExp = playerRanks ? playerRanks->GetMaxExp() : 0;

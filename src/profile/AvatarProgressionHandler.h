@@ -22,7 +22,7 @@ namespace paso::game {
 
 class PlayerDataController;
 class PlayerRanks;
-class ScenesController;
+class SceneLoader;
 
 // The progress screen: when it is created it has the profile convert the uploaded day, then
 // animates the experience bar from the old to the new value (with the rank-up and a second fill
@@ -74,7 +74,7 @@ public:
     // Found when created.
     paso::Ref<PlayerDataController> playerDataController;
     paso::Ref<PlayerRanks> playerRanks;
-    paso::Ref<ScenesController> scenesController;
+    paso::Ref<SceneLoader> scenesController;
 
     std::vector<paso::Ref<paso::Image>> slots;
     paso::Color enabledSlotColor = paso::Color::White();

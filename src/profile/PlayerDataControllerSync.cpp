@@ -3,15 +3,15 @@
 #include <string>
 #include <utility>
 
-#include "account/AccountSessionHandler.h"
-#include "account/EnvManager.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Wait.h"
 #include "platform/http/HttpClient.h"
+#include "profile/BackendAddress.h"
 #include "profile/PlayerData.h"
 #include "profile/PlayerDataController.h"
+#include "profile/SessionToken.h"
 
 namespace paso::game {
 
@@ -21,10 +21,10 @@ constexpr float kReadDelaySeconds = 10.0f;
 
 // An authenticated request to the backend, addressed and signed with the stored login token.
 HttpRequest BackendRequest(paso::Engine& engine, HttpMethod method, const char* path) {
-    const EnvManager* env = engine.FindObjectOfType<EnvManager>();
+    const BackendAddress* env = engine.FindObjectOfType<BackendAddress>();
     HttpRequest request{method, env ? env->Address(path) : std::string(path), {}, "", ""};
-    AccountSessionHandler* session = engine.FindObjectOfType<AccountSessionHandler>();
-    request.Header("auth", session ? session->GetToken()["auth"] : std::string());
+    SessionToken* session = engine.FindObjectOfType<SessionToken>();
+    request.Header("auth", session ? session->AuthToken() : std::string());
     return request;
 }
 

@@ -109,17 +109,19 @@ void PlayerDataController::CreatePlayerData() {
     ApplyRankRow();
 }
 
-void PlayerDataController::SavePlayerData() {
+bool PlayerDataController::SavePlayerData() {
     if (playerDataPath.empty()) {
         Log::Error("PlayerDataController: the profile is saved before it was loaded; nothing written");
-        return;
+        return false;
     }
     const std::string text = paso::Json::Write(*playerData);
     KeepBackupOfCurrentFile();
     if (!Files::WriteAtomic(playerDataPath, text)) {
         Log::Error("the profile could not be saved to " + playerDataPath +
                    "; the profile in memory is kept and the next save tries again");
+        return false;
     }
+    return true;
 }
 
 void PlayerDataController::DeleteData() {

@@ -47,7 +47,8 @@ public:
     void LoadLocalFiles();
     void InitData();
     void CreatePlayerData();
-    void SavePlayerData();
+    // False when the file could not be written (the record in memory is kept either way).
+    bool SavePlayerData();
     // Both delete the profile file and its backup; the record in memory is unchanged.
     void DeleteData();
     void ErasePlayerData();

@@ -8,6 +8,7 @@
 
 #include "account/EnvManager.h"
 #include "app/DesktopBand.h"
+#include "items/ItemCatalogue.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -126,6 +127,10 @@ bool GameApp::SetUp() {
     if (!options_.dataDir.empty()) paso::Files::SetDataFolder(options_.dataDir);
     if (!options_.assetsDir.empty()) paso::Files::SetAssetsFolder(options_.assetsDir);
     paso::Log::Info("data folder: " + paso::Files::DataFolder().string());
+    // A broken catalogue is a fault of the package: it stops the start, naming the file, instead of
+    // showing a shop that would fail later.
+    ItemCatalogue::Shared();
+    if (!ItemCatalogue::SharedError().empty()) return false;
     if (!options_.api.empty()) EnvManager::OverrideBaseAddress(options_.api);
 
     // Headless runs on the virtual clock: every frame is exactly 1/60 s of game time.

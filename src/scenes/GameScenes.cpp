@@ -14,6 +14,7 @@
 #include "scenes/DemoScenes.h"
 #include "scenes/LevelPlaceholder.h"
 #include "scenes/ShellSceneKit.h"
+#include "scenes/ShopScreen.h"
 #include "scenes/WristbandScreen.h"
 #include "shell/AspectRatioController.h"
 #include "shell/EscapeOpensPause.h"
@@ -105,6 +106,12 @@ void BuildHomeScreen(paso::Engine& engine) {
     paso::Button& museum =
         Kit::AddWideButton(canvas.transform(), "MuseumButton", "Museo", "button_wide_red.svg", {0, -180});
     Kit::BindSceneLoad(museum, ScenesController::kMuseumScreen);
+    paso::Button& shop =
+        Kit::AddRoundButton(canvas.transform(), "ShopButton", "icon_shop.svg", 150, {470, -180});
+    Kit::BindSceneLoad(shop, ShopScreen::kSceneName);
+    Text& shopCaption = AddCaption(canvas.transform(), "ShopCaption", "Tienda", 52, {470, -290});
+    shopCaption.color = Color::White();
+    shopCaption.raycastTarget = false;
     Kit::AddSettingsPopUp(canvas.transform());
 }
 
@@ -187,6 +194,7 @@ void RegisterGameScenes(paso::Engine& engine) {
     engine.RegisterScene(ScenesController::kRoadmapScreen, BuildRoadmapScreen);
     engine.RegisterScene(ScenesController::kMuseumScreen, BuildMuseumScreen);
     engine.RegisterScene(kLevelScreen, BuildLevelScreen);
+    engine.RegisterScene(ShopScreen::kSceneName, ShopScreen::Build);
     engine.RegisterScene("AvatarProgressionScreen", BuildAvatarProgressionScreen);
 }
 

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "UiTestWorld.h"
 #include "items/HairConfig.h"
 #include "items/PotionsConfig.h"
 #include "items/SkinConfig.h"
+#include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Renderer.h"
 #include "profile/PlayerData.h"
 #include "profile/PlayerDataController.h"
 
@@ -32,7 +34,21 @@ struct Owned {
     std::vector<std::pair<int, int>> potions;  // id, quantity
 };
 
-// A headless engine with the input service and a private data folder.
+// A headless engine with the input service and a renderer that draws only for screenshots, as the
+// game runs headless.
+struct World {
+    World() {
+        input = &engine.AddSystem(std::make_unique<paso::Input>());
+        paso::Renderer::Options options{true, 1280, 720};
+        options.drawUnseenFrames = false;
+        renderer = &engine.AddSystem(std::make_unique<paso::Renderer>(engine, options));
+    }
+    paso::Engine engine;
+    paso::Input* input = nullptr;
+    paso::Renderer* renderer = nullptr;
+};
+
+// The world over a private data folder.
 class ItemsWorld : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,7 +85,7 @@ protected:
     PlayerDataController& Profile() { return *engine().FindObjectOfType<PlayerDataController>(true); }
 
     paso::test::TempFolder folder;
-    std::unique_ptr<paso::test::UiTestWorld> world = std::make_unique<paso::test::UiTestWorld>(1280, 720);
+    std::unique_ptr<World> world = std::make_unique<World>();
 };
 
 template <class Config>

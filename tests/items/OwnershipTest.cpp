@@ -48,7 +48,7 @@ TEST_F(Ownership, OwnedLooksFollowTheCatalogueForBothGenders) {
         {"nothing owned", {}, {}, {}, {}},
     };
     for (const auto& c : cases) {
-        world = std::make_unique<paso::test::UiTestWorld>(1280, 720);
+        world = std::make_unique<World>();
         Owned owned;
         owned.hair = c.hair;
         owned.skins = c.skins;

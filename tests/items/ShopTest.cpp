@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "scenes/ShopScreen.h"
 
@@ -100,7 +101,7 @@ TEST_F(Shop, ExactBalanceBuysAndOneLessDisables) {
         {"HairTab", 1, false}, {"SkinTab", 5, true}, {"PotionsTab", 0, false}, {"PotionsTab", 1, true}};
     for (const auto& item : items) {
         for (int less : {0, 1}) {
-            world = std::make_unique<paso::test::UiTestWorld>(1280, 720);
+            world = std::make_unique<World>();
             const int price = Price(item.tab, item.id);
             Owned owned;
             (item.gems ? owned.gems : owned.coins) = price - less;
@@ -207,6 +208,37 @@ TEST_F(Shop, StyleOwnedSinceTheListWasBuiltIsNotChargedAgain) {
     Buy(3);
     EXPECT_EQ(Profile().GetUserCoins(), 500);
     EXPECT_EQ(Profile().GetHairStylesList().size(), 2u);
+}
+
+// The cards scroll under the finger; a drag that starts on a buy button buys nothing, and a fling
+// carries the list on to its end.
+TEST_F(Shop, DraggingTheCardsScrollsWithoutBuying) {
+    Owned owned;
+    owned.coins = 1000;
+    Open(owned);
+    Tab("HairTab");
+    engine().RunFrames(30);  // controls that just appeared ignore presses for a moment
+    auto* scroll = engine().Find("MainCanvas/ShopScroll")->GetComponent<paso::ScrollRect>();
+    const paso::Vector2 start = world->renderer->ScreenRectOf(Card(1).buyButton->gameObject())->center();
+    paso::Vector2 at = start;
+    world->input->InjectPointerMove(at);
+    world->input->InjectPointerDown(at);
+    engine().Step();
+    for (int i = 0; i < 6; ++i) {
+        at = at + paso::Vector2{-40, 0};
+        world->input->InjectPointerMove(at);
+        engine().Step();
+    }
+    world->input->InjectPointerUp(at);
+    engine().Step();
+    EXPECT_EQ(Profile().GetUserCoins(), 1000) << "the drag is not a tap on the button";
+    EXPECT_GT(scroll->normalizedPosition().x, 0.0f);
+    engine().RunFrames(120);
+    EXPECT_NEAR(scroll->normalizedPosition().x, 1.0f, 1e-3f) << "the fling reaches the last card";
+
+    world->input->InjectWheel(start, {0, 30});
+    engine().Step();
+    EXPECT_NEAR(scroll->normalizedPosition().x, 0.0f, 1e-3f) << "the wheel scrolls back to the first";
 }
 
 }  // namespace

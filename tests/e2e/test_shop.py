@@ -1,6 +1,7 @@
 """The shop through the automation port against the real backend: from the home screen into the shop,
 a hair style bought with coins and a potion with gems (a double tap buys one), the profile file and
-the backend's copy in agreement after the next upload, and a restart that shows both owned. With
+the backend's copy in agreement after the next upload, and a restart that shows both owned; and a
+packaged catalogue that is inconsistent stops the start with the file named. With
 PASO_SHOTS_DIR set, each tab is kept as a screenshot."""
 
 import json
@@ -150,6 +151,30 @@ class ShopTest(unittest.TestCase):
         owned = game.call("inspect", path="Items")["components"]["ItemsSpecs"]["ownedPotionsData"]
         self.assertEqual(owned, [{"ID": POTION["ID"], "quantity": 1}])
         self.assertEqual(game.stop(), 0)
+
+    def test_a_broken_catalogue_stops_the_start_naming_the_file(self):
+        # The packaged assets with one catalogue whose girl list lost an entry.
+        assets = os.path.join(self.tmp.name, "broken-assets")
+        packaged = os.path.dirname(ASSETS)
+        os.makedirs(os.path.join(assets, "data"))
+        for name in os.listdir(packaged):
+            if name != "data":
+                os.symlink(os.path.join(packaged, name), os.path.join(assets, name))
+        for name in os.listdir(ASSETS):
+            if name not in ("hair_styles.json", "skins.json", "potions.json"):
+                os.symlink(os.path.join(ASSETS, name), os.path.join(assets, "data", name))
+                continue
+            data = catalogue(name)
+            if name == "skins.json":
+                data["girl"].pop()
+            with open(os.path.join(assets, "data", name), "w", encoding="utf-8") as f:
+                json.dump(data, f)
+        run = subprocess.run([GAME, "--headless", "--data-dir", os.path.join(self.tmp.name, "broken-data"),
+                              "--assets-dir", assets], capture_output=True, timeout=60,
+                             env=dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy"))
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("item catalogue data/skins.json: the \"boy\" list has 6 entries and the \"girl\" list 5",
+                      run.stderr.decode("utf-8", "replace"))
 
 
 if __name__ == "__main__":

@@ -30,6 +30,12 @@ namespace paso::game {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// What the engine shows and keeps under the game's name.
+constexpr const char* kWindowTitle = "Paso a Paso";
+constexpr const char* kDataFolderName = "pasoapaso";
+constexpr const char* kWindowIcon = "art/shell/app_icon.svg";
+constexpr const char* kLoadingArt = "art/shell/loading.svg";
+constexpr const char* kLoadingText = "Cargando…";
 // The window opens at the size it had when the game last closed.
 constexpr const char* kWindowWidth = "WindowWidth";
 constexpr const char* kWindowHeight = "WindowHeight";
@@ -124,6 +130,7 @@ int GameApp::Run() {
 }
 
 bool GameApp::SetUp() {
+    paso::Files::SetAppFolderName(kDataFolderName);
     if (!options_.dataDir.empty()) paso::Files::SetDataFolder(options_.dataDir);
     if (!options_.assetsDir.empty()) paso::Files::SetAssetsFolder(options_.assetsDir);
     paso::Log::Info("data folder: " + paso::Files::DataFolder().string());
@@ -146,7 +153,10 @@ bool GameApp::SetUp() {
     window.headless = options_.headless;
     // Headless frames are drawn only for screenshots, which keeps driven runs fast.
     window.drawUnseenFrames = false;
-    window.icon = "art/shell/app_icon.svg";
+    window.title = kWindowTitle;
+    window.icon = kWindowIcon;
+    window.loadingArt = kLoadingArt;
+    window.loadingText = kLoadingText;
     if (!options_.headless) {
         window.width = std::max(kSmallestWindow, paso::SettingsStore::GetInt(kWindowWidth, window.width));
         window.height = std::max(kSmallestWindow, paso::SettingsStore::GetInt(kWindowHeight, window.height));

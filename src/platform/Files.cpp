@@ -17,13 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kAppFolder = "pasoapaso";
-
 struct FolderState {
     std::mutex mutex;
     std::optional<fs::path> dataFolder;
     bool dataFolderCreated = false;
     std::optional<fs::path> assetsFolder;
+    std::string appFolderName;
 };
 
 FolderState& Folders() {
@@ -37,12 +36,20 @@ std::optional<fs::path> EnvPath(const char* name) {
     return fs::path(value);
 }
 
-fs::path DefaultDataFolder() {
+// The executable's name, for an app that names no folder of its own.
+std::string ExecutableName() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec || exe.filename().empty() ? std::string("paso") : exe.filename().string();
+}
+
+fs::path DefaultDataFolder(const std::string& appFolderName) {
     if (auto dir = EnvPath("PASO_DATA_DIR")) return *dir;
+    const std::string folder = appFolderName.empty() ? ExecutableName() : appFolderName;
     // XDG asks to ignore a relative XDG_DATA_HOME.
-    if (auto xdg = EnvPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return *xdg / kAppFolder;
-    if (auto home = EnvPath("HOME")) return *home / ".local" / "share" / kAppFolder;
-    return fs::current_path() / kAppFolder;
+    if (auto xdg = EnvPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return *xdg / folder;
+    if (auto home = EnvPath("HOME")) return *home / ".local" / "share" / folder;
+    return fs::current_path() / folder;
 }
 
 fs::path DefaultAssetsFolder() {
@@ -96,6 +103,12 @@ bool SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
+void Files::SetAppFolderName(std::string name) {
+    FolderState& s = Folders();
+    std::lock_guard lock(s.mutex);
+    s.appFolderName = std::move(name);
+}
+
 void Files::SetDataFolder(const fs::path& folder) {
     FolderState& s = Folders();
     std::lock_guard lock(s.mutex);
@@ -106,7 +119,7 @@ void Files::SetDataFolder(const fs::path& folder) {
 fs::path Files::DataFolder() {
     FolderState& s = Folders();
     std::lock_guard lock(s.mutex);
-    if (!s.dataFolder) s.dataFolder = DefaultDataFolder();
+    if (!s.dataFolder) s.dataFolder = DefaultDataFolder(s.appFolderName);
     if (!s.dataFolderCreated) {
         std::error_code ec;
         fs::create_directories(*s.dataFolder, ec);

@@ -17,10 +17,13 @@ enum class FileMode {
 // reads and writes. Failures are logged with the file's name and reported through the return value.
 class Files {
 public:
+    // The name of the app's folder in the user's data home, set by the app before the data folder is
+    // first used; the executable's name until then.
+    static void SetAppFolderName(std::string name);
     // Overrides the data folder (the --data-dir flag, tests); an empty path restores the default.
     // The folder is created on first use.
     static void SetDataFolder(const std::filesystem::path& folder);
-    // PASO_DATA_DIR if set, else $XDG_DATA_HOME/pasoapaso, else ~/.local/share/pasoapaso.
+    // PASO_DATA_DIR if set, else $XDG_DATA_HOME/<app folder>, else ~/.local/share/<app folder>.
     static std::filesystem::path DataFolder();
 
     // Overrides the assets folder; an empty path restores the default.

@@ -6,7 +6,7 @@
 #include "platform/physics/PhysicsDemo.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/SpriteRenderer.h"
-#include "platform/ui/UiDemo.h"
+#include "scenes/UiDemo.h"
 
 namespace paso::game {
 
@@ -40,7 +40,7 @@ void BuildPhysicsDemoScene(paso::Engine& engine) {
 }  // namespace
 
 void RegisterDemoScenes(paso::Engine& engine) {
-    engine.RegisterScene("UiDemo", paso::BuildUiDemo);
+    engine.RegisterScene("UiDemo", BuildUiDemo);
     engine.RegisterScene("PhysicsDemo", BuildPhysicsDemoScene);
 }
 

@@ -137,10 +137,11 @@ TEST(Files, DataFolderDefaults) {
         fs::path expected;
     } cases[] = {
         {"explicit variable wins", "/a/data", "/b", "/c", "/a/data"},
-        {"XDG data home", nullptr, "/b/share", "/c", "/b/share/pasoapaso"},
-        {"relative XDG data home is ignored", nullptr, "rel", "/c", "/c/.local/share/pasoapaso"},
-        {"home", nullptr, nullptr, "/c", "/c/.local/share/pasoapaso"},
+        {"XDG data home", nullptr, "/b/share", "/c", "/b/share/somegame"},
+        {"relative XDG data home is ignored", nullptr, "rel", "/c", "/c/.local/share/somegame"},
+        {"home", nullptr, nullptr, "/c", "/c/.local/share/somegame"},
     };
+    Files::SetAppFolderName("somegame");
     for (const Case& c : cases) {
         // The folder is created on first use, so the case's paths live in the temporary folder.
         auto inside = [&](const char* p) -> std::optional<std::string> {
@@ -160,6 +161,7 @@ TEST(Files, DataFolderDefaults) {
     EXPECT_EQ(Files::DataFolder(), dir.Path() / "set");
     EXPECT_TRUE(fs::is_directory(dir.Path() / "set"));
     Files::SetDataFolder(fs::path());  // the folder above goes with this test
+    Files::SetAppFolderName("");
 }
 
 TEST(Files, AssetsFolderDefaults) {

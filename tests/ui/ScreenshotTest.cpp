@@ -13,7 +13,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiDemo.h"
+#include "scenes/UiDemo.h"
 
 namespace paso {
 namespace {
@@ -63,7 +63,7 @@ std::optional<Difference> Compare(const fs::path& a, const fs::path& b) {
 // with PASO_UPDATE_REFERENCE=1 after an intended change, and look at it before committing.
 TEST(ScreenshotTest, DemoSceneMatchesTheReference) {
     test::UiTestWorld world(960, 540);
-    world.engine.RegisterScene("UiDemo", BuildUiDemo);
+    world.engine.RegisterScene("UiDemo", game::BuildUiDemo);
     ASSERT_TRUE(world.engine.LoadSceneNow("UiDemo"));
     world.engine.RunFrames(2);
 
@@ -86,7 +86,7 @@ TEST(ScreenshotTest, DemoSceneMatchesTheReference) {
 // automation port clicks, and the next frame shows it.
 TEST(ScreenshotTest, ClickingTheDemoButtonChangesTheStatus) {
     test::UiTestWorld world(960, 540);
-    world.engine.RegisterScene("UiDemo", BuildUiDemo);
+    world.engine.RegisterScene("UiDemo", game::BuildUiDemo);
     ASSERT_TRUE(world.engine.LoadSceneNow("UiDemo"));
     world.engine.Step();
     GameObject* button = world.engine.Find("Canvas/Button");
@@ -156,7 +156,7 @@ TEST(RendererTest, FallsBackToMemoryWhenNoWindowCanOpen) {
             engine.AddSystem(std::make_unique<Renderer>(engine, Renderer::Options{false, 320, 200}));
         EXPECT_TRUE(renderer.headless());
         EXPECT_EQ(renderer.screenSize(), Vector2(320, 200));
-        engine.RegisterScene("UiDemo", BuildUiDemo);
+        engine.RegisterScene("UiDemo", game::BuildUiDemo);
         engine.LoadSceneNow("UiDemo");
         engine.Step();
         const fs::path shot = fs::temp_directory_path() / ("fallback-" + std::to_string(::getpid()) + ".png");
@@ -183,7 +183,7 @@ TEST(RendererTest, DrawsIntoAWindowWhenThereIsOne) {
     Engine engine;
     auto& renderer = engine.AddSystem(std::make_unique<Renderer>(engine, Renderer::Options{false, 480, 270}));
     EXPECT_FALSE(renderer.headless());
-    engine.RegisterScene("UiDemo", BuildUiDemo);
+    engine.RegisterScene("UiDemo", game::BuildUiDemo);
     engine.LoadSceneNow("UiDemo");
     engine.RunFrames(2);
     EXPECT_EQ(renderer.framesDrawn(), 2u);

@@ -10,7 +10,7 @@
 
 #include "UiTestWorld.h"
 #include "platform/ui/FullscreenKey.h"
-#include "platform/ui/UiDemo.h"
+#include "scenes/UiDemo.h"
 
 namespace paso {
 namespace {
@@ -51,7 +51,7 @@ TEST(RendererResize, FrameInMemoryDrawsLikeOneOpenedAtTheNewSize) {
     for (const auto& c : cases) {
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
         test::UiTestWorld resized(960, 540);
-        resized.engine.RegisterScene("UiDemo", BuildUiDemo);
+        resized.engine.RegisterScene("UiDemo", game::BuildUiDemo);
         resized.engine.LoadSceneNow("UiDemo");
         resized.engine.RunFrames(2);
         ASSERT_TRUE(resized.renderer->Resize(c.width, c.height)) << name;
@@ -60,7 +60,7 @@ TEST(RendererResize, FrameInMemoryDrawsLikeOneOpenedAtTheNewSize) {
         resized.engine.RunFrames(2);
 
         test::UiTestWorld fresh(c.width, c.height);
-        fresh.engine.RegisterScene("UiDemo", BuildUiDemo);
+        fresh.engine.RegisterScene("UiDemo", game::BuildUiDemo);
         fresh.engine.LoadSceneNow("UiDemo");
         fresh.engine.RunFrames(4);
 
@@ -86,7 +86,7 @@ TEST(RendererResize, HeadlessHasNoFullscreenAndRefusesEmptySizes) {
     EXPECT_FALSE(world.renderer->Resize(100, -1));
     EXPECT_EQ(world.renderer->screenSize(), Vector2(320, 200));
     // Headless never shows a loading frame: screenshots taken around a scene load show scenes.
-    world.engine.RegisterScene("UiDemo", BuildUiDemo);
+    world.engine.RegisterScene("UiDemo", game::BuildUiDemo);
     world.engine.LoadSceneNow("UiDemo");
     EXPECT_EQ(world.renderer->loadingFramesShown(), 0u);
 }
@@ -127,7 +127,7 @@ protected:
 
 // Dragging the window's border and Resize both change the output the camera and canvases lay out on.
 TEST_F(WindowTest, OutputFollowsTheWindowSize) {
-    engine.RegisterScene("UiDemo", BuildUiDemo);
+    engine.RegisterScene("UiDemo", game::BuildUiDemo);
     engine.LoadSceneNow("UiDemo");
     engine.Step();
     ASSERT_TRUE(renderer->Resize(800, 600));

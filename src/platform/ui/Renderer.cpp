@@ -47,7 +47,6 @@ constexpr float kLargestCell = 128.0f;
 constexpr int kIconSide = 128;
 // A scene that appeared within this long after its build started shows no loading frame next time.
 constexpr double kMomentSeconds = 0.15;
-constexpr const char* kSpinner = "art/shell/loading.svg";
 
 bool IsSvg(const std::string& path) {
     return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
@@ -648,17 +647,19 @@ void Renderer::Impl::PresentLoadingFrame() {
     // Sizes in units of the 1920×1080 reference screen, like the canvases.
     const float unit = std::min(screen.x / 1920.0f, screen.y / 1080.0f);
     const float side = 200.0f * unit;
-    if (const TextureCache::Entry* spinner = textures->Get(kSpinner, side, side)) {
+    const TextureCache::Entry* spinner =
+        options.loadingArt.empty() ? nullptr : textures->Get(options.loadingArt, side, side);
+    if (spinner) {
         const SDL_FRect dst{screen.x * 0.5f - side * 0.5f, screen.y * 0.5f - side * 0.8f, side, side};
         SDL_RenderCopyF(renderer, spinner->texture, nullptr, &dst);
     }
     TextPainter::Request request;
-    request.markup = "Cargando…";
+    request.markup = options.loadingText;
     request.richText = false;
     request.font = Text::kTitleFont;
     request.pixelSize = 64.0f * unit;
     request.alignment = TextAnchor::MiddleCenter;
-    if (SDL_Surface* label = painter->Render(request)) {
+    if (SDL_Surface* label = options.loadingText.empty() ? nullptr : painter->Render(request)) {
         if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, label)) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             const SDL_Rect dst{static_cast<int>(std::lround(screen.x * 0.5f - label->w * 0.5f)),

@@ -27,12 +27,16 @@ public:
         bool headless = false;
         int width = 1280;
         int height = 720;
-        std::string title = "Paso a Paso";
+        std::string title{};
         // The window's icon: an image of the assets folder (an SVG is rasterised); empty for none.
         std::string icon{};
         bool vsync = true;
         // Without a window nobody sees a frame: false draws one only when a screenshot asks for it.
         bool drawUnseenFrames = true;
+        // The loading frame's spinner (an image of the assets folder) and the text under it; either
+        // may be empty.
+        std::string loadingArt{};
+        std::string loadingText{};
     };
 
     Renderer(Engine& engine, Options options);

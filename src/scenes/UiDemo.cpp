@@ -1,4 +1,4 @@
-#include "platform/ui/UiDemo.h"
+#include "scenes/UiDemo.h"
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 
-namespace paso {
+namespace paso::game {
 
 void BuildUiDemo(Engine& engine) {
     GameObject& cameraObject = engine.CreateObject("Main Camera");
@@ -72,4 +72,4 @@ void BuildUiDemo(Engine& engine) {
     });
 }
 
-}  // namespace paso
+}  // namespace paso::game

@@ -14,6 +14,7 @@ struct AppOptions {
     std::string automation;  // "", "stdio" or a TCP port on loopback ("0" picks one)
     std::string bandConfig;  // empty: the simulated band's defaults
     std::string api;         // empty: the backend address the game was built with
+    std::string coupons;     // empty: the coupon service address the game was built with
 };
 
 }  // namespace paso::game

@@ -9,6 +9,7 @@
 #include "account/EnvManager.h"
 #include "app/DesktopBand.h"
 #include "items/ItemCatalogue.h"
+#include "museum/RewardsDisplayHandler.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -139,6 +140,7 @@ bool GameApp::SetUp() {
     ItemCatalogue::Shared();
     if (!ItemCatalogue::SharedError().empty()) return false;
     if (!options_.api.empty()) EnvManager::OverrideBaseAddress(options_.api);
+    if (!options_.coupons.empty()) RewardsDisplayHandler::OverrideCouponAddress(options_.coupons);
 
     // Headless runs on the virtual clock: every frame is exactly 1/60 s of game time.
     engine_ = std::make_unique<paso::Engine>(options_.headless ? paso::Clock::Virtual(kFrameSeconds)

@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     cli.add_option("--band-config", options.bandConfig,
                    "JSON file of what the simulated band reports; re-read when it changes");
     cli.add_option("--api", options.api, "Base address of the backend, ending with / (tools and tests)");
+    cli.add_option("--coupons", options.coupons,
+                   "Address of the coupon service's reward list (tools and tests)");
     CLI11_PARSE(cli, argc, argv);
     return paso::game::GameApp(std::move(options)).Run();
 }

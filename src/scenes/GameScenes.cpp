@@ -13,6 +13,7 @@
 #include "scenes/DemoCounter.h"
 #include "scenes/DemoScenes.h"
 #include "scenes/LevelPlaceholder.h"
+#include "scenes/MuseumScreen.h"
 #include "scenes/ShellSceneKit.h"
 #include "scenes/ShopScreen.h"
 #include "scenes/WristbandScreen.h"
@@ -136,7 +137,7 @@ void BuildRoadmapScreen(paso::Engine& engine) {
 
 void BuildMuseumScreen(paso::Engine& engine) {
     GameObject& canvas = BuildGameScreen(engine, "Museo");
-    AddCaption(canvas.transform(), "Soon", "Aquí vivirán tus medallas", 64, {0, 0});
+    MuseumScreen::Create(canvas.transform());
     Kit::AddSettingsPopUp(canvas.transform());
 }
 

@@ -5,6 +5,7 @@
 
 #include "account/AccountSessionHandler.h"
 #include "account/EnvManager.h"
+#include "museum/MedalsHandler.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Animator.h"
@@ -132,9 +133,13 @@ void ShellSceneKit::AddSharedObjects(paso::Engine& engine) {
     account.AddComponent<EnvManager>();
     account.AddComponent<AccountSessionHandler>();
     account.SetActive(false);
+    // The medal evaluator, which the scene loader asks before the museum opens; it reads the profile.
+    GameObject& medals = engine.CreateObject("Medals", &holder.transform());
+    medals.AddComponent<MedalsHandler>();
+    medals.SetActive(false);
     auto& keep = holder.AddComponent<DontDestroyOnLoad>();
     // The environment comes first: the account and the profile read the backend's address from it.
-    keep.scripts = {account, profile, scenes};
+    keep.scripts = {account, profile, medals, scenes};
 
     engine.CreateObject("Music").AddComponent<MusicPlayer>();
 }

@@ -149,7 +149,8 @@ class MuseumTest(unittest.TestCase):
                        equals=True)
         self.shot("medal-open.png")
         self.game.call("click", path=PAGE + "Medal0/Details/ClaimButton")
-        self.game.call("click", path=PAGE + "Medal0/Details/ClaimButton")
+        # The second tap of a double tap lands on the card, closing under the finger.
+        self.game.call("click", path=PAGE + "Medal0")
         self.game.call("seconds", t=0.5)
         self.assertTrue(self.card(0)["claimed"])
         self.assertEqual(self.game.call("text", path="MainCanvas/TopBar/Coins/Value")["text"], "120")

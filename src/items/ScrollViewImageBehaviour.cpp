@@ -14,13 +14,12 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/MusicControl.h"
 
 namespace paso::game {
 
 namespace {
 
-// The settings key of the sound volume.
-constexpr const char* kSoundVol = "SoundVol";
 // First item's centre from the container's origin, in item sizes; items 1.25 sizes apart.
 constexpr float kFirstOffset = 0.55f;
 constexpr float kSpacing = 1.25f;
@@ -112,7 +111,7 @@ bool ScrollViewImageBehaviour::ConsumePotion() {
                 healingSounds[std::uniform_int_distribution<std::size_t>(0, healingSounds.size() - 1)(pick)];
             const Camera* camera = Camera::Main(engine());
             const Vector3 at = camera ? camera->transform().position() : Vector3{};
-            audio->PlayClipAtPoint(clip, at, SettingsStore::GetFloat(kSoundVol, 1.0f));
+            audio->PlayClipAtPoint(clip, at, SettingsStore::GetFloat(MusicControl::kSoundVol, 1.0f));
         }
     }
     if (q - 1 <= 0) {

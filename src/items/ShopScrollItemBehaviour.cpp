@@ -5,7 +5,10 @@
 #include "items/ShopCanvasController.h"
 #include "platform/Engine.h"
 #include "platform/JsonWriter.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/AudioSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "shell/MusicControl.h"
 
 namespace paso::game {
 
@@ -63,8 +66,22 @@ void ShopScrollItemBehaviour::OnBuy() {
         return;
     }
     lastPurchase_ = now;
+    PlayPurchaseSound();
     if (ScrollviewBehaviour* list = scrollviewBehaviour.Get()) list->ValidateItemAvailability();
-    if (itemType != "Potions") DisableScrollItem();
+    if (itemType != "Potions") {
+        // The look is the player's now: the tick says so, where a faded card alone would read as
+        // "too dear".
+        acquired = true;
+        if (GameObject* sign = acquiredSign.Get()) sign->SetActive(true);
+        DisableScrollItem();
+    }
+}
+
+void ShopScrollItemBehaviour::PlayPurchaseSound() {
+    AudioSystem* audio = engine().GetSystem<AudioSystem>();
+    if (!audio || purchaseSound.empty()) return;
+    audio->PlayClipAtPoint(purchaseSound, transform().position(),
+                           SettingsStore::GetFloat(MusicControl::kSoundVol, 1.0f));
 }
 
 void ShopScrollItemBehaviour::VerifyPurchase() {

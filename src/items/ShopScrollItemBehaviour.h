@@ -47,6 +47,8 @@ public:
     Sprite gemSprite;
     Sprite coinSprite;
     Ref<GameObject> acquiredSign;
+    // Played when a purchase goes through, at the "SoundVol" volume.
+    std::string purchaseSound;
     // Found when created.
     Ref<ShopCanvasController> shopCanvasController;
     Ref<ScrollviewBehaviour> scrollviewBehaviour;
@@ -63,6 +65,8 @@ protected:
     void Awake() override;
 
 private:
+    void PlayPurchaseSound();
+
     bool disabled_ = false;
     // Game time of the last purchase on this card; none yet while below zero.
     double lastPurchase_ = -1.0;

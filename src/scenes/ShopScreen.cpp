@@ -92,6 +92,7 @@ void BuildShopCard(GameObject& root) {
     card.buyButton = buy;
     card.coinSprite = Sprite{"art/shell/icon_coin.svg"};
     card.gemSprite = Sprite{"art/shell/icon_gem.svg"};
+    card.purchaseSound = "sounds/coin.wav";
 }
 
 // The chosen tab is the one that cannot be pressed: it keeps its full colour, the others are dimmed.

@@ -134,6 +134,7 @@ TEST_F(Shop, HairPurchaseSavesDisablesAndCountsForBothGenders) {
     ASSERT_EQ(saved.hairStyles.size(), 2u);
     EXPECT_EQ(saved.hairStyles[1].itemID, 2);
     EXPECT_FALSE(Card(2).canBuy);
+    EXPECT_TRUE(Card(2).acquiredSign->activeSelf()) << "the bought style shows as the player's";
     EXPECT_FALSE(Card(1).canBuy) << "the rest of the balance is one coin short";
     EXPECT_EQ(engine().Find("MainCanvas/TopBar/Coins/Value")->GetComponent<paso::Text>()->text,
               std::to_string(saved.coins));

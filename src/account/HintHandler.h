@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -15,6 +17,14 @@ namespace paso::game {
 class HintHandler : public paso::Component {
 public:
     void RefreshStatus(bool isCorrect);
+    // Shows the mark (and the object it sits on) with the words that say what is wrong; a mark that
+    // turns red always says why.
+    void ShowReason(bool isCorrect, const std::string& reason);
+
+    // The words the explanation shows now.
+    std::string MessageText() const;
+
+    std::string Inspect() const override;
 
     // Set when the screen is built.
     paso::Ref<paso::GameObject> message;

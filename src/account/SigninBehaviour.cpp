@@ -21,8 +21,9 @@ namespace paso::game {
 
 namespace {
 
-void Refresh(const paso::Ref<HintHandler>& hint, bool isCorrect) {
-    if (hint) hint->RefreshStatus(isCorrect);
+// The mark beside a field with the words for what is wrong (none when right).
+void Refresh(const paso::Ref<HintHandler>& hint, bool isCorrect, const std::string& reason) {
+    if (hint) hint->ShowReason(isCorrect, isCorrect ? std::string() : reason);
 }
 
 }  // namespace
@@ -74,19 +75,20 @@ void SigninBehaviour::Start() {
 void SigninBehaviour::ValidateName(const std::string& text) {
     newAccount.name = text;
     isNameCorrect = paso::Utf8::Length(text) > 2;
-    Refresh(nameHint, isNameCorrect);
+    Refresh(nameHint, isNameCorrect, text.empty() ? "Escribe tu nombre" : "Al menos 3 letras");
 }
 
 void SigninBehaviour::ValidateEmail(const std::string& text) {
     newAccount.email = text;
     isEmailCorrect = text.find('@') != std::string::npos;
-    Refresh(emailHint, isEmailCorrect);
+    Refresh(emailHint, isEmailCorrect, text.empty() ? "Escribe tu correo" : "Falta la @");
 }
 
 void SigninBehaviour::ValidatePassword(const std::string& text) {
     newAccount.password = text;
     ispasswordCorrect = paso::Utf8::Length(text) > 7;
-    Refresh(passwordHint, ispasswordCorrect);
+    Refresh(passwordHint, ispasswordCorrect,
+            text.empty() ? "Escribe una contraseña" : "Al menos 8 caracteres");
     // The input field keeps the real text in password mode, so it is read as it is.
     if (confirmPasswordField && !confirmPasswordField->text().empty())
         ValidateConfirmPassword(confirmPasswordField->text());
@@ -94,13 +96,33 @@ void SigninBehaviour::ValidatePassword(const std::string& text) {
 
 void SigninBehaviour::ValidateConfirmPassword(const std::string& text) {
     isConfirmCorrect = ispasswordCorrect && newAccount.password == text;
-    Refresh(confirmHint, isConfirmCorrect);
+    // "No es igual" only when the texts differ: two equal passwords that are too short are the
+    // password's fault, and the mark says so.
+    const char* reason = text.empty()                  ? "Repite la contraseña"
+                         : newAccount.password != text ? "No es igual"
+                                                       : "Primero arregla la contraseña";
+    Refresh(confirmHint, isConfirmCorrect, reason);
 }
 
 void SigninBehaviour::AcceptTerms() { termsAreAccepted = !termsAreAccepted; }
 
+void SigninBehaviour::CheckAllFields() {
+    // A field never left was never checked: each one is checked with what it holds now.
+    const auto textOf = [](const paso::Ref<paso::InputField>& field, const std::string& stored) {
+        return field ? field->text() : stored;
+    };
+    ValidateName(textOf(nameField, newAccount.name));
+    ValidateEmail(textOf(emailField, newAccount.email));
+    ValidatePassword(textOf(passwordField, newAccount.password));
+    if (confirmPasswordField) ValidateConfirmPassword(confirmPasswordField->text());
+}
+
 paso::Routine SigninBehaviour::ValidateAccountData() {
-    if (!isNameCorrect || !isEmailCorrect || !ispasswordCorrect || !isConfirmCorrect) co_return;
+    if (!isNameCorrect || !isEmailCorrect || !ispasswordCorrect || !isConfirmCorrect) {
+        // Every field that is not right gets its mark and its words.
+        CheckAllFields();
+        co_return;
+    }
     if (!termsAreAccepted) {
         if (warningConditionsPanel) warningConditionsPanel->SetActive(true);
         co_return;

@@ -95,6 +95,7 @@ protected:
 
 private:
     void SetButtonsInteractable(bool interactable);
+    void CheckAllFields();
 };
 
 }  // namespace paso::game

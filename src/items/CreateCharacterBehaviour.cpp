@@ -5,7 +5,6 @@
 #include "account/HintHandler.h"
 #include "platform/Engine.h"
 #include "platform/JsonWriter.h"
-#include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -16,10 +15,20 @@ namespace paso::game {
 
 namespace {
 
-void ShowHint(const paso::Ref<HintHandler>& hint, bool isCorrect) {
-    if (!hint) return;
-    hint->gameObject().SetActive(true);
-    hint->RefreshStatus(isCorrect);
+void ShowHint(const paso::Ref<HintHandler>& hint, bool isCorrect, const std::string& reason) {
+    if (hint) hint->ShowReason(isCorrect, isCorrect ? std::string() : reason);
+}
+
+// An age is a whole number of years written in digits ("9", not "9 años" or "nueve").
+bool ReadAge(const std::string& text, int& years) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), years);
+    return !text.empty() && text.front() != '-' && error == std::errc{} && end == text.data() + text.size();
+}
+
+// The chosen gender's button: bright (the disabled tint is the plain colour) and with its tick.
+void ShowChosen(const paso::Ref<paso::Button>& button, bool chosen) {
+    if (!button) return;
+    if (paso::Transform* tick = button->transform().Find("Tick")) tick->gameObject().SetActive(chosen);
 }
 
 }  // namespace
@@ -34,6 +43,8 @@ void CreateCharacterBehaviour::Start() {
         });
     }
     // Male is preselected.
+    ShowChosen(maleButton, true);
+    ShowChosen(femaleButton, false);
     if (maleButton) {
         maleButton->SetInteractable(false);
         maleButton->onClick.RemoveAllListeners();
@@ -60,31 +71,37 @@ void CreateCharacterBehaviour::Start() {
 void CreateCharacterBehaviour::ValidateNickName(const std::string& text) {
     nickName = text;
     isnickNameCorrect = paso::Utf8::Length(text) > 2;
-    ShowHint(NameHint, isnickNameCorrect);
+    ShowHint(NameHint, isnickNameCorrect, text.empty() ? "Escribe un nombre" : "Al menos 3 letras");
 }
 
 void CreateCharacterBehaviour::ValidateAge(const std::string& text) {
     age = text;
-    // Any text passes here; CreateCharacter refuses what is not a whole number.
-    isAgeCorrect = true;
-    ShowHint(AgeHint, isAgeCorrect);
+    // Only a whole number can be stored: a mark that turned green for "9 años" would leave the
+    // child pressing a "¡Listo!" that does nothing.
+    int years = 0;
+    isAgeCorrect = ReadAge(text, years);
+    ShowHint(AgeHint, isAgeCorrect, text.empty() ? "Escribe tu edad" : "Solo el número, como 8");
 }
 
 void CreateCharacterBehaviour::ChangeAvatarGender(const std::string& g) {
     gender = g == "Male" ? 0 : 1;
     if (maleButton) maleButton->SetInteractable(g != "Male");
     if (femaleButton) femaleButton->SetInteractable(g != "Female");
+    ShowChosen(maleButton, g == "Male");
+    ShowChosen(femaleButton, g == "Female");
     if (avatar) avatar->sprite = g == "Male" ? maleSprite : femaleSprite;
 }
 
 void CreateCharacterBehaviour::CreateCharacter() {
-    if (!isnickNameCorrect || !isAgeCorrect || !playerData) return;
-    int years = 0;
-    const auto [end, error] = std::from_chars(age.data(), age.data() + age.size(), years);
-    if (age.empty() || error != std::errc{} || end != age.data() + age.size()) {
-        paso::Log::Info("CreateCharacterBehaviour: the age is not a whole number");
+    if (!isnickNameCorrect || !isAgeCorrect) {
+        // Fields never left were never checked: each one gets its mark and its words now.
+        ValidateNickName(nickNameField ? nickNameField->text() : nickName);
+        ValidateAge(ageField ? ageField->text() : age);
         return;
     }
+    if (!playerData) return;
+    int years = 0;
+    if (!ReadAge(age, years)) return;
     playerData->UpdateUserAge(years);
     playerData->UpdateAvatarNickName(nickName);
     playerData->UpdateAvatarGender(gender);

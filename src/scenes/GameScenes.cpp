@@ -18,7 +18,6 @@
 #include "scenes/ShopScreen.h"
 #include "scenes/WristbandScreen.h"
 #include "shell/AspectRatioController.h"
-#include "shell/EscapeOpensPause.h"
 #include "shell/HomeCanvasController.h"
 #include "shell/MainCanvasController.h"
 #include "shell/ScaleFillAspect.h"
@@ -69,7 +68,8 @@ void BuildTitleScreen(paso::Engine& engine) {
     GameObject& canvas = Kit::AddCanvas(engine, "Canvas");
     paso::Image& background = Kit::AddBackground(canvas.transform(), "title_background.svg");
     paso::Transform& screen = background.transform();
-    Kit::AddTitle(screen, "Title", kGameName, 170, {0, 250});
+    // Sized to stay clear of the sun in the picture's top right corner.
+    Kit::AddTitle(screen, "Title", kGameName, 140, {0, 255});
     AddCaption(screen, "Subtitle", "¡Camina, duerme bien y juega!", 60, {0, 110}).color = Color::White();
 
     paso::Image& badge = UiBuilder::CreateImage(
@@ -78,7 +78,11 @@ void BuildTitleScreen(paso::Engine& engine) {
                            {12, 6})
         .raycastTarget = false;
     auto& title = badge.gameObject().AddComponent<TittleScreenBehaviour>();
-    AddCaption(screen, "TapToPlay", "Toca para jugar", 64, {0, -350}).color = Color::White();
+    // On a cream pill: the path and the hills behind are too light and too busy for white letters.
+    UiBuilder::CreateImage(screen, "TapToPlayPill", paso::Sprite{"art/shell/counter.svg"}, {620, 116},
+                           {0, -350})
+        .raycastTarget = false;
+    AddCaption(screen, "TapToPlay", "Toca para jugar", 64, {0, -348});
 
     // The whole screen takes the tap; the badge darkens while the finger is down.
     auto& trigger = background.gameObject().AddComponent<paso::EventTrigger>();
@@ -132,13 +136,11 @@ void BuildRoadmapScreen(paso::Engine& engine) {
     paso::Button& level =
         Kit::AddWideButton(canvas.transform(), "LevelButton", "Nivel 1", "button_wide.svg", {0, -60});
     Kit::BindSceneLoad(level, kLevelScreen);
-    Kit::AddSettingsPopUp(canvas.transform());
 }
 
 void BuildMuseumScreen(paso::Engine& engine) {
     GameObject& canvas = BuildGameScreen(engine, "Museo");
     MuseumScreen::Create(canvas.transform());
-    Kit::AddSettingsPopUp(canvas.transform());
 }
 
 GameObject& AddWorldSprite(paso::Engine& engine, std::string name, std::string art, float pixelsPerUnit,
@@ -156,7 +158,7 @@ void BuildLevelScreen(paso::Engine& engine) {
     Kit::AddSharedObjects(engine);
     Kit::AddCamera(engine, Kit::kSky).AddComponent<AspectRatioController>();
 
-    AddWorldSprite(engine, "Background", "art/shell/level_sky.svg", 512, {0, 0, 0}, -10)
+    AddWorldSprite(engine, "Background", "art/shell/level_sky_tile.svg", 256, {0, 0, 0}, -10)
         .AddComponent<ScaleFillAspect>();
     // Scenery at the view's edges, authored for a 16:9 view of half-height 5.
     for (const float x : {-7.0f, 7.0f}) {
@@ -169,9 +171,7 @@ void BuildLevelScreen(paso::Engine& engine) {
     GameObject& canvas = Kit::AddCanvas(engine, MainCanvasController::kCanvasName);
     MainCanvasController& bar = Kit::AddGameTopBar(canvas.transform(), Kit::TopBarButton::Pause);
     AddCaption(canvas.transform(), "Soon", "¡Pronto podrás correr aquí!", 64, {0, 120});
-    Kit::AddSettingsPopUp(canvas.transform());
     Kit::AddPausePopUp(canvas.transform(), bar);
-    canvas.AddComponent<EscapeOpensPause>();
 }
 
 // The progress panel on its own, shown at once: the day kept by the profile is converted as the

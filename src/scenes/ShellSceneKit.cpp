@@ -14,6 +14,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -234,9 +235,13 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     popUp.musicSlider = AddSettingsRow(panel.transform(), "MusicSlider", "Música", 120, 480);
     popUp.soundSlider = AddSettingsRow(panel.transform(), "SoundSlider", "Sonidos", -30, 480);
     popUp.notificationsSlider = AddSettingsRow(panel.transform(), "NotificationsSlider", "Avisos", -180, 200);
+    popUp.notificationsSlider->actsAsSwitch = true;
     popUp.notificationsActive = Art("switch_on.svg");
     popUp.notificationsInactive = Art("switch_off.svg");
     popUp.exitButton = AddRoundButton(panel.transform(), "ExitButton", "icon_close.svg", 130, {440, 330});
+    auto& keys = root.AddComponent<paso::Panel>();
+    keys.mainButton = popUp.exitButton;
+    keys.cancelButton = popUp.exitButton;
 
     const paso::Ref<MusicControl> control(music);
     const paso::Ref<PopUpSettings> self(popUp);
@@ -264,6 +269,9 @@ PopUpPause& ShellSceneKit::AddPausePopUp(Transform& canvas, MainCanvasController
         AddWideButton(panel.transform(), "ResumeButton", "Seguir", "button_wide.svg", {0, 40});
     popUp.quitButton =
         AddWideButton(panel.transform(), "QuitButton", "Salir", "button_wide_red.svg", {0, -160});
+    auto& keys = root.AddComponent<paso::Panel>();
+    keys.mainButton = popUp.resumeButton;
+    keys.cancelButton = popUp.resumeButton;
     const paso::Ref<MainCanvasController> bar(topBar);
     popUp.resumeButton->onClick.AddListener([bar] {
         if (bar) bar->OnResume();
@@ -291,6 +299,10 @@ MainCanvasController& ShellSceneKit::AddGameTopBar(Transform& canvas, TopBarButt
     controller.isSettingsButtonActive = shown == TopBarButton::Settings;
     controller.isHomeButtonActive = shown == TopBarButton::Home;
     controller.isPauseButtonActive = shown == TopBarButton::Pause;
+    // Escape does what the shown corner button does when it leaves the screen: home, or pause.
+    auto& keys = canvas.gameObject().AddComponent<paso::Panel>();
+    if (shown == TopBarButton::Home) keys.cancelButton = controller.homeButton;
+    if (shown == TopBarButton::Pause) keys.cancelButton = controller.pauseButton;
     return controller;
 }
 

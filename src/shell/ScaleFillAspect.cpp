@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/SpriteRenderer.h"
 
 namespace paso::game {
 
@@ -12,6 +13,10 @@ void ScaleFillAspect::Start() {
     const float w = camera->aspect() * h;
     // The background's sprite is authored one world unit square, so its scale is its size in the view.
     transform().SetLocalScale({w, h, 0.0f});
+    // Its picture is a tile: repeated every 2.56 world units it keeps its look on any screen shape
+    // instead of being stretched.
+    if (auto* renderer = GetComponent<paso::SpriteRenderer>())
+        renderer->textureScale = {w / kTileSize, h / kTileSize};
 }
 
 }  // namespace paso::game

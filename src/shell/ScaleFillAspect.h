@@ -4,8 +4,12 @@
 
 namespace paso::game {
 
-// Stretches a background, authored one world unit square, over the main camera's whole view.
+// Stretches a background, authored one world unit square, over the main camera's whole view, its
+// picture repeated every kTileSize world units.
 class ScaleFillAspect : public paso::Component {
+public:
+    static constexpr float kTileSize = 2.56f;
+
 protected:
     void Start() override;
 };

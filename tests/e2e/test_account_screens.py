@@ -21,6 +21,7 @@ SERVER = os.environ["PASO_SERVER"]
 WRITE_ENV = os.path.join(HERE, "..", "..", "tools", "write-env.py")
 TESTER_DOMAIN = os.environ.get("PASO_TESTER_EMAIL_DOMAIN", "pasoapaso.test")
 
+SHOTS = os.environ.get("PASO_SHOTS_DIR")
 CANVAS = "StartCanvas/"
 SIGNIN = CANVAS + "SigninPanel"
 LOGIN = CANVAS + "LoginPanel"
@@ -165,21 +166,30 @@ class AccountScreensTest(unittest.TestCase):
         s.wait_active(CHARACTER)
         self.assertFalse(s.active(SIGNIN))
         card = CHARACTER + "/Panel/"
+        # "¡Listo!" before anything is typed: both fields get a red mark that says why.
+        s.game.call("click", path=card + "CreateCharacterButton")
+        s.game.call("frames", n=2)
+        self.assertTrue(s.active(CHARACTER))
+        self.assertEqual(self.reason(s, card + "NameHint"), "Escribe un nombre")
+        self.assertEqual(self.reason(s, card + "AgeHint"), "Escribe tu edad")
         cases = [
-            # nickname, age, female pressed, panel stays
-            ("ab", "9", False, True),
-            ("abc", "", False, True),
-            ("abc", "nueve", False, True),
-            ("Rayo", "9", True, False),
+            # nickname, age, female pressed, panel stays, the nickname's and the age's words
+            ("ab", "9", False, True, "Al menos 3 letras", ""),
+            ("abc", "", False, True, "", "Escribe tu edad"),
+            ("abc", "nueve", False, True, "", "Solo el número, como 8"),
+            ("abc", "9 años", False, True, "", "Solo el número, como 8"),
+            ("Rayo", "9", True, False, "", ""),
         ]
-        for nick, age, female, stays in cases:
+        for nick, age, female, stays, nick_reason, age_reason in cases:
             with self.subTest(nick=nick, age=age):
                 s.fill(card + "NickNameField", nick)
                 s.fill(card + "AgeField", age)
                 s.game.call("frames", n=1)
                 self.assertEqual(s.flag(CHARACTER, "CreateCharacterBehaviour", "isnickNameCorrect"), len(nick) > 2)
-                # Any age text is marked valid, the empty one included.
-                self.assertTrue(s.flag(CHARACTER, "CreateCharacterBehaviour", "isAgeCorrect"))
+                # Only a whole number is an age: a green mark must not lead to a "¡Listo!" that does nothing.
+                self.assertEqual(s.flag(CHARACTER, "CreateCharacterBehaviour", "isAgeCorrect"), not age_reason)
+                self.assertEqual(self.reason(s, card + "NameHint"), nick_reason)
+                self.assertEqual(self.reason(s, card + "AgeHint"), age_reason)
                 if female:
                     s.game.call("click", path=card + "FemaleButton")
                 s.game.call("click", path=card + "CreateCharacterButton")
@@ -192,6 +202,53 @@ class AccountScreensTest(unittest.TestCase):
                           profile["accountStatus"]), (9, "Rayo", 1, 2))
         self.assertTrue(s.active(CANVAS + "ResultPanel"))
         self.assertEqual(s.game.call("text", path=CANVAS + "ResultPanel/Panel/NameText")["text"], "Rayo")
+
+    @staticmethod
+    def reason(s, hint):
+        """The words under a red mark ("" while the mark is green or hidden)."""
+        return s.flag(hint, "HintHandler", "message")
+
+    def test_empty_create_marks_every_field_and_the_confirmation_says_why(self):
+        s = self.session("reasons")
+        s.wait_active(SIGNIN)
+        panel = SIGNIN + "/Panel/"
+        s.game.call("click", path=panel + "CreateAccountButton")
+        s.game.call("frames", n=2)
+        self.assertEqual([self.reason(s, panel + h) for h in ("NameHint", "EmailHint", "PasswordHint", "ConfirmHint")],
+                         ["Escribe tu nombre", "Escribe tu correo", "Escribe una contraseña", "Repite la contraseña"])
+        self.assertFalse(s.active(SIGNIN + "/WarningConditionsPanel"), "the fields come before the terms")
+        cases = [
+            # password, confirmation, the confirmation's words
+            ("1234", "1234", "Primero arregla la contraseña"),  # equal, but the password is too short
+            ("12345678", "12345679", "No es igual"),
+            ("12345678", "12345678", ""),
+        ]
+        for password, confirmation, words in cases:
+            with self.subTest(password=password, confirmation=confirmation):
+                s.fill(panel + "PasswordField", password)
+                s.fill(panel + "ConfirmPasswordField", confirmation)
+                self.assertEqual(self.reason(s, panel + "ConfirmHint"), words)
+
+        # A long name stays inside its field, cut at the field's natural length.
+        long_name = "Maximiliana Guadalupe de los Ángeles Fernández y Villaseñor del Bosque"
+        s.fill(panel + "NameField", long_name)
+        self.assertEqual(s.game.call("text", path=panel + "NameField")["text"], long_name[:40])
+        s.game.call("click", path=panel + "NameField")
+        self.assertGreater(s.flag(panel + "NameField", "InputField", "scroll"), 0, "the caret at the end is in view")
+        if SHOTS:
+            s.game.call("screenshot", file=os.path.join(SHOTS, "15-long-name.png"))
+        # The words beside the check box tick it, and "Leer" opens the terms without ticking it.
+        s.game.call("click", path=panel + "TermsToggle/Label")
+        self.assertTrue(s.flag(SIGNIN, "SigninBehaviour", "termsAreAccepted"))
+        s.game.call("click", path=panel + "TermsButton")
+        s.game.call("frames", n=2)
+        self.assertTrue(s.active(SIGNIN + "/TermsPanel"))
+        self.assertTrue(s.flag(SIGNIN, "SigninBehaviour", "termsAreAccepted"))
+        # Escape closes the terms.
+        s.game.call("seconds", t=0.3)
+        s.game.call("key", key="Escape")
+        s.game.call("frames", n=2)
+        self.assertFalse(s.active(SIGNIN + "/TermsPanel"))
 
     def test_login_by_first_run_counter(self):
         email = "carla@example.com"

@@ -1,7 +1,8 @@
 """The first run through the automation port against the real backend and the band simulator:
 sign-up, character creation, the result panel and the explanation, the wristband screen (hints, band
-list, connecting, the day's upload), the progress panel, the title screen and a tap to the home screen;
-then later starts, where the account check opens the wristband screen with a valid token, refreshes an
+list, connecting, the day's upload), the progress panel, the title screen and a tap to the home screen,
+every button pressed with a double click as children tap, each landing on its panel once; then later
+starts, where the account check opens the wristband screen with a valid token, refreshes an
 expired one and sends a player whose session is gone to the login panel. With PASO_SHOTS_DIR set, each
 step is kept as a screenshot."""
 
@@ -64,6 +65,16 @@ class FirstRunTest(unittest.TestCase):
         self.addCleanup(lambda: s.game.proc and s.game.proc.poll() is None and s.stop())
         return s
 
+    def double(self, s, path, then):
+        """A double click on `path`, then the panel or scene `then` stays in front: the second click
+        did not go on to the panel after it."""
+        s.game.call("doubleclick", path=path)
+        s.game.call("seconds", t=0.5)
+        if then.startswith("scene:"):
+            self.assertEqual(s.game.call("scenes")["current"], then[6:], "after a double click on " + path)
+        else:
+            self.assertTrue(s.active(then), then + " after a double click on " + path)
+
     def tokens(self):
         with open(os.path.join(self.data, "HeaderData.json"), encoding="utf-8") as f:
             return json.load(f)
@@ -76,9 +87,10 @@ class FirstRunTest(unittest.TestCase):
         for field, text in [("NameField", "Elena"), ("EmailField", "elena@example.com"),
                             ("PasswordField", PASSWORD), ("ConfirmPasswordField", PASSWORD)]:
             s.fill(panel + field, text)
-        s.game.call("click", path=panel + "TermsToggle")
+        s.game.call("doubleclick", path=panel + "TermsToggle")
+        self.assertTrue(s.flag(SIGNIN, "SigninBehaviour", "termsAreAccepted"), "a double click ticks the box once")
         self.shot(s, "02-sign-up-filled.png")
-        s.game.call("click", path=panel + "CreateAccountButton")
+        s.game.call("doubleclick", path=panel + "CreateAccountButton")
         s.wait_active(SIGNIN + "/SeccessfulPanel")
         deadline = time.monotonic() + 20  # the reply comes in real time; frames run as fast as they can
         while time.monotonic() < deadline:
@@ -86,25 +98,27 @@ class FirstRunTest(unittest.TestCase):
                 break
             s.game.call("frames", n=5)
         self.assertTrue(self.tokens()["a"], "the automatic login stores the session")
+        self.assertTrue(s.active(SIGNIN + "/SeccessfulPanel"))
         self.shot(s, "03-account-created.png")
-        s.game.call("click", path=SIGNIN + "/SeccessfulPanel/Panel/ContinueButton")
+        self.double(s, SIGNIN + "/SeccessfulPanel/Panel/ContinueButton", CHARACTER)
 
-        s.wait_active(CHARACTER)
         card = CHARACTER + "/Panel/"
+        s.game.call("doubleclick", path=card + "CreateCharacterButton")
+        self.shot(s, "04-character-empty.png")
         s.fill(card + "NickNameField", "Estrella")
         s.fill(card + "AgeField", "8")
-        s.game.call("click", path=card + "FemaleButton")
+        s.game.call("doubleclick", path=card + "FemaleButton")
+        self.assertEqual(s.flag(CHARACTER, "CreateCharacterBehaviour", "gender"), 1)
         self.shot(s, "04-character.png")
-        s.game.call("click", path=card + "CreateCharacterButton")
-        s.wait_active(CANVAS + "ResultPanel")
+        self.double(s, card + "CreateCharacterButton", CANVAS + "ResultPanel")
         self.shot(s, "05-result.png")
-        s.game.call("click", path=CANVAS + "ResultPanel/Panel/NextButton")
-        s.wait_active(INFO)
+        self.double(s, CANVAS + "ResultPanel/Panel/NextButton", INFO)
         self.shot(s, "06-explanation.png")
-        s.game.call("click", path=INFO + "/Panel/ContinueButton")
-        s.game.call("frames", n=2)
-        s.game.call("click", path=INFO + "/Panel/ContinueButton")
-        s.wait_active(WRISTBAND)
+        # The first page's button turns the page; the second click must not close the explanation.
+        self.double(s, INFO + "/Panel/ContinueButton", INFO)
+        self.assertEqual(s.game.call("text", path=INFO + "/Panel/Title")["text"], "Energía")
+        self.shot(s, "06-explanation-energy.png")
+        self.double(s, INFO + "/Panel/ContinueButton", WRISTBAND)
         self.shot(s, "07-wristband.png")
         with open(os.path.join(self.data, "PlayerData.json"), encoding="utf-8") as f:
             profile = json.load(f)
@@ -112,17 +126,16 @@ class FirstRunTest(unittest.TestCase):
                           profile["accountStatus"]), ("elena@example.com", "Estrella", 1, 2))
 
         # The wristband hints, then the simulator's band in the list.
-        s.game.call("click", path=WRISTBAND + "/BluetoothPanel/BluetoothButton")
-        s.wait_active(WRISTBAND + "/WristbandInfoPanel")
+        self.double(s, WRISTBAND + "/BluetoothPanel/BluetoothButton", WRISTBAND + "/WristbandInfoPanel")
         self.assertEqual(s.game.call("text", path=TITLE)["text"], "¿Cómo identificar tu ZR?")
         self.shot(s, "08-band-hint.png")
-        s.game.call("click", path=WRISTBAND + "/WristbandInfoPanel/WristbandInfoButton")
+        s.game.call("doubleclick", path=WRISTBAND + "/WristbandInfoPanel/WristbandInfoButton")
         button = BAND_LIST + "/WristbandButton1"
         s.game.wait(exists=button, timeout=30)
         s.game.call("frames", n=2)
         self.assertEqual(s.game.call("text", path=button + "/Text")["text"], "ZR Band -  M: 3E:21")
         self.shot(s, "09-band-list.png")
-        s.game.call("click", path=button)
+        s.game.call("doubleclick", path=button)
         s.game.wait(text=TITLE, equals="Iniciando conexión.", timeout=30)
         self.shot(s, "10-connecting.png")
 
@@ -136,11 +149,9 @@ class FirstRunTest(unittest.TestCase):
         status, _, body = self.backend.call("GET", "wristband/today", headers={"auth": self.tokens()["a"]})
         self.assertEqual((status, json.loads(body)["steps"]), (200, TODAY_STEPS))
         self.assertGreater(profile["totalExp"], 0, "the steps became experience")
-        s.game.call("click", path=PROGRESS + "/Panel/ContinueButton")
-        s.game.wait(scene="TitleScreen", timeout=30)
+        self.double(s, PROGRESS + "/Panel/ContinueButton", "scene:TitleScreen")
         self.shot(s, "12-title.png")
-        s.game.call("click", path="Canvas/Background/PlayBadge")
-        s.game.wait(scene="HomeScreen", timeout=30)
+        self.double(s, "Canvas/Background/PlayBadge", "scene:HomeScreen")
         self.shot(s, "13-home.png")
         self.assertEqual(s.stop(), 0)
 

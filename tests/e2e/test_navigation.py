@@ -81,7 +81,7 @@ class NavigationTest(unittest.TestCase):
         g.call("click", path="RoadCanvas/TopBar/SettingsButton")
         g.call("frames", n=2)
         self.assertTrue(g.call("active", path="RoadCanvas/PopUpSettings")["active"])
-        # A press at the centre of a slider sets it to one half.
+        # A press at the centre of a slider sets it to one half; the notifications switch flips.
         g.call("click", path="RoadCanvas/PopUpSettings/Panel/MusicSlider")
         g.call("click", path="RoadCanvas/PopUpSettings/Panel/NotificationsSlider")
         g.call("frames", n=2)
@@ -91,7 +91,7 @@ class NavigationTest(unittest.TestCase):
             config = json.load(f)["config"]
         self.assertAlmostEqual(config["musicVolume"], 0.5, delta=0.02)
         self.assertEqual(config["soundVolume"], 1.0)
-        self.assertFalse(config["notifications"], "a switch left half-way is off")
+        self.assertFalse(config["notifications"], "a tap flips the switch off")
 
 
 if __name__ == "__main__":

@@ -292,14 +292,14 @@ paso::Routine WristbandDataController::TodayCheck() {
     request.Header("auth", AuthToken());
     const paso::HttpReply reply = co_await http->Send(std::move(request));
     if (!reply.Succeeded()) {
-        Log::Error(reply.error + " " + reply.body);
+        Log::Error(reply.error + " " + reply.BodyExcerpt());
         co_return;
     }
     // A reply without "steps" would leave the record's ten million in place and wipe out the
     // day's upload; such a reply is a failed request.
     const std::optional<paso::JsonDocument> document = paso::JsonDocument::Parse(reply.body);
     if (!document || !document->Root().IsObject() || !document->Root().Find("steps")) {
-        Log::Error("wristband/today reply without steps: " + reply.body);
+        Log::Error("wristband/today reply without steps: " + reply.BodyExcerpt());
         co_return;
     }
     bool adapt = false;
@@ -326,12 +326,13 @@ paso::Routine WristbandDataController::DayListRead() {
     request.Header("auth", AuthToken());
     const paso::HttpReply reply = co_await http->Send(std::move(request));
     if (!reply.Succeeded()) {
-        Log::Error(reply.error + " " + reply.body);
+        Log::Error(reply.error + " " + reply.BodyExcerpt());
         co_return;
     }
     Log::Info("Form upload complete!");
     DayListReply list;
-    if (!paso::Json::Read(reply.body, list).ok) Log::Error("wristband day list unreadable: " + reply.body);
+    if (!paso::Json::Read(reply.body, list).ok)
+        Log::Error("wristband day list unreadable: " + reply.BodyExcerpt());
     {
         std::lock_guard lock(handOverMutex_);
         allWristData.insert(allWristData.end(), list.data.begin(), list.data.end());

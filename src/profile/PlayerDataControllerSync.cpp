@@ -69,7 +69,7 @@ paso::Routine PlayerDataController::SendPlayerDataToServer() {
     request.contentType = "application/json";
     request.body = paso::Json::Write(*playerData);
     const HttpReply reply = co_await HttpClient::Send(engine(), std::move(request));
-    if (!reply.Succeeded()) Log::Error(reply.error + " " + reply.body);
+    if (!reply.Succeeded()) Log::Error(reply.error + " " + reply.BodyExcerpt());
 }
 
 void PlayerDataController::UploadPlayerDataOnPause() { StartRoutine(SendPlayerDataToServer()); }

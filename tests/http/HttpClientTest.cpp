@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "LoopbackServer.h"
 #include "platform/Engine.h"
@@ -187,6 +189,110 @@ TEST(HttpClientTest, RequestsRunSideBySide) {
     EXPECT_EQ(rig.requester->reply->body, "quick");
     EXPECT_FALSE(slow.reply.has_value());
     EXPECT_EQ(rig.http.InFlight(), 1u);
+}
+
+// A hostile server: answers every request with the given head, then sends body bytes (chunked when
+// the head says so) until the client hangs up or a gibibyte has gone, and counts what it sent.
+class FloodingServer {
+public:
+    explicit FloodingServer(std::string head) : head_(std::move(head)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~FloodingServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/v1/users/account"; }
+    std::size_t sent() const { return sent_; }
+
+private:
+    void Serve() {
+        const int fd = ::accept(listener_, nullptr, nullptr);
+        if (fd < 0) return;
+        char request[4096];
+        ::recv(fd, request, sizeof request, 0);
+        const bool chunked = head_.find("chunked") != std::string::npos;
+        std::string piece(64 * 1024, 'x');
+        if (chunked) piece = "10000\r\n" + piece + "\r\n";
+        bool ok = ::send(fd, head_.data(), head_.size(), MSG_NOSIGNAL) > 0;
+        while (ok && sent_ < (std::size_t{1} << 30)) {
+            const ssize_t n = ::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL);
+            ok = n > 0;
+            if (ok) sent_ += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    }
+
+    std::string head_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<std::size_t> sent_{0};
+    std::thread thread_;
+};
+
+// A reply body past the limit stops the transfer, whether its length is declared, chunked or open
+// ended: a hostile backend once took the game to 1.9 GiB of memory with one endless reply.
+TEST(HttpClientTest, RepliesPastTheSizeLimitAreStopped) {
+    const struct {
+        const char* name;
+        std::string head;
+    } cases[] = {
+        {"declared length", "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n"},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"},
+        {"until the connection closes", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"},
+        {"an error status", "HTTP/1.1 500 Oops\r\nConnection: close\r\n\r\n"},
+    };
+    HttpSettings settings;
+    settings.maxReplyBytes = 256 * 1024;
+    Rig rig(settings);
+    for (const auto& c : cases) {
+        FloodingServer server(c.head);
+        ASSERT_TRUE(rig.Run({HttpMethod::Get, server.Url(), {}, "", ""}, std::chrono::seconds(10))) << c.name;
+        const HttpReply& reply = *rig.requester->reply;
+        EXPECT_TRUE(reply.networkError) << c.name;
+        EXPECT_TRUE(reply.body.empty()) << c.name;
+        EXPECT_NE(reply.error.find("larger than 262144 bytes"), std::string::npos)
+            << c.name << ": " << reply.error;
+        // The sender stops once the client hangs up; what it got out is the limit plus socket buffers.
+        EXPECT_LT(server.sent(), std::size_t{64} << 20) << c.name;
+    }
+}
+
+TEST(HttpClientTest, RepliesWithinTheLimitArriveWhole) {
+    HttpSettings settings;
+    settings.maxReplyBytes = 4096;
+    Rig rig(settings);
+    const std::string body(4096, 'p');
+    LoopbackServer server([&](const ReceivedRequest&) { return LoopbackServer::Reply(200, body); });
+    ASSERT_TRUE(rig.Run({HttpMethod::Get, server.Url(), {}, "", ""}));
+    EXPECT_TRUE(rig.requester->reply->Succeeded()) << rig.requester->reply->error;
+    EXPECT_EQ(rig.requester->reply->body, body);
+
+    // A request may ask for a tighter limit of its own.
+    HttpRequest tight{HttpMethod::Get, server.Url(), {}, "", ""};
+    tight.maxReplyBytes = 1024;
+    ASSERT_TRUE(rig.Run(tight));
+    EXPECT_TRUE(rig.requester->reply->networkError);
+    EXPECT_NE(rig.requester->reply->error.find("larger than 1024 bytes"), std::string::npos);
+}
+
+TEST(HttpClientTest, ABodyExcerptIsShortAndPrintable) {
+    HttpReply reply;
+    reply.body = "line\none\x1b[2J" + std::string(1000, 'z');
+    const std::string excerpt = reply.BodyExcerpt(20);
+    EXPECT_EQ(excerpt, "line one [2Jzzzzzzzz... (1012 bytes)");
+    reply.body = "short";
+    EXPECT_EQ(reply.BodyExcerpt(20), "short");
 }
 
 }  // namespace

@@ -34,7 +34,13 @@ std::string_view TrimSpace(std::string_view text) {
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<HttpTransfer*>(user)->reply.body.append(data, size * count);
+    auto* transfer = static_cast<HttpTransfer*>(user);
+    if (transfer->reply.body.size() + size * count > transfer->maxReplyBytes) {
+        // Returning less than given stops the transfer.
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->reply.body.append(data, size * count);
     return size * count;
 }
 
@@ -92,6 +98,7 @@ HttpPendingReply HttpClient::Send(HttpRequest request) {
     }
     transfer->easy = easy;
     transfer->body = std::move(request.body);
+    transfer->maxReplyBytes = request.maxReplyBytes > 0 ? request.maxReplyBytes : settings_.maxReplyBytes;
 
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -101,6 +108,8 @@ HttpPendingReply HttpClient::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, settings_.connectTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, settings_.totalTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    // A declared length past the limit stops the transfer before any of the body is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer->maxReplyBytes));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -180,7 +189,12 @@ void HttpClient::AfterRoutines(Engine&) { Poll(); }
 
 void HttpClient::Finish(HttpTransfer& transfer, int curlCode) {
     HttpReply& reply = transfer.reply;
-    if (curlCode == CURLE_OK) {
+    if (transfer.tooLarge || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        reply.status = 0;
+        reply.networkError = true;
+        reply.body.clear();
+        reply.error = "the reply is larger than " + std::to_string(transfer.maxReplyBytes) + " bytes";
+    } else if (curlCode == CURLE_OK) {
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &reply.status);
         reply.httpError = reply.status >= 400;
         if (reply.httpError) reply.error = "HTTP/1.1 " + std::to_string(reply.status);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/http/HttpHeaders.h"
@@ -18,6 +19,16 @@ struct HttpReply {
     std::string error;
 
     bool Succeeded() const { return !networkError && !httpError; }
+    // The start of the body, safe to log: at most maxBytes, control characters as spaces, and how
+    // much was left out.
+    std::string BodyExcerpt(std::size_t maxBytes = 200) const {
+        std::string out = body.substr(0, maxBytes);
+        for (char& c : out) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+        }
+        if (body.size() > maxBytes) out += "... (" + std::to_string(body.size()) + " bytes)";
+        return out;
+    }
 };
 
 }  // namespace paso

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string contentType;
+    // The largest reply body taken; 0 means the client's own limit (HttpSettings::maxReplyBytes).
+    std::size_t maxReplyBytes = 0;
 
     HttpRequest& Header(std::string name, std::string value) {
         headers.emplace_back(std::move(name), std::move(value));

@@ -17,6 +17,8 @@ struct HttpTransfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::string body;  // kept alive for curl while the request runs
+    std::size_t maxReplyBytes = 0;
+    bool tooLarge = false;  // the reply passed maxReplyBytes and the transfer was stopped
     HttpReply reply;
     bool done = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};

@@ -4,10 +4,16 @@
         game.call("load", scene="Demo")
         game.call("seconds", t=3)
         print(game.call("field", path="Counter", component="DemoCounter", field="ready")["value"])
+
+The client reads the run's secret from the line that announces the port and sends it first ("hello"):
+the game drops a connection that does not. Screenshots are written below one folder (screenshot_dir,
+else PASO_SHOTS_DIR, else "screenshots" in the data folder) under relative names; the reply's "file"
+is where the picture went.
 """
 
 import json
 import os
+import re
 import socket
 import subprocess
 import time
@@ -20,10 +26,13 @@ class AutomationError(RuntimeError):
 class GameProcess:
     """Starts the headless game with a loopback automation port and talks to it."""
 
-    def __init__(self, game, data_dir, extra_args=(), env=None, timeout=30.0):
+    def __init__(self, game, data_dir, extra_args=(), env=None, timeout=30.0, screenshot_dir=None):
         self.game = game
         self.data_dir = data_dir
         self.extra_args = list(extra_args)
+        self.screenshot_dir = screenshot_dir or os.environ.get("PASO_SHOTS_DIR")
+        if self.screenshot_dir:
+            self.extra_args += ["--screenshot-dir", self.screenshot_dir]
         self.env = dict(os.environ if env is None else env)
         self.env.setdefault("SDL_VIDEODRIVER", "offscreen")
         self.env.setdefault("SDL_AUDIODRIVER", "dummy")
@@ -31,6 +40,8 @@ class GameProcess:
         self.proc = None
         self.sock = None
         self.reader = None
+        self.secret = None
+        self.port = None
         self.next_id = 1
         self.stderr_path = os.path.join(data_dir, "game-stderr.log")
 
@@ -47,15 +58,24 @@ class GameProcess:
         args = [self.game, "--headless", "--automation", "0", "--data-dir", self.data_dir] + self.extra_args
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=self._stderr, env=self.env)
         deadline = time.monotonic() + self.timeout
-        port = None
-        while port is None:
+        self.port = self.secret = self.sock = self.reader = None
+        while self.port is None:
             if time.monotonic() > deadline or self.proc.poll() is not None:
                 raise RuntimeError("the game did not open its automation port; see " + self.stderr_path)
             line = self.proc.stdout.readline().decode("utf-8", "replace").strip()
-            if line.startswith("automation listening on "):
-                port = int(line.rsplit(":", 1)[1])
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=self.timeout)
+            found = re.match(r"automation listening on 127\.0\.0\.1:(\d+) secret ([0-9a-f]+)$", line)
+            if found:
+                self.port, self.secret = int(found.group(1)), found.group(2)
+        self.connect()
+
+    def connect(self, secret=None):
+        """Opens a connection to the port and introduces it with the run's secret (or the one given)."""
+        if self.sock is not None:
+            self.reader.close()
+            self.sock.close()
+        self.sock = socket.create_connection(("127.0.0.1", self.port), timeout=self.timeout)
         self.reader = self.sock.makefile("rb")
+        self.call("hello", secret=self.secret if secret is None else secret)
 
     def call(self, cmd, check=True, **args):
         """Sends one command and returns its reply; raises AutomationError on ok=false when check is set."""
@@ -90,5 +110,5 @@ class GameProcess:
         for handle in (self.reader, self.sock, self.proc.stdout, self._stderr):
             if handle is not None:
                 handle.close()
-        self.proc = None
+        self.proc = self.sock = self.reader = None
         return code

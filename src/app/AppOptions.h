@@ -12,6 +12,8 @@ struct AppOptions {
     std::string scene;       // empty: the first scene
     int frames = 0;          // 0: run until quit
     std::string automation;  // "", "stdio" or a TCP port on loopback ("0" picks one)
+    std::string
+        screenshotDir;       // where the automation port writes screenshots; empty: data folder/screenshots
     std::string bandConfig;  // empty: the simulated band's defaults
     std::string api;         // empty: the backend address the game was built with
     std::string coupons;     // empty: the coupon service address the game was built with

@@ -13,8 +13,11 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/QuitSignal.h"
 #include "platform/SettingsStore.h"
+#if PASO_AUTOMATION_PORT
 #include "platform/automation/AutomationServer.h"
+#endif
 #include "platform/http/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/AudioSystem.h"
@@ -42,6 +45,7 @@ constexpr const char* kWindowWidth = "WindowWidth";
 constexpr const char* kWindowHeight = "WindowHeight";
 constexpr int kSmallestWindow = 320;
 
+#if PASO_AUTOMATION_PORT
 paso::AutomationHooks InputHooks(paso::Engine& engine, paso::Input& input, paso::Renderer& renderer) {
     paso::AutomationHooks hooks;
     hooks.pointer = [&input, &renderer](paso::GameObject& target,
@@ -115,6 +119,7 @@ paso::AutomationHooks InputHooks(paso::Engine& engine, paso::Input& input, paso:
     };
     return hooks;
 }
+#endif
 
 }  // namespace
 
@@ -134,6 +139,8 @@ bool GameApp::SetUp() {
     paso::Files::SetAppFolderName(kDataFolderName);
     if (!options_.dataDir.empty()) paso::Files::SetDataFolder(options_.dataDir);
     if (!options_.assetsDir.empty()) paso::Files::SetAssetsFolder(options_.assetsDir);
+    // Before the window layer starts, so that it leaves SIGTERM and SIGINT to the frame loop.
+    paso::QuitSignal::Install();
     paso::Log::Info("data folder: " + paso::Files::DataFolder().string());
     // A broken catalogue is a fault of the package: it stops the start, naming the file, instead of
     // showing a shop that would fail later.
@@ -167,12 +174,16 @@ bool GameApp::SetUp() {
     engine_->AddSystem(std::make_unique<paso::FullscreenKey>());
     engine_->AddSystem(std::make_unique<paso::AudioSystem>());
 
+#if PASO_AUTOMATION_PORT
     if (!options_.automation.empty()) {
         const paso::AutomationHooks hooks = InputHooks(*engine_, input, *renderer_);
+        const std::filesystem::path shots = options_.screenshotDir.empty()
+                                                ? paso::Files::DataFolder() / "screenshots"
+                                                : std::filesystem::path(options_.screenshotDir);
         std::unique_ptr<paso::AutomationServer> server;
         if (options_.automation == "stdio") {
-            server =
-                paso::AutomationServer::Open(*engine_, paso::AutomationServer::Transport::Stdio, 0, hooks);
+            server = paso::AutomationServer::Open(*engine_, paso::AutomationServer::Transport::Stdio, 0,
+                                                  hooks, shots);
         } else {
             char* end = nullptr;
             const long port = std::strtol(options_.automation.c_str(), &end, 10);
@@ -181,11 +192,12 @@ bool GameApp::SetUp() {
                 return false;
             }
             server = paso::AutomationServer::Open(*engine_, paso::AutomationServer::Transport::Tcp,
-                                                  static_cast<int>(port), hooks);
+                                                  static_cast<int>(port), hooks, shots);
         }
         if (!server) return false;
         automation_ = &engine_->AddSystem(std::move(server));
     }
+#endif
 
     if (!InstallDesktopBand(*engine_, options_.bandConfig)) return false;
     RegisterGameScenes(*engine_);
@@ -210,6 +222,12 @@ void GameApp::Loop() {
     const bool lockstep = options_.headless && automation_;
     const bool paced = !lockstep && options_.frames == 0;
     while (!engine_->quitRequested()) {
+        if (paso::QuitSignal::Received()) {
+            paso::Log::Info("quit signal received: saving and quitting");
+            engine_->Quit();
+            break;
+        }
+#if PASO_AUTOMATION_PORT
         if (automation_) {
             if (lockstep && !automation_->WantsFrames()) {
                 automation_->Poll(std::chrono::milliseconds(50));
@@ -222,6 +240,7 @@ void GameApp::Loop() {
                 break;
             }
         }
+#endif
         engine_->Step();
         ++frames;
         if (options_.frames > 0 && frames >= options_.frames) engine_->Quit();

@@ -13,8 +13,13 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Start in this scene instead of the first one");
     cli.add_option("--frames", options.frames, "Run this many frames, then quit")
         ->check(CLI::NonNegativeNumber);
+#if PASO_AUTOMATION_PORT
     cli.add_option("--automation", options.automation,
                    "Automation port: stdio or a loopback TCP port (0 picks one)");
+    cli.add_option(
+        "--screenshot-dir", options.screenshotDir,
+        "Folder the automation port writes screenshots in (default: screenshots in the data folder)");
+#endif
     cli.add_option("--band-config", options.bandConfig,
                    "JSON file of what the simulated band reports; re-read when it changes");
     cli.add_option("--api", options.api, "Base address of the backend, ending with / (tools and tests)");

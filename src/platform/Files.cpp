@@ -123,6 +123,9 @@ fs::path Files::DataFolder() {
     if (!s.dataFolderCreated) {
         std::error_code ec;
         fs::create_directories(*s.dataFolder, ec);
+        // The folder holds a child's profile and the session tokens: its user's only, whatever the
+        // umask or an older run left.
+        if (!ec) fs::permissions(*s.dataFolder, fs::perms::owner_all, fs::perm_options::replace, ec);
         if (ec) {
             Log::Error("cannot create the data folder " + s.dataFolder->string() + ": " + ec.message());
         } else {

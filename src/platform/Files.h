@@ -21,7 +21,7 @@ public:
     // first used; the executable's name until then.
     static void SetAppFolderName(std::string name);
     // Overrides the data folder (the --data-dir flag, tests); an empty path restores the default.
-    // The folder is created on first use.
+    // The folder is created on first use, readable by its user only (0700).
     static void SetDataFolder(const std::filesystem::path& folder);
     // PASO_DATA_DIR if set, else $XDG_DATA_HOME/<app folder>, else ~/.local/share/<app folder>.
     static std::filesystem::path DataFolder();

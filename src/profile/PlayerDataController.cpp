@@ -116,7 +116,8 @@ bool PlayerDataController::SavePlayerData() {
     }
     const std::string text = paso::Json::Write(*playerData);
     KeepBackupOfCurrentFile();
-    if (!Files::WriteAtomic(playerDataPath, text)) {
+    // A child's name, e-mail, age and band address: readable by the game's user only.
+    if (!Files::WriteAtomic(playerDataPath, text, FileMode::OwnerOnly)) {
         Log::Error("the profile could not be saved to " + playerDataPath +
                    "; the profile in memory is kept and the next save tries again");
         return false;
@@ -169,7 +170,7 @@ bool PlayerDataController::ReadProfileFile(const std::string& path, PlayerData& 
         Log::Error("the profile file " + path +
                    " has fields of the wrong type, left at their starting values (" +
                    JoinPaths(result.warnings) + "); the original is kept as " + copy);
-        Files::WriteAtomic(copy, *text);
+        Files::WriteAtomic(copy, *text, FileMode::OwnerOnly);
     }
     return true;
 }
@@ -199,7 +200,7 @@ void PlayerDataController::KeepBackupOfCurrentFile() {
     fs::remove(staging, ec);
     // Some file systems have no hard links.
     const std::optional<std::string> current = Files::ReadAll(playerDataPath);
-    if (!current || !Files::WriteAtomic(backup, *current)) {
+    if (!current || !Files::WriteAtomic(backup, *current, FileMode::OwnerOnly)) {
         Log::Error("cannot keep a backup of the profile at " + backup);
     }
 }

@@ -58,7 +58,7 @@ class FirstRunTest(unittest.TestCase):
     def shot(self, s, name):
         if SHOTS:
             s.game.call("frames", n=2)
-            s.game.call("screenshot", file=os.path.join(SHOTS, name))
+            s.game.call("screenshot", file=name)
 
     def start(self):
         s = Session(self.data, self.backend, extra_args=["--band-config", self.band])

@@ -95,7 +95,7 @@ class MuseumTest(unittest.TestCase):
 
     def shot(self, name):
         if SHOTS:
-            self.game.call("screenshot", file=os.path.join(os.path.abspath(SHOTS), name))
+            self.game.call("screenshot", file=name)
 
     def test_coupons_split_by_the_step_total(self):
         # (steps, claimed ids, coupons, reached, ahead, container height)

@@ -31,7 +31,7 @@ class NavigationTest(unittest.TestCase):
     def shot(self, name):
         if SHOTS:
             self.game.call("frames", n=2)
-            self.game.call("screenshot", file=os.path.join(SHOTS, name))
+            self.game.call("screenshot", file=name)
 
     def test_start_title_home_and_the_game_top_bar(self):
         g = self.game

@@ -80,7 +80,7 @@ class ShopTest(unittest.TestCase):
     def shot(self, game, name):
         if SHOTS:
             game.call("frames", n=2)
-            game.call("screenshot", file=os.path.join(SHOTS, name))
+            game.call("screenshot", file=name)
 
     def card(self, game, item_id):
         return game.call("inspect", path=CONTENT + "ShopItem%d" % item_id)["components"]["ShopScrollItemBehaviour"]

@@ -39,8 +39,7 @@ class WindowShapesTest(unittest.TestCase):
         for width, height in SHAPES:
             with self.subTest(shape=(width, height)):
                 g.call("resize", width=width, height=height)
-                shot = os.path.join(self.tmp.name, "level-%dx%d.png" % (width, height))
-                g.call("screenshot", file=shot)
+                shot = g.call("screenshot", file="level-%dx%d.png" % (width, height))["file"]
                 self.assertEqual(png_size(shot), (width, height))
                 g.call("click", path="MainCanvas/TopBar/PauseButton")
                 g.call("frames", n=2)

@@ -99,7 +99,7 @@ class WristbandScreenTest(unittest.TestCase):
     def shot(self, game, name):
         if SHOTS:
             game.call("frames", n=2)
-            game.call("screenshot", file=os.path.join(SHOTS, name))
+            game.call("screenshot", file=name)
 
     def backend_today(self):
         status, _, body = self.backend.call("GET", "wristband/today", headers={"auth": self.tokens["a"]})

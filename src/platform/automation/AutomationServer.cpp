@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -91,6 +92,9 @@ struct AutomationServer::Impl {
     int listenFd = -1;
     int clientFd = -1;
     int boundPort = 0;
+    std::string secret;          // what a TCP client must send first
+    bool authenticated = false;  // the current TCP client has sent it
+    std::filesystem::path screenshotFolder;
     std::string inbox;
     std::deque<std::string> lines;
     bool quit = false;
@@ -130,7 +134,7 @@ struct AutomationServer::Impl {
         socklen_t len = sizeof addr;
         ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len);
         boundPort = ntohs(addr.sin_port);
-        std::printf("automation listening on 127.0.0.1:%d\n", boundPort);
+        std::printf("automation listening on 127.0.0.1:%d secret %s\n", boundPort, secret.c_str());
         std::fflush(stdout);
         return true;
     }
@@ -167,6 +171,7 @@ struct AutomationServer::Impl {
     void DropClient() {
         if (clientFd >= 0) ::close(clientFd);
         clientFd = -1;
+        authenticated = false;
         inbox.clear();
         lines.clear();
     }
@@ -233,6 +238,16 @@ struct AutomationServer::Impl {
         }
         const json id = request.value("id", json());
         const std::string cmd = Str(request, "cmd");
+        if (transport == Transport::Tcp && !authenticated) {
+            if (cmd == "hello" && SecretMatches(Str(request, "secret"))) {
+                authenticated = true;
+                Reply(id, Ok());
+                return;
+            }
+            Reply(id, Fail("the first command must be hello with this run's secret"));
+            DropClient();
+            return;
+        }
         try {
             if (std::optional<json> reply = Immediate(cmd, request, id)) Reply(id, std::move(*reply));
         } catch (const std::exception& e) {
@@ -249,9 +264,47 @@ struct AutomationServer::Impl {
         return o;
     }
 
+    // Compares every byte whatever the first difference, so the time taken tells nothing.
+    bool SecretMatches(const std::string& given) const {
+        if (given.size() != secret.size()) return false;
+        unsigned char diff = 0;
+        for (std::size_t i = 0; i < given.size(); ++i)
+            diff |= static_cast<unsigned char>(given[i] ^ secret[i]);
+        return diff == 0;
+    }
+
+    // The file a screenshot name stands for, below the screenshot folder; empty with the reason when the
+    // name is absolute or climbs out with "..".
+    std::optional<std::filesystem::path> ScreenshotFile(const std::string& name, std::string& why) const {
+        const std::filesystem::path relative(name);
+        if (relative.empty()) {
+            why = "screenshot needs a file";
+            return std::nullopt;
+        }
+        if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
+            why = "screenshot takes a file name below the screenshot folder, not an absolute path";
+            return std::nullopt;
+        }
+        for (const auto& part : relative) {
+            if (part == "..") {
+                why = "screenshot file names may not climb out with ..";
+                return std::nullopt;
+            }
+        }
+        const std::filesystem::path file = screenshotFolder / relative;
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            why = "cannot make the folder " + file.parent_path().string() + ": " + ec.message();
+            return std::nullopt;
+        }
+        return file;
+    }
+
     // Runs a command; returns its reply, or nothing when it waits for frames.
     std::optional<json> Immediate(const std::string& cmd, const json& request, const json& id) {
         json error;
+        if (cmd == "hello") return Ok();
         if (cmd == "ping") return Ok({{"frame", engine.time().frameCount()}});
         if (cmd == "scenes") return Ok({{"scenes", engine.SceneNames()}, {"current", engine.sceneName()}});
         if (cmd == "load") {
@@ -335,10 +388,11 @@ struct AutomationServer::Impl {
         }
         if (cmd == "screenshot") {
             if (!hooks.screenshot) return Fail("no renderer in this build");
-            const std::string file = Str(request, "file");
-            if (file.empty()) return Fail("screenshot needs a file");
-            const std::string why = hooks.screenshot(file);
-            return why.empty() ? Ok({{"file", file}}) : Fail(why);
+            std::string why;
+            const auto file = ScreenshotFile(Str(request, "file"), why);
+            if (!file) return Fail(why);
+            why = hooks.screenshot(*file);
+            return why.empty() ? Ok({{"file", file->string()}}) : Fail(why);
         }
         if (cmd == "resize") {
             if (!hooks.resize) return Fail("no renderer in this build");
@@ -507,9 +561,43 @@ struct AutomationServer::Impl {
     }
 };
 
+namespace {
+
+// 128 random bits as hex.
+std::string NewSecret() {
+    unsigned char bytes[16] = {};
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+        } else if (errno != EINTR) {
+            return {};
+        }
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char b : bytes) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+}  // namespace
+
 std::unique_ptr<AutomationServer> AutomationServer::Open(Engine& engine, Transport transport, int port,
-                                                         AutomationHooks hooks) {
+                                                         AutomationHooks hooks,
+                                                         std::filesystem::path screenshotFolder) {
     auto impl = std::make_unique<Impl>(engine, transport, std::move(hooks));
+    impl->screenshotFolder = std::move(screenshotFolder);
+    if (transport == Transport::Tcp) {
+        impl->secret = NewSecret();
+        if (impl->secret.empty()) {
+            Log::Error(std::string("automation port: no random secret: ") + std::strerror(errno));
+            return nullptr;
+        }
+    }
     if (transport == Transport::Tcp && !impl->Listen(port)) {
         Log::Error("automation port could not listen on 127.0.0.1:" + std::to_string(port) + ": " +
                    std::strerror(errno));
@@ -525,6 +613,8 @@ AutomationServer::AutomationServer(std::unique_ptr<Impl> impl) : impl_(std::move
 AutomationServer::~AutomationServer() = default;
 
 int AutomationServer::port() const { return impl_->boundPort; }
+
+const std::string& AutomationServer::secret() const { return impl_->secret; }
 
 void AutomationServer::Poll(std::chrono::milliseconds timeout) {
     impl_->RunQueued();

@@ -5,6 +5,7 @@
 #include "account/EnvManager.h"
 #include "account/HintHandler.h"
 #include "account/LoginBehaviour.h"
+#include "account/WeakPasswords.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "platform/JsonWriter.h"
@@ -76,19 +77,31 @@ void SigninBehaviour::ValidateName(const std::string& text) {
     newAccount.name = text;
     isNameCorrect = paso::Utf8::Length(text) > 2;
     Refresh(nameHint, isNameCorrect, text.empty() ? "Escribe tu nombre" : "Al menos 3 letras");
+    RecheckPassword();
 }
 
 void SigninBehaviour::ValidateEmail(const std::string& text) {
     newAccount.email = text;
     isEmailCorrect = text.find('@') != std::string::npos;
     Refresh(emailHint, isEmailCorrect, text.empty() ? "Escribe tu correo" : "Falta la @");
+    RecheckPassword();
+}
+
+void SigninBehaviour::RecheckPassword() {
+    // The password may not be the name or the e-mail: a change to either checks it again.
+    if (passwordField && !passwordField->text().empty()) ValidatePassword(passwordField->text());
 }
 
 void SigninBehaviour::ValidatePassword(const std::string& text) {
     newAccount.password = text;
-    ispasswordCorrect = paso::Utf8::Length(text) > 7;
+    // The backend refuses the same passwords; saying so here spares the child a failed sign-up.
+    const bool longEnough = paso::Utf8::Length(text) > 7;
+    const std::string weak = longEnough ? WeakPasswords::Reason(text, newAccount.email, newAccount.name) : "";
+    ispasswordCorrect = longEnough && weak.empty();
     Refresh(passwordHint, ispasswordCorrect,
-            text.empty() ? "Escribe una contraseña" : "Al menos 8 caracteres");
+            text.empty()  ? "Escribe una contraseña"
+            : !longEnough ? "Al menos 8 caracteres"
+                          : weak);
     // The input field keeps the real text in password mode, so it is read as it is.
     if (confirmPasswordField && !confirmPasswordField->text().empty())
         ValidateConfirmPassword(confirmPasswordField->text());

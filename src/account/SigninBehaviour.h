@@ -96,6 +96,7 @@ protected:
 private:
     void SetButtonsInteractable(bool interactable);
     void CheckAllFields();
+    void RecheckPassword();
 };
 
 }  // namespace paso::game

@@ -102,7 +102,8 @@ class AccountScreensTest(unittest.TestCase):
             ("EmailField", "ana.example.com", "isEmailCorrect", False),
             ("EmailField", "ana@example.com", "isEmailCorrect", True),
             ("PasswordField", "1234567", "ispasswordCorrect", False),
-            ("PasswordField", "12345678", "ispasswordCorrect", True),
+            ("PasswordField", "12345678", "ispasswordCorrect", False),  # the first one guessers try
+            ("PasswordField", "rana1234", "ispasswordCorrect", True),
         ]
         for field, text, flag, valid in cases:
             with self.subTest(field=field, text=text):
@@ -113,13 +114,13 @@ class AccountScreensTest(unittest.TestCase):
                 # The explanation shows only while the text is wrong.
                 self.assertEqual(s.active(hint + "/Message"), not valid)
 
-        s.fill(panel + "ConfirmPasswordField", "12345678")
+        s.fill(panel + "ConfirmPasswordField", "rana1234")
         self.assertTrue(s.flag(SIGNIN, "SigninBehaviour", "isConfirmCorrect"))
         # Changing the password checks the typed confirmation again.
-        s.fill(panel + "PasswordField", "87654321")
+        s.fill(panel + "PasswordField", "sapo9876")
         self.assertFalse(s.flag(SIGNIN, "SigninBehaviour", "isConfirmCorrect"))
         self.assertTrue(s.active(panel + "ConfirmHint/Message"))
-        s.fill(panel + "ConfirmPasswordField", "87654321")
+        s.fill(panel + "ConfirmPasswordField", "sapo9876")
         self.assertTrue(s.flag(SIGNIN, "SigninBehaviour", "isConfirmCorrect"))
 
         # All fields valid but the terms not accepted: the conditions warning, the profile untouched.
@@ -129,7 +130,7 @@ class AccountScreensTest(unittest.TestCase):
         s.game.call("seconds", t=2)
         self.assertTrue(s.active(SIGNIN + "/WarningConditionsPanel"))
         self.assertEqual(s.read("PlayerData.json"), before)
-        status, _, _ = self.backend.call("POST", "users/login", {"email": "ana@example.com", "password": "87654321"})
+        status, _, _ = self.backend.call("POST", "users/login", {"email": "ana@example.com", "password": "sapo9876"})
         self.assertNotEqual(status, 200, "no account may be created without the terms")
 
         # The terms panel opens from its button and shows text.
@@ -220,14 +221,21 @@ class AccountScreensTest(unittest.TestCase):
         cases = [
             # password, confirmation, the confirmation's words
             ("1234", "1234", "Primero arregla la contraseña"),  # equal, but the password is too short
-            ("12345678", "12345679", "No es igual"),
-            ("12345678", "12345678", ""),
+            ("12345678", "12345678", "Primero arregla la contraseña"),  # equal, but too easy to guess
+            ("rana1234", "rana1235", "No es igual"),
+            ("rana1234", "rana1234", ""),
         ]
         for password, confirmation, words in cases:
             with self.subTest(password=password, confirmation=confirmation):
                 s.fill(panel + "PasswordField", password)
                 s.fill(panel + "ConfirmPasswordField", confirmation)
                 self.assertEqual(self.reason(s, panel + "ConfirmHint"), words)
+
+        # A password the backend would refuse says why before anything is sent.
+        s.fill(panel + "PasswordField", "12345678")
+        self.assertEqual(self.reason(s, panel + "PasswordHint"), "Muy fácil de adivinar")
+        if SHOTS:
+            s.game.call("screenshot", file="16-weak-password.png")
 
         # A long name stays inside its field, cut at the field's natural length.
         long_name = "Maximiliana Guadalupe de los Ángeles Fernández y Villaseñor del Bosque"
@@ -236,7 +244,7 @@ class AccountScreensTest(unittest.TestCase):
         s.game.call("click", path=panel + "NameField")
         self.assertGreater(s.flag(panel + "NameField", "InputField", "scroll"), 0, "the caret at the end is in view")
         if SHOTS:
-            s.game.call("screenshot", file=os.path.join(SHOTS, "15-long-name.png"))
+            s.game.call("screenshot", file="15-long-name.png")
         # The words beside the check box tick it, and "Leer" opens the terms without ticking it.
         s.game.call("click", path=panel + "TermsToggle/Label")
         self.assertTrue(s.flag(SIGNIN, "SigninBehaviour", "termsAreAccepted"))

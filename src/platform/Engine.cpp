@@ -314,6 +314,7 @@ void Engine::SetApplicationPaused(bool paused) {
     for (Component* c : all) {
         if (c->active_ && !c->markedForDestroy_) c->OnApplicationPause(paused);
     }
+    for (auto& s : systems_) s->ApplicationPause(*this, paused);
 }
 
 void Engine::Quit() {
@@ -324,6 +325,7 @@ void Engine::Quit() {
     for (Component* c : all) {
         if (c->active_ && !c->markedForDestroy_) c->OnApplicationQuit();
     }
+    for (auto& s : systems_) s->ApplicationQuit(*this);
 }
 
 void Engine::ProcessDestroyQueue() {

@@ -29,6 +29,13 @@ public:
         (void)engine;
         (void)scene;
     }
+    // After the components have been told that the application goes to the background (`paused`) or
+    // comes back, and after they have been told that it quits.
+    virtual void ApplicationPause(Engine& engine, bool paused) {
+        (void)engine;
+        (void)paused;
+    }
+    virtual void ApplicationQuit(Engine& engine) { (void)engine; }
     // Just before a component is deleted.
     virtual void OnComponentRemoved(Component& component) { (void)component; }
 };

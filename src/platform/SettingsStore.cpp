@@ -23,6 +23,8 @@ using Value = std::variant<int, float, std::string>;
 struct Store {
     std::mutex mutex;
     bool loaded = false;
+    // Set by a change of the values, cleared by a load or a successful save.
+    bool changed = false;
     std::map<std::string, Value, std::less<>> values;
 };
 
@@ -64,16 +66,22 @@ std::map<std::string, Value, std::less<>> LoadFile(const std::filesystem::path& 
     return values;
 }
 
-// Runs `action` on the loaded values under the store's lock.
+// Runs `action` on the loaded store under its lock.
 template <class Action>
-auto WithValues(Action&& action) {
+auto WithStore(Action&& action) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     if (!store.loaded) {
         store.values = LoadFile(Files::DataFolder() / kFileName);
         store.loaded = true;
+        store.changed = false;
     }
-    return action(store.values);
+    return action(store);
+}
+
+template <class Action>
+auto WithValues(Action&& action) {
+    return WithStore([&](Store& store) { return action(store.values); });
 }
 
 template <class T>
@@ -87,7 +95,37 @@ T Get(std::string_view key, T defaultValue) {
 }
 
 void Set(std::string_view key, Value value) {
-    WithValues([&](auto& values) { values.insert_or_assign(std::string(key), std::move(value)); });
+    WithStore([&](Store& store) {
+        auto it = store.values.find(key);
+        // A slider that reports the same value again is no change to write.
+        if (it != store.values.end() && it->second == value) return;
+        store.values.insert_or_assign(std::string(key), std::move(value));
+        store.changed = true;
+    });
+}
+
+bool WriteFile(Store& store) {
+    JsonWriter writer;
+    writer.BeginObject();
+    for (const auto& [key, value] : store.values) {
+        writer.Key(key);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    writer.Int(v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    writer.Float(v);
+                } else {
+                    writer.String(v);
+                }
+            },
+            value);
+    }
+    writer.EndObject();
+    if (!Files::WriteAtomic(Files::DataFolder() / kFileName, writer.Text())) return false;
+    store.changed = false;
+    return true;
 }
 
 }  // namespace
@@ -113,37 +151,32 @@ bool SettingsStore::HasKey(std::string_view key) {
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-    WithValues([&](auto& values) {
-        if (auto it = values.find(key); it != values.end()) values.erase(it);
+    WithStore([&](Store& store) {
+        if (auto it = store.values.find(key); it != store.values.end()) {
+            store.values.erase(it);
+            store.changed = true;
+        }
     });
 }
 
 void SettingsStore::DeleteAll() {
-    WithValues([](auto& values) { values.clear(); });
+    WithStore([](Store& store) {
+        if (store.values.empty()) return;
+        store.values.clear();
+        store.changed = true;
+    });
 }
 
 bool SettingsStore::Save() {
-    return WithValues([](auto& values) {
-        JsonWriter writer;
-        writer.BeginObject();
-        for (const auto& [key, value] : values) {
-            writer.Key(key);
-            std::visit(
-                [&](const auto& v) {
-                    using T = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<T, int>) {
-                        writer.Int(v);
-                    } else if constexpr (std::is_same_v<T, float>) {
-                        writer.Float(v);
-                    } else {
-                        writer.String(v);
-                    }
-                },
-                value);
-        }
-        writer.EndObject();
-        return Files::WriteAtomic(Files::DataFolder() / kFileName, writer.Text());
-    });
+    return WithStore([](Store& store) { return WriteFile(store); });
+}
+
+bool SettingsStore::HasUnsavedChanges() {
+    return WithStore([](Store& store) { return store.changed; });
+}
+
+bool SettingsStore::SaveIfChanged() {
+    return WithStore([](Store& store) { return !store.changed || WriteFile(store); });
 }
 
 void SettingsStore::Reset() {
@@ -151,6 +184,7 @@ void SettingsStore::Reset() {
     std::lock_guard lock(store.mutex);
     store.values.clear();
     store.loaded = false;
+    store.changed = false;
 }
 
 }  // namespace paso

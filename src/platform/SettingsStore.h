@@ -9,6 +9,9 @@ namespace paso {
 // in memory and written to "settings.json" in the data folder by Save(). It is loaded on first use
 // from the data folder current at that moment. Asking for a key that holds another type than the
 // one asked for answers the default. Safe to call from any thread.
+//
+// A running game saves changes without being asked: SettingsStoreSaver writes them shortly after
+// they are made and whenever the application is paused or quits.
 class SettingsStore {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
@@ -24,6 +27,10 @@ public:
 
     // Writes every value atomically; false (and an error in the log) when the file cannot be written.
     static bool Save();
+    // Whether a value was set to something new or deleted since the last load or successful save.
+    static bool HasUnsavedChanges();
+    // Save() when there are unsaved changes; true when there were none.
+    static bool SaveIfChanged();
     // Forgets the values in memory without saving, so the next call loads the file again (tests).
     static void Reset();
 };

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "TempFolder.h"
+#include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/SettingsStoreSaver.h"
 
 namespace paso {
 namespace {
@@ -118,6 +124,61 @@ TEST_F(SettingsStoreTest, LoadsFromTheDataFolderAtFirstUse) {
     SettingsStore::Reset();
     Files::SetDataFolder(other.Path());
     EXPECT_EQ(SettingsStore::GetInt("UnlockedQuestions"), 1);
+}
+
+// The system may end a paused app without a quit: a change must reach the file while the game runs,
+// without one write per frame while a slider is dragged.
+TEST_F(SettingsStoreTest, SaverWritesChangesSoonCoalescedAndAtPauseAndQuit) {
+    // The file as it is on disk, read past the store's memory.
+    const auto onDisk = [&](const char* key) -> std::optional<float> {
+        const std::optional<std::string> text = Files::ReadAll(SettingsFile());
+        if (!text) return std::nullopt;
+        const std::string quoted = std::string("\"") + key + "\":";
+        const std::size_t at = text->find(quoted);
+        if (at == std::string::npos) return std::nullopt;
+        return std::stof(text->substr(at + quoted.size()));
+    };
+    Engine engine(Clock::Virtual(0.1));
+    engine.AddSystem(std::make_unique<SettingsStoreSaver>());
+
+    engine.Step();
+    EXPECT_FALSE(Files::Exists(SettingsFile())) << "nothing changed, nothing written";
+
+    SettingsStore::SetFloat("SoundVol", 0.5f);
+    engine.Step();
+    EXPECT_EQ(onDisk("SoundVol"), 0.5f) << "the first change is written at the end of its frame";
+
+    // Changes within the interval wait for it, and the last one is what is written.
+    SettingsStore::SetFloat("SoundVol", 0.4f);
+    engine.Step();
+    SettingsStore::SetFloat("SoundVol", 0.3f);
+    engine.Step();
+    EXPECT_EQ(onDisk("SoundVol"), 0.5f);
+    for (int i = 0; i < 10; ++i) engine.Step();
+    EXPECT_EQ(onDisk("SoundVol"), 0.3f);
+    EXPECT_FALSE(SettingsStore::HasUnsavedChanges());
+
+    // Setting the value it already has is no change.
+    SettingsStore::SetFloat("SoundVol", 0.3f);
+    EXPECT_FALSE(SettingsStore::HasUnsavedChanges());
+
+    const struct {
+        const char* name;
+        std::function<void()> action;
+    } cases[] = {
+        {"pause", [&] { engine.SetApplicationPaused(true); }},
+        {"quit", [&] { engine.Quit(); }},
+    };
+    float value = 0.2f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsStore::SetFloat("SoundVol", value);
+        engine.Step();
+        SettingsStore::SetFloat("SoundVol", value - 0.05f);
+        c.action();
+        EXPECT_EQ(onDisk("SoundVol"), value - 0.05f) << "written at once, inside the interval";
+        value -= 0.1f;
+    }
 }
 
 }  // namespace

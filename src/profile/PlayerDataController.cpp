@@ -39,6 +39,24 @@ std::string JoinPaths(const std::vector<std::string>& paths) {
     return text;
 }
 
+// Gives `from` the second name `to` without copying, replacing what `to` held only once the new name
+// is in place; copies where the file system has no hard links. The file at `from` stays.
+bool LinkOrCopy(const std::string& from, const std::string& to) {
+    const std::string staging = to + ".tmp";
+    std::error_code ec;
+    fs::remove(staging, ec);
+    fs::create_hard_link(from, staging, ec);
+    if (!ec) fs::rename(staging, to, ec);
+    // A rename onto a second name of the same file succeeds and leaves the staging name.
+    if (!ec) {
+        fs::remove(staging, ec);
+        return true;
+    }
+    fs::remove(staging, ec);
+    const std::optional<std::string> content = Files::ReadAll(from);
+    return content && Files::WriteAtomic(to, *content, FileMode::OwnerOnly);
+}
+
 }  // namespace
 
 PlayerDataController::PlayerDataController() : playerData(std::make_unique<PlayerData>()) {}
@@ -73,30 +91,57 @@ void PlayerDataController::InitElements() {
 }
 
 void PlayerDataController::LoadLocalFiles() {
+    const std::string backup = BackupPath();
+    // Records are put in place of the current one: the getters hand out its lists.
+    auto record = std::make_unique<PlayerData>();
     if (!Files::Exists(playerDataPath)) {
+        // A first start, or a crash while the main file was being replaced: a backup then still
+        // holds the profile.
+        if (Files::Exists(backup) && ReadProfileFile(backup, *record) != ProfileRead::Unreadable) {
+            Log::Error("the profile file " + playerDataPath + " is missing; the profile is restored from " +
+                       backup);
+            RestoreFromBackup(std::move(record));
+            return;
+        }
         CreatePlayerData();
         return;
     }
-    auto record = std::make_unique<PlayerData>();
-    // Records are put in place of the current one: the getters hand out its lists.
-    if (ReadProfileFile(playerDataPath, *record)) {
+    const ProfileRead main = ReadProfileFile(playerDataPath, *record);
+    if (main == ProfileRead::Clean) {
         *playerData = std::move(*record);
+        mainFileClean_ = true;
         ApplyRankRow();
         return;
     }
-    MoveAside(playerDataPath);
+    KeepAside(playerDataPath);
 
-    const std::string backup = BackupPath();
-    record = std::make_unique<PlayerData>();
-    if (Files::Exists(backup) && ReadProfileFile(backup, *record)) {
+    // A backup that reads better than the main file wins: a clean one over fields of the wrong type,
+    // any readable one over an unreadable file.
+    auto fromBackup = std::make_unique<PlayerData>();
+    const ProfileRead second =
+        Files::Exists(backup) ? ReadProfileFile(backup, *fromBackup) : ProfileRead::Unreadable;
+    if (second > main) {
         Log::Info("profile restored from " + backup);
+        RestoreFromBackup(std::move(fromBackup));
+        return;
+    }
+    if (main == ProfileRead::Partial) {
+        // No better copy: the rest of the profile is worth more than the few bad fields. The file is
+        // not clean, so the next save writes over it without making it the backup.
         *playerData = std::move(*record);
         ApplyRankRow();
-        SavePlayerData();
         return;
     }
     Log::Error("no usable profile backup at " + backup + "; starting a fresh profile");
     CreatePlayerData();
+}
+
+void PlayerDataController::RestoreFromBackup(std::unique_ptr<PlayerData> record) {
+    *playerData = std::move(*record);
+    ApplyRankRow();
+    // The main name holds the bad file or nothing; it must not take the backup's place.
+    mainFileClean_ = false;
+    SavePlayerData();
 }
 
 void PlayerDataController::InitData() { *playerData = PlayerData{}; }
@@ -115,13 +160,14 @@ bool PlayerDataController::SavePlayerData() {
         return false;
     }
     const std::string text = paso::Json::Write(*playerData);
-    KeepBackupOfCurrentFile();
+    if (mainFileClean_) KeepBackupOfCurrentFile();
     // A child's name, e-mail, age and band address: readable by the game's user only.
     if (!Files::WriteAtomic(playerDataPath, text, FileMode::OwnerOnly)) {
         Log::Error("the profile could not be saved to " + playerDataPath +
                    "; the profile in memory is kept and the next save tries again");
         return false;
     }
+    mainFileClean_ = true;
     return true;
 }
 
@@ -152,57 +198,42 @@ void PlayerDataController::ApplyRankRow() {
 
 std::string PlayerDataController::BackupPath() const { return playerDataPath + kBackupSuffix; }
 
-bool PlayerDataController::ReadProfileFile(const std::string& path, PlayerData& into) {
+PlayerDataController::ProfileRead PlayerDataController::ReadProfileFile(const std::string& path,
+                                                                        PlayerData& into) {
     const std::optional<std::string> text = Files::ReadAll(path);
     if (!text) {
         Log::Error("the profile file " + path + " cannot be read");
-        return false;
+        return ProfileRead::Unreadable;
     }
     const paso::JsonReadResult result = paso::Json::Read(*text, into);
     if (!result.ok) {
         Log::Error("the profile file " + path + " is not a valid profile: " + result.error);
-        return false;
+        return ProfileRead::Unreadable;
     }
     if (!result.warnings.empty()) {
-        // The rest of the profile is worth more than the few bad fields: load it, but keep the
-        // original for support before the next save replaces it.
-        const std::string copy = path + kInvalidSuffix;
         Log::Error("the profile file " + path +
                    " has fields of the wrong type, left at their starting values (" +
-                   JoinPaths(result.warnings) + "); the original is kept as " + copy);
-        Files::WriteAtomic(copy, *text, FileMode::OwnerOnly);
+                   JoinPaths(result.warnings) + ")");
+        return ProfileRead::Partial;
     }
-    return true;
+    return ProfileRead::Clean;
 }
 
-void PlayerDataController::MoveAside(const std::string& path) {
+void PlayerDataController::KeepAside(const std::string& path) {
     const std::string aside = path + kInvalidSuffix;
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-        Log::Error("cannot move the invalid profile file " + path + " aside: " + ec.message());
-    } else {
+    if (LinkOrCopy(path, aside)) {
         Log::Error("the invalid profile file " + path + " is kept as " + aside);
+    } else {
+        Log::Error("cannot keep the invalid profile file " + path + " as " + aside);
     }
 }
 
 void PlayerDataController::KeepBackupOfCurrentFile() {
     if (!Files::Exists(playerDataPath)) return;
     const std::string backup = BackupPath();
-    const std::string staging = backup + ".tmp";
-    // A second name for the current file costs no copy; the atomic write then replaces only the
-    // main name. Staging and renaming keeps the old backup whole until the new one is in place.
-    std::error_code ec;
-    fs::remove(staging, ec);
-    fs::create_hard_link(playerDataPath, staging, ec);
-    if (!ec) fs::rename(staging, backup, ec);
-    if (!ec) return;
-    fs::remove(staging, ec);
-    // Some file systems have no hard links.
-    const std::optional<std::string> current = Files::ReadAll(playerDataPath);
-    if (!current || !Files::WriteAtomic(backup, *current, FileMode::OwnerOnly)) {
-        Log::Error("cannot keep a backup of the profile at " + backup);
-    }
+    // The atomic write that follows replaces only the main name; the old backup stays whole until the
+    // new one is in place.
+    if (!LinkOrCopy(playerDataPath, backup)) Log::Error("cannot keep a backup of the profile at " + backup);
 }
 
 void PlayerDataController::RemoveProfileFiles(const std::string& path) {

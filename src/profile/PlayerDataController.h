@@ -19,10 +19,12 @@ class AvatarProgressionHandler;
 // folder and is the only writer of that file. Other components change the profile through the
 // accessors below; only the operations documented as saving write the file.
 //
-// The file is replaced atomically and the previous good file is kept beside it as
-// "PlayerData.json.bak". A file that cannot be read as a profile is moved aside (never deleted) and the
-// backup, else a fresh profile, takes its place. A failed write is logged; the record in memory stays
-// the truth and the next save tries again.
+// The file is replaced atomically and the previous file is kept beside it as "PlayerData.json.bak",
+// but only a file that loaded cleanly or that this component wrote ever becomes the backup. A main file
+// that is missing, unreadable or has fields of the wrong type is restored from a backup that reads
+// better; the bad file is kept aside as "PlayerData.json.invalid" (a second name, so the main name
+// never disappears), and without a usable backup the readable fields, else a fresh profile, are used.
+// A failed write is logged; the record in memory stays the truth and the next save tries again.
 class PlayerDataController : public paso::Component {
 public:
     // The records, each in a header of its own; include "profile/PlayerData.h" to use them.
@@ -213,11 +215,24 @@ private:
     // The current rank's slot count; none when no rank row is known.
     std::optional<float> EnergyLimit() const;
     std::string BackupPath() const;
-    // Reads a profile file into `into`; false (and logged) when the file holds no readable profile.
-    bool ReadProfileFile(const std::string& path, PlayerData& into);
-    void MoveAside(const std::string& path);
+    // How much of a profile a file held.
+    enum class ProfileRead {
+        Unreadable,  // missing, unreadable, or not a profile object
+        Partial,     // a profile with fields of the wrong type, left at their starting values
+        Clean,
+    };
+    // Reads a profile file into `into`; anything but Clean is logged.
+    ProfileRead ReadProfileFile(const std::string& path, PlayerData& into);
+    // The profile of a backup in place of a main file that was missing or worse; written back at once.
+    void RestoreFromBackup(std::unique_ptr<PlayerData> record);
+    // Gives the bad main file the second name ".invalid" for support; the main name keeps it.
+    void KeepAside(const std::string& path);
     void KeepBackupOfCurrentFile();
     void RemoveProfileFiles(const std::string& path);
+
+    // The file at the main name is one this component loaded cleanly or wrote: only such a file may
+    // become the backup at the next save.
+    bool mainFileClean_ = false;
 };
 
 }  // namespace paso::game

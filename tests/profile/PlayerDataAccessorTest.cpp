@@ -76,7 +76,9 @@ TEST_F(Accessors, OnlyTheSavingOperationsWriteTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // A first start: a backup left beside a missing file would be restored.
         paso::Files::Remove(File());
+        paso::Files::Remove(File(".bak"));
         PlayerDataController& profile = Start();
         // An unsaved change that only a save can carry into the file.
         profile.playerData->team = "unsaved";

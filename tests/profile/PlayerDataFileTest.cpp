@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ProfileScene.h"
@@ -118,7 +119,7 @@ TEST_F(PlayerDataFile, WrongTypesAreLoggedAndTheOriginalKept) {
     EXPECT_EQ(Read(".invalid"), text);
 }
 
-TEST_F(PlayerDataFile, InvalidFileIsMovedAsideAndReplacedByTheBackup) {
+TEST_F(PlayerDataFile, InvalidFileIsKeptAsideAndReplacedByTheBackup) {
     const struct {
         const char* name;
         std::string text;
@@ -145,6 +146,61 @@ TEST_F(PlayerDataFile, InvalidFileIsMovedAsideAndReplacedByTheBackup) {
         EXPECT_EQ(Read(), profile.Inspect()) << "the restored profile is written back";
         EXPECT_EQ(Read(".bak"), backup) << "the backup stays until the next save replaces it";
         EXPECT_TRUE(Log::ContainsSince(mark, "PlayerData.json.invalid"));
+    }
+}
+
+// Whichever copy holds more of the profile wins, the main name never goes, and a file that did not load
+// cleanly never becomes the backup (a fresh or half-default profile over a good backup lost everything).
+TEST_F(PlayerDataFile, RecoveryPrefersTheCopyThatReadsBetter) {
+    const std::string good = R"({"name":"Ana","coins":250,"avatar":{"rank":3}})";
+    const std::string wrongTyped = R"({"name":"Bea","coins":"lots","avatar":{"rank":2}})";
+    const std::string wrongTypedBackup = R"({"name":"Cris","coins":"many"})";
+    const struct {
+        const char* name;
+        std::optional<std::string> main;
+        std::optional<std::string> backup;
+        const char* loadedName;
+        int loadedCoins;
+        const char* logLine;
+        bool restored;
+    } cases[] = {
+        {"main missing, good backup", std::nullopt, good, "Ana", 250, "is missing", true},
+        {"main missing, wrong-typed backup", std::nullopt, wrongTypedBackup, "Cris", 100, "is missing", true},
+        {"wrong-typed main, good backup", wrongTyped, good, "Ana", 250, "restored from", true},
+        {"wrong-typed main, no backup", wrongTyped, std::nullopt, "Bea", 100, "wrong type", false},
+        {"wrong-typed main and backup", wrongTyped, wrongTypedBackup, "Bea", 100, "wrong type", false},
+        {"unreadable main, wrong-typed backup", "{\"coins\":", wrongTypedBackup, "Cris", 100, "restored from",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {"", ".bak", ".invalid"}) fs::remove(File(suffix));
+        if (c.main) Write(*c.main);
+        if (c.backup) Write(*c.backup, ".bak");
+        const std::size_t mark = Log::Mark();
+        testing::internal::CaptureStderr();
+        PlayerDataController& profile = Start();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(profile.GetUserName(), c.loadedName);
+        EXPECT_EQ(profile.GetUserCoins(), c.loadedCoins);
+        EXPECT_TRUE(Log::ContainsSince(mark, c.logLine));
+        EXPECT_TRUE(fs::exists(File())) << "the main name always holds a profile";
+        if (c.main) {
+            EXPECT_EQ(Read(".invalid"), c.main) << "the bad main file is kept for support";
+        }
+        if (c.restored) {
+            EXPECT_EQ(Read(), profile.Inspect()) << "the restored profile is written back";
+            EXPECT_EQ(Read(".bak"), c.backup) << "restoring leaves the backup as it was";
+        }
+
+        // The first save may keep the restored file, never the bad one, as the backup.
+        const std::optional<std::string> kept = c.restored ? Read() : c.backup;
+        profile.UpdateUserCoins(1);
+        profile.SavePlayerData();
+        EXPECT_EQ(Read(".bak"), kept);
+        const std::string first = profile.Inspect();
+        profile.SavePlayerData();
+        EXPECT_EQ(Read(".bak"), first) << "a file this component wrote becomes the backup";
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <utility>
 
 #include "account/AccountSessionHandler.h"
 #include "account/EnvManager.h"
+#include "band/ActivityUploader.h"
+#include "platform/CalendarClock.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "platform/JsonDocument.h"
@@ -43,11 +46,13 @@ paso::DateTime CivilTime(const paso::JavaObject& record, const char* prefix) {
     return paso::DateTime{date + hours{field("Hour")} + minutes{field("Minute")} + seconds{field("Second")}};
 }
 
-// A difference of totals that never goes below 0: the band may report less than the backend holds
-// (after a band reset, or a day counted on another phone), and an upload must not take progress back.
-template <class T>
-T NotBelowZero(T value) {
-    return std::max(value, T{});
+// The band's values as counted: NaN or negative values count as 0, and a record the band has not
+// filled (steps still ten million) is no reading at all.
+double Counted(double value) { return std::isfinite(value) && value > 0.0 ? value : 0.0; }
+
+std::optional<ActivityTotals> Counted(const WristData& day) {
+    if (day.steps >= WristData{}.steps) return std::nullopt;
+    return ActivityTotals{std::max(day.steps, 0), Counted(day.distance), Counted(day.calories)};
 }
 
 }  // namespace
@@ -110,14 +115,26 @@ LockedInstance<WristbandDataController> WristbandDataController::WristbandDataCo
 }
 
 void WristbandDataController::OnDestroy() {
+    EndPass();
     std::lock_guard lock(handOverMutex_);
     if (instance_ == this) instance_ = nullptr;
+}
+
+void WristbandDataController::EndPass() {
+    if (!passOpen_) return;
+    passOpen_ = false;
+    if (activityUploader) activityUploader->EndPass();
 }
 
 void WristbandDataController::Start() {
     playerDataController = engine().FindObjectOfType<PlayerDataController>();
     accountSessionHandler = engine().FindObjectOfType<AccountSessionHandler>();
     envManager = engine().FindObjectOfType<EnvManager>();
+    activityUploader = engine().FindObjectOfType<ActivityUploader>();
+    if (activityUploader) {
+        activityUploader->BeginPass();
+        passOpen_ = true;
+    }
     paso::AndroidBridge* bridge = engine().GetSystem<paso::AndroidBridge>();
     std::lock_guard lock(handOverMutex_);
     allWristData.clear();
@@ -188,6 +205,10 @@ void WristbandDataController::GetSleepData() {
     sleep.lightSleep = record->GetDouble("lightSleep").value_or(0.0);
     sleep.interruptions = record->GetInt("interruptions").value_or(0);
     sleep.sleepRating = record->GetDouble("sleepRating").value_or(0.0);
+    for (double* value : {&sleep.sleepDuration, &sleep.deepSleep, &sleep.lightSleep, &sleep.sleepRating})
+        *value = Counted(*value);
+    sleep.interruptions = std::max(sleep.interruptions, 0);
+    nightRead_ = true;
 }
 
 void WristbandDataController::GetOriginData() {
@@ -212,23 +233,62 @@ void WristbandDataController::GetYesterdayOriginData() {
 
 void WristbandDataController::AddYeterdayRemainingData() {
     std::lock_guard lock(handOverMutex_);
-    if (allWristData.size() > 1) {
-        const WristData& backendYesterday = allWristData[1];
-        wristData.steps += NotBelowZero(yesterdayData.steps - backendYesterday.steps);
-        wristData.distance += NotBelowZero(yesterdayData.distance - backendYesterday.distance);
-        wristData.calories += NotBelowZero(yesterdayData.calories - backendYesterday.calories);
-    }
     updateData = paso::Json::Write(wristData);
     status = "UpdateTrue";
 }
 
 void WristbandDataController::AdaptWristbandData() {
     std::lock_guard lock(handOverMutex_);
-    wristData.steps = NotBelowZero(wristData.steps - lastWristbandData.steps);
-    wristData.distance = NotBelowZero(wristData.distance - lastWristbandData.distance);
-    wristData.calories = NotBelowZero(wristData.calories - lastWristbandData.calories);
     updateData = paso::Json::Write(wristData);
     status = "UpdateFalse";
+}
+
+bool WristbandDataController::RecordPass() {
+    if (!activityUploader) {
+        Log::Error("WristbandDataController: no activity journal; nothing is uploaded");
+        return false;
+    }
+    BandReading reading;
+    {
+        std::lock_guard lock(handOverMutex_);
+        reading.account = activityUploader->Account();
+        reading.band = playerDataController ? playerDataController->GetUserWristBandMac() : std::string();
+        reading.today = paso::CalendarClock::Today();
+        reading.yesterday = paso::CalendarClock::DayBefore(reading.today);
+        reading.todayTotals = Counted(wristData);
+        reading.yesterdayTotals = Counted(yesterdayData);
+        if (nightRead_) reading.night = wristData.sleepData;
+    }
+    ActivityJournal& journal = activityUploader->Journal();
+    const std::size_t before = journal.Data().entries.size();
+    if (!journal.RecordPass(reading)) {
+        Log::Error("WristbandDataController: the activity journal could not be written; nothing is uploaded");
+        return false;
+    }
+    account_ = reading.account;
+    today_ = reading.today;
+    // What this pass adds to today, as the upload shows it.
+    std::lock_guard lock(handOverMutex_);
+    WristData added;
+    added.steps = 0;
+    for (std::size_t i = before; i < journal.Data().entries.size(); ++i) {
+        const JournalEntry& e = journal.Data().entries[i];
+        if (e.day != reading.today) continue;
+        added.steps = e.totals.steps;
+        added.distance = e.totals.distance;
+        added.calories = e.totals.calories;
+        if (e.night) added.sleepData = e.sleepData;
+    }
+    added.sleepData.bedTime = wristData.sleepData.bedTime;
+    added.sleepData.wakeUpTime = wristData.sleepData.wakeUpTime;
+    wristData = added;
+    return true;
+}
+
+void WristbandDataController::EndOffline() {
+    if (activityUploader) activityUploader->Apply(account_, ActivityUploader::Which::All);
+    SetStatus("Offline");
+    EndPass();
 }
 
 void WristbandDataController::StorePlayerData() { Log::Info("STORE DATA"); }
@@ -257,16 +317,19 @@ void WristbandDataController::Update() {
         case Work::None:
             break;
         case Work::TodayCheck:
-            StartRoutine(TodayCheck());
+            if (RecordPass()) {
+                StartRoutine(TodayCheck());
+            } else {
+                SetStatus("Failed");
+                EndPass();
+            }
             break;
         case Work::DayList:
             StartRoutine(DayListRead());
             break;
         case Work::UploadFirst:
-            StartRoutine(Upload(true));
-            break;
         case Work::UploadLater:
-            StartRoutine(Upload(false));
+            StartRoutine(Upload());
             break;
     }
 }
@@ -293,6 +356,7 @@ paso::Routine WristbandDataController::TodayCheck() {
     const paso::HttpReply reply = co_await http->Send(std::move(request));
     if (!reply.Succeeded()) {
         Log::Error(reply.error + " " + reply.BodyExcerpt());
+        EndOffline();
         co_return;
     }
     // A reply without "steps" would leave the record's ten million in place and wipe out the
@@ -300,18 +364,21 @@ paso::Routine WristbandDataController::TodayCheck() {
     const std::optional<paso::JsonDocument> document = paso::JsonDocument::Parse(reply.body);
     if (!document || !document->Root().IsObject() || !document->Root().Find("steps")) {
         Log::Error("wristband/today reply without steps: " + reply.BodyExcerpt());
+        EndOffline();
         co_return;
     }
-    bool adapt = false;
+    // The first pass of a day reads the day list as well; the first of the day is the local record's
+    // word (the night not paid yet), not the backend's step count.
+    bool first = false;
     {
         std::lock_guard lock(handOverMutex_);
         paso::Json::Read(reply.body, lastWristbandData);
         Log::Info(paso::Json::Write(lastWristbandData));
         const int accountStatus = playerDataController ? playerDataController->GetUserAccountStatus() : 0;
-        adapt = lastWristbandData.steps != 0 || accountStatus < 3;
-        if (!adapt) status = "ReadWristbandComplete";
+        first = accountStatus >= 3 && !activityUploader->Journal().NightPaid(account_, today_);
+        if (first) status = "ReadWristbandComplete";
     }
-    if (adapt) AdaptWristbandData();
+    if (!first) AdaptWristbandData();
 }
 
 paso::Routine WristbandDataController::DayListRead() {
@@ -327,12 +394,17 @@ paso::Routine WristbandDataController::DayListRead() {
     const paso::HttpReply reply = co_await http->Send(std::move(request));
     if (!reply.Succeeded()) {
         Log::Error(reply.error + " " + reply.BodyExcerpt());
+        EndOffline();
         co_return;
     }
     Log::Info("Form upload complete!");
     DayListReply list;
-    if (!paso::Json::Read(reply.body, list).ok)
+    const paso::JsonReadResult read = paso::Json::Read(reply.body, list);
+    if (!read.ok || !read.warnings.empty()) {
         Log::Error("wristband day list unreadable: " + reply.BodyExcerpt());
+        EndOffline();
+        co_return;
+    }
     {
         std::lock_guard lock(handOverMutex_);
         allWristData.insert(allWristData.end(), list.data.begin(), list.data.end());
@@ -340,41 +412,21 @@ paso::Routine WristbandDataController::DayListRead() {
     AddYeterdayRemainingData();
 }
 
-paso::Routine WristbandDataController::Upload(bool isFirstTime) {
-    WristData day;
-    std::string body;
-    {
-        std::lock_guard lock(handOverMutex_);
-        day = wristData;
-        body = updateData;
-    }
-    if (playerDataController) {
-        playerDataController->UpdateMedalConditionSleepRaiting(day.sleepData.sleepRating);
-        playerDataController->UpdateMedalConditionSteps(static_cast<std::int64_t>(day.steps));
-        playerDataController->SavePlayerData();
-    }
-    paso::HttpClient* http = engine().GetSystem<paso::HttpClient>();
-    if (!http) {
-        Log::Error("WristbandDataController: no web client");
+paso::Routine WristbandDataController::Upload() {
+    const std::uint64_t ticket = activityUploader->RequestSend(account_);
+    const paso::Ref<ActivityUploader> uploader = activityUploader;
+    // Built before the co_await: g++ 12 frees a temporary awaitable's function twice.
+    const paso::WaitUntil answered{[uploader, ticket] {
+        return !uploader || uploader->State(ticket) != ActivityUploader::SendState::Waiting;
+    }};
+    co_await answered;
+    if (!activityUploader || activityUploader->State(ticket) != ActivityUploader::SendState::Stored) {
+        EndOffline();
         co_return;
     }
-    paso::HttpRequest request;
-    request.method = paso::HttpMethod::Post;
-    request.url = Address("wristband");
-    request.Header("auth", AuthToken());
-    request.body = std::move(body);
-    request.contentType = "application/json";
-    paso::HttpPendingReply pending = http->Send(std::move(request));
-    Log::Info("Sending data");
-    const paso::HttpReply reply = co_await pending;
-    Log::Info("GetResponse");
-    if (!reply.Succeeded()) {
-        Log::Error("Error: " + reply.error);
-        co_return;
-    }
-    Log::Info("Form upload complete!");
+    activityUploader->Apply(account_, ActivityUploader::Which::Stored);
     SetStatus("Done");
-    if (playerDataController) playerDataController->GetWristData(day, isFirstTime);
+    EndPass();
 }
 
 std::string WristbandDataController::Inspect() const {

@@ -19,13 +19,16 @@ class JavaObject;
 namespace paso::game {
 
 class AccountSessionHandler;
+class ActivityUploader;
 class EnvManager;
 class PlayerDataController;
 
 // Reads one pass of activity from the linked band (last night's sleep, today's and yesterday's
-// totals), uploads what the backend has not seen yet, raises the profile's step and sleep counters
-// and hands the uploaded day to the profile. It runs its pass once, from when it first becomes
-// active; its stage text reads "Done" when the day has been uploaded.
+// totals), writes what the band added since it was last seen into the activity journal (see
+// docs/activity.md), has the journal sent, and applies the days to the profile once (counters and
+// progress). It runs its pass once, from when it first becomes active; its stage text reads "Done"
+// when the backend has stored every entry, "Offline" when it could not be reached (the day is then
+// converted locally and sent later) and "Failed" when the journal could not be written.
 //
 // The plug-in's read callbacks run on the plug-in's thread: they reach the controller through
 // WristbandDataControllerInstance, which holds the class's lock, and only record results and ask for
@@ -59,8 +62,8 @@ public:
     void GetSleepData();
     void GetOriginData();
     void GetYesterdayOriginData();
-    // Both build `updateData` from `wristData`; a difference that comes out negative counts as 0, so
-    // an upload never takes activity back.
+    // Both show in `updateData` what the pass adds to today (the journal holds the uploads) and move
+    // to the upload: the first after the day list, the second without it.
     void AddYeterdayRemainingData();
     void AdaptWristbandData();
     void StorePlayerData();
@@ -78,6 +81,7 @@ public:
     paso::Ref<PlayerDataController> playerDataController;
     paso::Ref<AccountSessionHandler> accountSessionHandler;
     paso::Ref<EnvManager> envManager;
+    paso::Ref<ActivityUploader> activityUploader;
 
 protected:
     void Start() override;
@@ -87,11 +91,22 @@ protected:
 private:
     paso::Routine TodayCheck();
     paso::Routine DayListRead();
-    paso::Routine Upload(bool isFirstTime);
+    paso::Routine Upload();
+    // Turns the band's totals into journal entries before anything is sent; false when they could not
+    // be written down.
+    bool RecordPass();
+    // The backend is out of reach: the day is converted locally, the entries stay for a later send.
+    void EndOffline();
+    void EndPass();
     std::string Address(std::string_view path) const;
     std::string AuthToken() const;
     void SetStatus(std::string stage);
     void ReadDay(int day);
+
+    bool nightRead_ = false;
+    bool passOpen_ = false;
+    std::string account_;
+    std::string today_;
 
     static std::recursive_mutex handOverMutex_;
     static WristbandDataController* instance_;

@@ -60,6 +60,10 @@ public:
     // rank, the next rank; saves, starts the upload and hands the animation to the progress display.
     // Each day counts once. Defined with the progress screen (PlayerDataControllerProgress.cpp).
     void CalculateAvatarValues();
+    // Converts one day now (saving and starting the upload) and keeps the picture for the next
+    // progress display; false (logged, nothing changed) when no rank row is known. The activity
+    // journal calls it once per day it applies, whether or not a progress screen follows.
+    bool ConvertDay(const WristData& day, bool isFirstTime);
 
     // Account.
     void UpdateUserName(std::string value);
@@ -207,6 +211,18 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    // What the last conversion moved, for the progress display: from the rank, experience and energy
+    // before to the values after.
+    struct ShownProgress {
+        int rank = 0;
+        std::int32_t exp = 0;
+        std::int32_t newExp = 0;
+        std::int32_t remainingExp = 0;
+        float energy = 0.0f;
+        float newEnergy = 0.0f;
+    };
+    std::optional<ShownProgress> shownProgress_;
+
     // Where the upload of the profile to the backend starts when the application goes to the
     // background; the profile has already been saved by then.
     void UploadPlayerDataOnPause();

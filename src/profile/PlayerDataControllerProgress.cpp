@@ -1,7 +1,9 @@
 // The conversion of the uploaded day into the avatar's experience, energy and rank.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/Log.h"
 #include "profile/AvatarProgressionHandler.h"
@@ -31,11 +33,32 @@ float CountedSleepRating(double rating) {
 }  // namespace
 
 void PlayerDataController::CalculateAvatarValues() {
+    // A day handed over with GetWristData is converted now; a day already converted by ConvertDay is
+    // only shown.
+    const bool holdsDay = wristData.steps != kUnfilledSteps || wirstFirstTime;
+    if (holdsDay || !shownProgress_) {
+        const WristData day = std::exchange(wristData, WristData{});
+        const bool firstTime = std::exchange(wirstFirstTime, false);
+        if (!ConvertDay(day, firstTime)) return;
+    }
+    AvatarProgressionHandler* display = avatarProgressionHandler.Get();
+    if (!display || !shownProgress_) return;
+    const ShownProgress shown = *std::exchange(shownProgress_, std::nullopt);
+    display->ShownRank(shown.rank);
+    display->Exp(shown.exp);
+    display->NewExp(shown.newExp);
+    display->RemainingExp(shown.remainingExp);
+    display->Energy(shown.energy);
+    display->NewEnergy(shown.newEnergy);
+    display->CalculateExpValues();
+}
+
+bool PlayerDataController::ConvertDay(const WristData& day, bool isFirstTime) {
     ApplyRankRow();
     if (!playerRanks || !playerRanks->currentRank) {
         Log::Error("PlayerDataController: no rank row for the rank key " +
                    std::to_string(playerData->avatar.rank) + "; the day is kept and not converted");
-        return;
+        return false;
     }
     const int rankKey = playerData->avatar.rank;
     const std::optional<PlayerRanks::RankProperties> next = playerRanks->nextRank;
@@ -48,12 +71,12 @@ void PlayerDataController::CalculateAvatarValues() {
     // Read through the accessor: a value stored above the slots (the uncapped sum of an earlier day)
     // would otherwise start the picture past a full bar.
     const float E = GetAvatarCurrentEnergy();
-    const float steps = CountedSteps(wristData.steps);
+    const float steps = CountedSteps(day.steps);
 
     float expGain = 0.0f;
     float energyGain = 0.0f;
-    if (wirstFirstTime) {
-        const float r = CountedSleepRating(wristData.sleepData.sleepRating);
+    if (isFirstTime) {
+        const float r = CountedSleepRating(day.sleepData.sleepRating);
         energyGain = S * 0.5f * r / 5.0f;
         expGain = r / 5.0f * (32.0f * R + 32.0f);
     }
@@ -74,10 +97,6 @@ void PlayerDataController::CalculateAvatarValues() {
     const float newEnergy = E + energyGain < S ? E + energyGain : S;
     const bool rankUp = remaining > 0.0f;
 
-    // The day counts once, however often a progress screen is opened before the next upload.
-    wristData = WristData{};
-    wirstFirstTime = false;
-
     // Every later read of the energy caps it to the slots of the rank the avatar then holds.
     playerData->avatar.currentEnergy = E + energyGain;
     playerData->totalExp = static_cast<std::int32_t>(rankUp ? remaining : newExp);
@@ -88,17 +107,14 @@ void PlayerDataController::CalculateAvatarValues() {
     } else {
         SavePlayerData();
     }
-
-    if (AvatarProgressionHandler* display = avatarProgressionHandler.Get()) {
-        display->ShownRank(rankKey);
-        display->Exp(static_cast<std::int32_t>(T));
-        display->NewExp(static_cast<std::int32_t>(newExp));
-        display->RemainingExp(static_cast<std::int32_t>(remaining));
-        display->Energy(E);
-        display->NewEnergy(newEnergy);
-        display->CalculateExpValues();
-    }
+    shownProgress_ = ShownProgress{rankKey,
+                                   static_cast<std::int32_t>(T),
+                                   static_cast<std::int32_t>(newExp),
+                                   static_cast<std::int32_t>(remaining),
+                                   E,
+                                   newEnergy};
     StartRoutine(SendPlayerDataToServer());
+    return true;
 }
 
 }  // namespace paso::game

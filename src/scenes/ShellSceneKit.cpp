@@ -5,6 +5,7 @@
 
 #include "account/AccountSessionHandler.h"
 #include "account/EnvManager.h"
+#include "band/ActivityUploader.h"
 #include "museum/MedalsHandler.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -138,9 +139,13 @@ void ShellSceneKit::AddSharedObjects(paso::Engine& engine) {
     GameObject& medals = engine.CreateObject("Medals", &holder.transform());
     medals.AddComponent<MedalsHandler>();
     medals.SetActive(false);
+    GameObject& activity = engine.CreateObject("Activity", &holder.transform());
+    activity.AddComponent<ActivityUploader>();
+    activity.SetActive(false);
     auto& keep = holder.AddComponent<DontDestroyOnLoad>();
-    // The environment comes first: the account and the profile read the backend's address from it.
-    keep.scripts = {account, profile, medals, scenes};
+    // The environment comes first: the account and the profile read the backend's address from it;
+    // the activity journal applies its days to the profile.
+    keep.scripts = {account, profile, medals, scenes, activity};
 
     engine.CreateObject("Music").AddComponent<MusicPlayer>();
 }

@@ -19,8 +19,9 @@ public:
     void Start() {
         server_ = std::make_unique<paso::server::test::ServerProcess>(
             std::vector<std::string>{"--database", dir_.file("server.db"), "--clock-offset-file",
-                                     dir_.file("clock-offset"), "--auth-limit-per-address", "100000",
-                                     "--auth-limit-per-account", "100000", "--log-level", "warn"},
+                                     dir_.file("clock-offset"), "--time-zone", "Etc/UTC",
+                                     "--auth-limit-per-address", "100000", "--auth-limit-per-account",
+                                     "100000", "--log-level", "warn"},
             dir_.file("server.log"));
         ASSERT_TRUE(server_->started()) << "the backend did not start; log in " << dir_.file("server.log");
         client_ = std::make_unique<paso::server::test::HttpClient>(server_->baseUrl());

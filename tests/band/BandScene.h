@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "account/AccountSessionHandler.h"
 #include "account/EnvManager.h"
+#include "band/ActivityUploader.h"
 #include "band/BandSimulator.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
@@ -32,6 +35,10 @@ public:
 
     BandScene(const std::string& dataFolder, const std::string& assetsFolder,
               BandSimulatorConfig band = FastBand()) {
+        // The phone's calendar and the test backend's both in UTC, so their days agree unless a test
+        // moves one of them.
+        setenv("TZ", "Etc/UTC", 1);
+        tzset();
         paso::Files::SetDataFolder(dataFolder);
         paso::Files::SetAssetsFolder(assetsFolder);
         engine = std::make_unique<paso::Engine>(paso::Clock::Virtual());
@@ -43,6 +50,7 @@ public:
         profile = &holder.AddComponent<PlayerDataController>();
         session = &holder.AddComponent<AccountSessionHandler>();
         env = &holder.AddComponent<EnvManager>();
+        uploader = &holder.AddComponent<paso::game::ActivityUploader>();
         engine->Step();
     }
 
@@ -75,4 +83,5 @@ public:
     PlayerDataController* profile = nullptr;
     AccountSessionHandler* session = nullptr;
     EnvManager* env = nullptr;
+    paso::game::ActivityUploader* uploader = nullptr;
 };

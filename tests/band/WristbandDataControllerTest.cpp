@@ -2,7 +2,9 @@
 // uploaded day, the first-of-the-day flag and the profile's counters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "BandBackend.h"
@@ -72,37 +74,40 @@ void StartReader(Reading& r) {
     r.reader = &r.scene->engine->CreateObject("Wristband").AddComponent<WristbandDataController>();
 }
 
-TEST(WristbandDataControllerTest, UploadsWhatTheBackendHasNotSeen) {
-    // Each case guards one branch of the comparison with the backend; the last two guard against an
-    // upload that would take progress back.
+// A first pass on this phone: whatever the backend already holds (another phone's upload), the band's
+// today goes to today's record and its yesterday to yesterday's, and the profile counts both once.
+TEST(WristbandDataControllerTest, AFirstPassUploadsTheBandsTwoDaysToTheirOwnRecords) {
     struct Case {
         const char* name;
         Seed seed;
-        std::int32_t uploadedSteps;
-        bool firstTime;
+        const char* stage;  // the path through the reads
     } cases[] = {
-        {"part of today already uploaded", {.backendToday = 500}, 1500, false},
-        {"first of the day with yesterday's rest", {.backendYesterday = 4000}, 3000, true},
-        {"first of the day, no yesterday on the backend", {}, 2000, true},
-        {"nothing today and account status below 3", {.accountStatus = 2}, 2000, false},
-        {"band reports less than the backend holds today", {.backendToday = 3000}, 0, false},
-        {"band's yesterday below the backend's", {.backendYesterday = 6000}, 2000, true},
+        {"part of today already on the backend", {.backendToday = 500}, "UpdateTrue"},
+        {"yesterday already on the backend", {.backendYesterday = 4000}, "UpdateTrue"},
+        {"nothing on the backend", {}, "UpdateTrue"},
+        {"account status below 3 skips the day list", {.accountStatus = 2}, "UpdateFalse"},
+        {"band below the backend's today", {.backendToday = 3000}, "UpdateTrue"},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reading r = Prepare(c.seed, "case" + std::to_string(++n) + "@example.com");
+        r.scene->profile->UpdateUserEmail("case" + std::to_string(n) + "@example.com");
         const std::int32_t before = r.BackendToday().steps;
         StartReader(r);
-        ASSERT_TRUE(r.scene->StepUntil([&] { return r.reader->GetStatus() == "Done"; }))
-            << "stage " << r.reader->GetStatus();
-        EXPECT_EQ(r.Uploaded().steps, c.uploadedSteps);
-        EXPECT_GE(r.Uploaded().distance, 0.0);
-        EXPECT_GE(r.Uploaded().calories, 0.0);
-        EXPECT_EQ(r.scene->profile->wirstFirstTime, c.firstTime);
-        EXPECT_EQ(r.scene->profile->wristData.steps, c.uploadedSteps);
-        EXPECT_EQ(r.scene->profile->GetMedalConditionSteps(), c.uploadedSteps);
-        EXPECT_EQ(r.BackendToday().steps, before + c.uploadedSteps);
+        std::string seen;
+        ASSERT_TRUE(r.scene->StepUntil([&] {
+            if (r.reader->GetStatus() == c.stage) seen = c.stage;
+            return r.reader->GetStatus() == "Done";
+        })) << "stage "
+            << r.reader->GetStatus();
+        EXPECT_EQ(r.Uploaded().steps, 2000);
+        EXPECT_EQ(r.BackendToday().steps, before + 2000);
+        const auto days = nlohmann::json::parse(r.backend->Call("GET", "v1/wristband").body)["data"];
+        ASSERT_GE(days.size(), 2u);
+        EXPECT_EQ(days[1]["steps"], 5000 + std::max(c.seed.backendYesterday, 0));
+        EXPECT_EQ(r.scene->profile->GetMedalConditionSteps(), 7000);
+        EXPECT_EQ(r.scene->uploader->Journal().Data().entries.size(), 0u) << "stored and applied entries go";
     }
 }
 
@@ -128,45 +133,42 @@ TEST(WristbandDataControllerTest, ABandWithoutSleepLeavesTheSleepValuesAtZero) {
     EXPECT_EQ(r.reader->wristData.sleepData.bedTime, paso::DateTime{});
 }
 
-// The backend goes away just before each of the three requests: the stage stays where the failed
-// step left it, nothing reaches the backend, and the counters are raised (and saved) only once the
-// upload is under way.
-TEST(WristbandDataControllerTest, ABackendThatIsDownEndsThePassWhereItFailed) {
+// The backend goes away just before each of the three requests: the pass ends "Offline" with the
+// day converted locally once, and once the backend is back the journal's retry stores it once.
+TEST(WristbandDataControllerTest, ABackendThatIsDownEndsThePassOfflineAndTheRetryStoresItOnce) {
     struct Case {
         const char* name;
         Seed seed;
         const char* stopWhenStage;  // stop the backend once this stage shows between frames
-        const char* stuckStage;
-        std::int64_t countedSteps;
     } cases[] = {
-        {"today check", {}, "Start", "ReadingWristbandData", 0},
-        {"day list", {}, "ReadingAllData", "ReadingAllData", 0},
-        {"upload", {.backendToday = 500}, "UpdateFalse", "SendingData", 1500},
+        {"today check", {}, "Start"},
+        {"day list", {}, "ReadingAllData"},
+        {"upload", {.accountStatus = 2}, "UpdateFalse"},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reading r = Prepare(c.seed, "down" + std::to_string(++n) + "@example.com");
-        const std::size_t mark = paso::Log::Mark();
         StartReader(r);
         ASSERT_TRUE(r.scene->StepUntil([&] { return r.reader->GetStatus() == c.stopWhenStage; }));
         r.backend->Stop();
-        ASSERT_TRUE(r.scene->StepUntil(
-            [&] { return r.scene->http->InFlight() == 0 && r.reader->GetStatus() == c.stuckStage; }));
-        r.scene->StepFor(0.3);
-        EXPECT_EQ(r.reader->GetStatus(), c.stuckStage);
-        EXPECT_EQ(r.scene->profile->GetMedalConditionSteps(), c.countedSteps);
-        EXPECT_EQ(r.scene->profile->wristData.steps, 10000000) << "the day must not be handed over";
+        ASSERT_TRUE(r.scene->StepUntil([&] { return r.reader->GetStatus() == "Offline"; }))
+            << r.reader->GetStatus();
+        EXPECT_EQ(r.scene->profile->GetMedalConditionSteps(), 7000) << "converted locally";
         const std::optional<std::string> saved =
             paso::Files::ReadAll(paso::Files::DataFolder() / "PlayerData.json");
-        if (c.countedSteps > 0) {
-            ASSERT_TRUE(saved);
-            EXPECT_NE(saved->find(R"("steps":)" + std::to_string(c.countedSteps)), std::string::npos)
-                << *saved;
-            EXPECT_TRUE(paso::Log::ContainsSince(mark, "Error: "));
-        }
+        ASSERT_TRUE(saved);
+        EXPECT_NE(saved->find(R"("steps":7000)"), std::string::npos) << *saved;
         r.backend->Start();
+        SetBandTestApiBase(r.backend->BaseUrl());
+        r.scene->env->ReadFile();  // the restarted backend listens on another port
         EXPECT_EQ(r.BackendToday().steps, c.seed.backendToday) << "nothing may have been uploaded";
+        // The first retry comes at once after the pass, then after 30 s, 60 s... of game time.
+        ASSERT_TRUE(
+            r.scene->StepUntil([&] { return r.scene->uploader->Journal().Data().entries.empty(); }, 20.0));
+        EXPECT_EQ(r.BackendToday().steps, 2000);
+        EXPECT_EQ(r.scene->profile->GetMedalConditionSteps(), 7000)
+            << "the acknowledgement applies nothing again";
     }
 }
 
@@ -181,10 +183,9 @@ TEST(WristbandDataControllerTest, ATodayReplyWithoutStepsIsAFailedRequest) {
     const std::size_t mark = paso::Log::Mark();
     StartReader(r);
     ASSERT_TRUE(r.scene->StepUntil([&] { return paso::Log::ContainsSince(mark, "reply without steps"); }));
-    r.scene->StepFor(0.3);
-    EXPECT_EQ(r.reader->GetStatus(), "ReadingWristbandData");
-    EXPECT_EQ(stub.Requests(), 1) << "nothing but the today check may be sent";
-    EXPECT_EQ(r.scene->profile->GetMedalConditionSteps(), 0);
+    ASSERT_TRUE(r.scene->StepUntil([&] { return r.reader->GetStatus() == "Offline"; }));
+    EXPECT_EQ(r.scene->profile->GetMedalConditionSteps(), 7000) << "the day counts once, locally";
+    r.scene.reset();  // its connections go before the stand-in stops
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ class WristbandScreenTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.backend = Backend(SERVER, cls.tmp.name)
+        # The phone's calendar (the game's TZ) and the backend's day in one zone, so "today" is one day.
+        cls.backend = Backend(SERVER, cls.tmp.name, ["--time-zone", "Etc/UTC"])
         status = cls.backend.sign_up("Eli", EMAIL, PASSWORD)
         assert status in (200, 201), status
         status, headers, body = cls.backend.call("POST", "users/login", {"email": EMAIL, "password": PASSWORD})
@@ -84,7 +85,7 @@ class WristbandScreenTest(unittest.TestCase):
         with open(self.band_file, "w", encoding="utf-8") as f:
             json.dump(band_config(today_steps), f)
         game = GameProcess(GAME, self.folder, ["--api", self.backend.url, "--band-config", self.band_file],
-                           timeout=WAIT + 30)
+                           env=dict(os.environ, TZ="Etc/UTC"), timeout=WAIT + 30)
         game.start()
         self.addCleanup(lambda: self.assertEqual(game.stop(), 0))
         game.wait(active=SCREEN, value=True, timeout=WAIT)
@@ -155,11 +156,11 @@ class WristbandScreenTest(unittest.TestCase):
         profile = self.read("PlayerData.json")
         self.assertEqual(profile["wristBandMac"], BANDS[0]["macAddress"])
         self.assertEqual(profile["accountStatus"], 3)
-        # The first upload of the day also carries what yesterday's record lacks of the band's yesterday.
+        # A band first seen counts whole: its today goes to today's record, its yesterday to yesterday's.
         days = self.backend_days()
-        expected = 4200 + (6000 - days[1]["steps"] if len(days) > 1 else 0)
-        self.assertEqual(self.backend_today()["steps"], expected)
-        self.assertEqual(profile["medalConditions"]["steps"], expected)
+        self.assertEqual(days[0]["steps"], 4200)
+        self.assertEqual(days[1]["steps"], 6000)
+        self.assertEqual(profile["medalConditions"]["steps"], 4200 + 6000)
 
         g.call("click", path=PROGRESS + "/Panel/ContinueButton")
         g.wait(scene="TitleScreen", timeout=WAIT)

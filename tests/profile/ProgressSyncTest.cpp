@@ -40,11 +40,12 @@ TEST(ProgressSync, ConvertedDayReachesTheFileAndTheBackendAlike) {
 
     auto& reader = scene.engine->CreateObject("Wristband").AddComponent<WristbandDataController>();
     ASSERT_TRUE(scene.StepUntil([&] { return reader.GetStatus() == "Done"; })) << reader.GetStatus();
-    ASSERT_EQ(profile.wristData.steps, 8000) << "the uploaded day is handed to the profile";
-
-    profile.CalculateAvatarValues();
+    // The stored day is converted when it is applied, before any progress screen shows it.
     // Rank "E", 8000 steps: 300 experience; the sleep part depends on the band's night.
     EXPECT_GE(profile.GetUserTotalExp(), 300);
+    profile.CalculateAvatarValues();
+    EXPECT_GE(profile.GetUserTotalExp(), 300);
+    EXPECT_LT(profile.GetUserTotalExp(), 600) << "showing the day converts it no second time";
 
     const std::optional<std::string> file =
         paso::Files::ReadAll(paso::Files::DataFolder() / "PlayerData.json");

@@ -137,6 +137,7 @@ paso::Routine ActivityUploader::SendUnsent(std::string account, std::shared_ptr<
             Log::Info("Form upload complete!");
             journal_->Acknowledge(entry.key);
         } else if (!reply.networkError && RefusedForGood(reply.status)) {
+            Log::Error(reply.error + " " + reply.BodyExcerpt());
             journal_->Refuse(entry.key);
         } else {
             Log::Error("Error: " + reply.error);

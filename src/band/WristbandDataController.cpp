@@ -400,7 +400,10 @@ paso::Routine WristbandDataController::DayListRead() {
     Log::Info("Form upload complete!");
     DayListReply list;
     const paso::JsonReadResult read = paso::Json::Read(reply.body, list);
-    if (!read.ok || !read.warnings.empty()) {
+    const std::optional<paso::JsonDocument> document = paso::JsonDocument::Parse(reply.body);
+    const bool hasDays = document && document->Root().IsObject() && document->Root().Find("data") &&
+                         document->Root().Find("data")->IsArray();
+    if (!read.ok || !read.warnings.empty() || !hasDays) {
         Log::Error("wristband day list unreadable: " + reply.BodyExcerpt());
         EndOffline();
         co_return;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HttpClient.h"
 #include "ServerProcess.h"
@@ -14,15 +16,27 @@
 // The real backend on a loopback port with a fresh SQLite database and one signed-in player.
 class BandBackend {
 public:
-    explicit BandBackend(const paso::server::test::TempDir& dir) : dir_(dir) { Start(); }
+    // `extra`: more flag and value pairs for the server.
+    explicit BandBackend(const paso::server::test::TempDir& dir, std::vector<std::string> extra = {})
+        : dir_(dir), extra_(std::move(extra)) {
+        Start();
+    }
 
     void Start() {
-        server_ = std::make_unique<paso::server::test::ServerProcess>(
-            std::vector<std::string>{"--database", dir_.file("server.db"), "--clock-offset-file",
-                                     dir_.file("clock-offset"), "--time-zone", "Etc/UTC",
-                                     "--auth-limit-per-address", "100000", "--auth-limit-per-account",
-                                     "100000", "--log-level", "warn"},
-            dir_.file("server.log"));
+        std::vector<std::string> args{"--database",
+                                      dir_.file("server.db"),
+                                      "--clock-offset-file",
+                                      dir_.file("clock-offset"),
+                                      "--time-zone",
+                                      "Etc/UTC",
+                                      "--auth-limit-per-address",
+                                      "100000",
+                                      "--auth-limit-per-account",
+                                      "100000",
+                                      "--log-level",
+                                      "warn"};
+        args.insert(args.end(), extra_.begin(), extra_.end());
+        server_ = std::make_unique<paso::server::test::ServerProcess>(args, dir_.file("server.log"));
         ASSERT_TRUE(server_->started()) << "the backend did not start; log in " << dir_.file("server.log");
         client_ = std::make_unique<paso::server::test::HttpClient>(server_->baseUrl());
     }
@@ -61,10 +75,17 @@ public:
         return client_->request(method, path, body, {{"auth", auth_}, {"Content-Type", "application/json"}});
     }
 
-private:
-    void SetClockOffset(std::int64_t seconds) { std::ofstream(dir_.file("clock-offset")) << seconds; }
+    // Replaced whole (written beside, then renamed): the server reads the file on every request, and a
+    // half-written one would read as no offset at all.
+    void SetClockOffset(std::int64_t seconds) {
+        const std::string file = dir_.file("clock-offset");
+        std::ofstream(file + ".new") << seconds;
+        std::filesystem::rename(file + ".new", file);
+    }
 
+private:
     const paso::server::test::TempDir& dir_;
+    std::vector<std::string> extra_;
     std::unique_ptr<paso::server::test::ServerProcess> server_;
     std::unique_ptr<paso::server::test::HttpClient> client_;
     std::string auth_;

@@ -40,8 +40,11 @@ class FirstRunTest(unittest.TestCase):
         self.tmp = tempfile.TemporaryDirectory()
         self.clock = os.path.join(self.tmp.name, "clock-offset")
         self.set_clock(0)
+        # The phone's calendar (the game's TZ) and the backend's day in one zone, so "today" is one day.
+        os.environ["TZ"] = "Etc/UTC"
         self.backend = Backend(SERVER, self.tmp.name, ["--clock-offset-file", self.clock,
-                                                       "--auth-lifetime", str(AUTH_LIFETIME)])
+                                                       "--auth-lifetime", str(AUTH_LIFETIME),
+                                                       "--time-zone", "Etc/UTC"])
         self.data = os.path.join(self.tmp.name, "data")
         self.band = os.path.join(self.tmp.name, "band.json")
         with open(self.band, "w", encoding="utf-8") as f:

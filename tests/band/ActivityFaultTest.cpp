@@ -119,7 +119,7 @@ public:
         band_.yesterday = {yesterday, yesterday * kKmPerStep, yesterday * kCaloriesPerStep};
         band_.sleep = {};
         if (sleepRating > 0) {
-            band_.sleep = paso::BandSimulatorConfig::WithLastNight().sleep;
+            band_.sleep = BandSimulatorConfig::WithLastNight().sleep;
             band_.sleep.sleepRating = sleepRating;
         }
         scene_->simulator->Configure(band_);
@@ -219,7 +219,7 @@ private:
     std::unique_ptr<BandBackend> backend_;
     FaultProxy proxy_;
     std::string auth_;
-    paso::BandSimulatorConfig band_ = BandScene::FastBand();
+    BandSimulatorConfig band_ = BandScene::FastBand();
     std::unique_ptr<BandScene> scene_;
     int device_ = 0;
     int day_ = 0;

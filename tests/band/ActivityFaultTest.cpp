@@ -67,9 +67,11 @@ public:
         // a minute less, and nothing here needs to survive the machine.
         if (std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
         dir_ = std::make_unique<paso::server::test::TempDir>();
-        // Tokens outlive the simulated days.
-        backend_ =
-            std::make_unique<BandBackend>(*dir_, std::vector<std::string>{"--auth-lifetime", "315360000"});
+        // The login and its token outlive the simulated days.
+        backend_ = std::make_unique<BandBackend>(
+            *dir_,
+            std::vector<std::string>{"--auth-lifetime", "315360000", "--session-lifetime", "315360000"});
+        SetTime(0, 0);  // the account is made on day 0
         auth_ = backend_->SignUp("walker@example.com");
         proxy_.SetUpstream(backend_->BaseUrl());
         SetBandTestApiBase(proxy_.BaseUrl());

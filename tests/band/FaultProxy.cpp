@@ -116,7 +116,6 @@ void FaultProxy::Relay(int client) {
                 if (!SendAll(client, buffer, got)) break;
                 continue;
             }
-            std::fprintf(stderr, "PROXY up %.*s\n", 60, buffer);
             if (answeringPost && mode_ == Mode::DropReply) {
                 ++dropped_;
                 break;

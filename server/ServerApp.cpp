@@ -9,12 +9,14 @@
 
 #include "ServerSettings.h"
 #include "api/Router.h"
+#include "handlers/AccountDataHandler.h"
 #include "handlers/HealthHandler.h"
 #include "handlers/ResetPageHandler.h"
 #include "handlers/RewardsHandler.h"
 #include "handlers/UsersHandler.h"
 #include "handlers/WristbandHandler.h"
 #include "http/HttpServer.h"
+#include "services/AccountDataService.h"
 #include "services/AccountService.h"
 #include "services/CouponService.h"
 #include "services/Mailer.h"
@@ -90,6 +92,7 @@ int ServerApp::run(const ServerSettings& requested) {
                      settings.uploadDaysBack, settings.maxDaySteps});
     CouponService coupons(*storage, clock, *zone);
 
+    AccountDataService accountData(*storage, clock, hasher, limiter, sessions, settings);
     UsersHandler users(accounts, sessions, clock, *zone);
     WristbandHandler wristband(days, sessions);
     RewardsHandler rewards(coupons, sessions, settings.couponPath);
@@ -97,7 +100,9 @@ int ServerApp::run(const ServerSettings& requested) {
     RequestMetrics metrics;
     HealthHandler health(*storage, metrics);
     Router router;
+    AccountDataHandler accountDataHandler(accountData);
     router.add(metrics.instrument(users.routes()));
+    router.add(metrics.instrument(accountDataHandler.routes()));
     router.add(metrics.instrument(wristband.routes()));
     router.add(metrics.instrument(rewards.routes()));
     router.add(metrics.instrument(resetPage.routes()));

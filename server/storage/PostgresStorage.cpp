@@ -612,6 +612,102 @@ Stored<bool> PostgresStorage::purgeExpired(std::int64_t now, std::int64_t failur
     });
 }
 
+Stored<std::optional<AccountData>> PostgresStorage::accountData(std::int64_t userId) {
+    return run(
+        "read account data", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<AccountData> {
+            const auto user =
+                execute(w, "SELECT id, name, email, created_at, email_key FROM users WHERE id = $1", userId);
+            if (user.empty()) return std::nullopt;
+            AccountData a;
+            a.id = user[0][0].as<std::int64_t>();
+            a.name = user[0][1].as<std::string>();
+            a.email = user[0][2].as<std::string>();
+            a.createdAt = user[0][3].as<std::int64_t>();
+            const auto emailKey = user[0][4].as<std::string>();
+            const auto profile =
+                execute(w, "SELECT body, updated_at FROM profiles WHERE user_id = $1", userId);
+            if (!profile.empty()) {
+                a.profile = profile[0][0].as<std::string>();
+                a.profileUpdatedAt = profile[0][1].as<std::int64_t>();
+            }
+            for (const auto& row :
+                 execute(w, std::string(kDayColumns) + "WHERE user_id = $1 ORDER BY day", userId)) {
+                a.days.push_back(readDay(row));
+            }
+            for (const auto& row : execute(
+                     w, "SELECT id, created_at, revoked FROM sessions WHERE user_id = $1 ORDER BY created_at",
+                     userId)) {
+                AccountData::Session session{row[1].as<std::int64_t>(), row[2].as<bool>(), {}, {}};
+                const auto sessionId = row[0].as<std::string>();
+                for (const auto& t : execute(
+                         w, "SELECT expires_at FROM auth_tokens WHERE session_id = $1 ORDER BY expires_at",
+                         sessionId)) {
+                    session.authExpiries.push_back(t[0].as<std::int64_t>());
+                }
+                for (const auto& t :
+                     execute(w,
+                             "SELECT expires_at, used FROM refresh_tokens WHERE session_id = $1 "
+                             "ORDER BY expires_at",
+                             sessionId)) {
+                    session.refreshTokens.emplace_back(t[0].as<std::int64_t>(), t[1].as<bool>());
+                }
+                a.sessions.push_back(std::move(session));
+            }
+            for (const auto& row :
+                 execute(w,
+                         "SELECT created_at, expires_at, used FROM reset_tokens WHERE user_id = "
+                         "$1 ORDER BY created_at",
+                         userId)) {
+                a.resetLinks.push_back(
+                    {row[0].as<std::int64_t>(), row[1].as<std::int64_t>(), row[2].as<bool>()});
+            }
+            for (const auto& row : execute(w,
+                                           "SELECT subject, created_at, sent_at FROM mail_outbox WHERE "
+                                           "lower(recipient) = $1 ORDER BY id",
+                                           emailKey)) {
+                AccountData::Mail m{row[0].as<std::string>(), row[1].as<std::int64_t>(), std::nullopt};
+                if (!row[2].is_null()) m.sentAt = row[2].as<std::int64_t>();
+                a.mail.push_back(std::move(m));
+            }
+            for (const auto& row :
+                 execute(w,
+                         "SELECT upload_key, day, created_at FROM wristband_upload_keys WHERE "
+                         "user_id = $1 ORDER BY created_at",
+                         userId)) {
+                a.uploadKeys.push_back(
+                    {row[0].as<std::string>(), row[1].as<std::string>(), row[2].as<std::int64_t>()});
+            }
+            for (const auto& row : execute(w,
+                                           "SELECT address, failures, last_failure, locked_until FROM "
+                                           "login_failures WHERE email_key = $1 ORDER BY last_failure",
+                                           emailKey)) {
+                a.loginFailures.push_back({row[0].as<std::string>(), row[1].as<std::int64_t>(),
+                                           row[2].as<std::int64_t>(), row[3].as<std::int64_t>()});
+            }
+            return a;
+        });
+}
+
+Stored<bool> PostgresStorage::deleteAccount(std::int64_t userId) {
+    return run("delete account", Access::Write, [&](pqxx::transaction_base& w) {
+        // Locks the account row, so an upload racing the deletion either commits first or finds no account.
+        const auto user = execute(w, "SELECT email_key FROM users WHERE id = $1 FOR UPDATE", userId);
+        if (user.empty()) return false;
+        const auto emailKey = user[0][0].as<std::string>();
+        for (const char* sql :
+             {"DELETE FROM auth_tokens WHERE session_id IN (SELECT id FROM sessions WHERE user_id = $1)",
+              "DELETE FROM refresh_tokens WHERE session_id IN (SELECT id FROM sessions WHERE user_id = $1)",
+              "DELETE FROM sessions WHERE user_id = $1", "DELETE FROM reset_tokens WHERE user_id = $1",
+              "DELETE FROM profiles WHERE user_id = $1", "DELETE FROM wristband_days WHERE user_id = $1",
+              "DELETE FROM wristband_upload_keys WHERE user_id = $1"}) {
+            execute(w, sql, userId);
+        }
+        execute(w, "DELETE FROM login_failures WHERE email_key = $1", emailKey);
+        execute(w, "DELETE FROM mail_outbox WHERE lower(recipient) = $1", emailKey);
+        return execute(w, "DELETE FROM users WHERE id = $1", userId).affected_rows() == 1;
+    });
+}
+
 Stored<bool> PostgresStorage::ping() {
     return run("ping", Access::Read,
                [&](pqxx::transaction_base& w) { return execute(w, "SELECT 1").size() == 1; });

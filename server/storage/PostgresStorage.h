@@ -60,6 +60,8 @@ public:
     Stored<std::int64_t> countCoupons(const std::string& fromDate) override;
     Stored<bool> purgeExpired(std::int64_t now, std::int64_t failuresBefore,
                               std::int64_t mailBefore) override;
+    Stored<std::optional<AccountData>> accountData(std::int64_t userId) override;
+    Stored<bool> deleteAccount(std::int64_t userId) override;
     Stored<bool> ping() override;
 
 private:

@@ -783,6 +783,141 @@ Stored<bool> SqliteStorage::purgeExpired(std::int64_t now, std::int64_t failures
     });
 }
 
+Stored<std::optional<AccountData>> SqliteStorage::accountData(std::int64_t userId) {
+    return read("read account data", [&](SqliteConnection& c) -> std::optional<AccountData> {
+        const auto id = static_cast<int64_t>(userId);
+        AccountData a;
+        std::string emailKey;
+        {
+            auto s = c.statement("SELECT id, name, email, created_at, email_key FROM users WHERE id = ?");
+            s->bind(1, id);
+            if (!s->executeStep()) return std::nullopt;
+            a.id = s->getColumn(0).getInt64();
+            a.name = s->getColumn(1).getString();
+            a.email = s->getColumn(2).getString();
+            a.createdAt = s->getColumn(3).getInt64();
+            emailKey = s->getColumn(4).getString();
+            s->reset();
+        }
+        {
+            auto s = c.statement("SELECT body, updated_at FROM profiles WHERE user_id = ?");
+            s->bind(1, id);
+            if (s->executeStep()) {
+                a.profile = s->getColumn(0).getString();
+                a.profileUpdatedAt = s->getColumn(1).getInt64();
+            }
+            s->reset();
+        }
+        {
+            auto s = c.statement(std::string(kDayColumns) + "WHERE user_id = ? ORDER BY day");
+            s->bind(1, id);
+            while (s->executeStep()) a.days.push_back(readDay(*s));
+        }
+        {
+            auto s = c.statement(
+                "SELECT id, created_at, revoked FROM sessions WHERE user_id = ? ORDER BY created_at");
+            s->bind(1, id);
+            std::vector<std::string> ids;
+            while (s->executeStep()) {
+                ids.push_back(s->getColumn(0).getString());
+                a.sessions.push_back({s->getColumn(1).getInt64(), s->getColumn(2).getInt() != 0, {}, {}});
+            }
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                auto t = c.statement(
+                    "SELECT expires_at FROM auth_tokens WHERE session_id = ? ORDER BY expires_at");
+                t->bind(1, ids[i]);
+                while (t->executeStep()) a.sessions[i].authExpiries.push_back(t->getColumn(0).getInt64());
+                t->reset();
+                auto r = c.statement(
+                    "SELECT expires_at, used FROM refresh_tokens WHERE session_id = ? ORDER BY expires_at");
+                r->bind(1, ids[i]);
+                while (r->executeStep()) {
+                    a.sessions[i].refreshTokens.emplace_back(r->getColumn(0).getInt64(),
+                                                             r->getColumn(1).getInt() != 0);
+                }
+                r->reset();
+            }
+        }
+        {
+            auto s = c.statement(
+                "SELECT created_at, expires_at, used FROM reset_tokens WHERE user_id = ? ORDER BY "
+                "created_at");
+            s->bind(1, id);
+            while (s->executeStep()) {
+                a.resetLinks.push_back(
+                    {s->getColumn(0).getInt64(), s->getColumn(1).getInt64(), s->getColumn(2).getInt() != 0});
+            }
+        }
+        {
+            auto s = c.statement(
+                "SELECT subject, created_at, sent_at FROM mail_outbox WHERE lower(recipient) = ? ORDER BY "
+                "id");
+            s->bind(1, emailKey);
+            while (s->executeStep()) {
+                AccountData::Mail m{s->getColumn(0).getString(), s->getColumn(1).getInt64(), std::nullopt};
+                if (!s->getColumn(2).isNull()) m.sentAt = s->getColumn(2).getInt64();
+                a.mail.push_back(std::move(m));
+            }
+        }
+        {
+            auto s = c.statement(
+                "SELECT upload_key, day, created_at FROM wristband_upload_keys WHERE user_id = ? ORDER BY "
+                "created_at");
+            s->bind(1, id);
+            while (s->executeStep()) {
+                a.uploadKeys.push_back(
+                    {s->getColumn(0).getString(), s->getColumn(1).getString(), s->getColumn(2).getInt64()});
+            }
+        }
+        {
+            auto s = c.statement(
+                "SELECT address, failures, last_failure, locked_until FROM login_failures WHERE email_key = "
+                "? "
+                "ORDER BY last_failure");
+            s->bind(1, emailKey);
+            while (s->executeStep()) {
+                a.loginFailures.push_back({s->getColumn(0).getString(), s->getColumn(1).getInt64(),
+                                           s->getColumn(2).getInt64(), s->getColumn(3).getInt64()});
+            }
+        }
+        return a;
+    });
+}
+
+Stored<bool> SqliteStorage::deleteAccount(std::int64_t userId) {
+    return write("delete account", [&](SqliteConnection& c) {
+        const auto id = static_cast<int64_t>(userId);
+        std::string emailKey;
+        {
+            auto s = c.statement("SELECT email_key FROM users WHERE id = ?");
+            s->bind(1, id);
+            if (!s->executeStep()) return false;
+            emailKey = s->getColumn(0).getString();
+            s->reset();
+        }
+        // Children first: the foreign keys are enforced.
+        for (const char* sql :
+             {"DELETE FROM auth_tokens WHERE session_id IN (SELECT id FROM sessions WHERE user_id = ?)",
+              "DELETE FROM refresh_tokens WHERE session_id IN (SELECT id FROM sessions WHERE user_id = ?)",
+              "DELETE FROM sessions WHERE user_id = ?", "DELETE FROM reset_tokens WHERE user_id = ?",
+              "DELETE FROM profiles WHERE user_id = ?", "DELETE FROM wristband_days WHERE user_id = ?",
+              "DELETE FROM wristband_upload_keys WHERE user_id = ?"}) {
+            auto s = c.statement(sql);
+            s->bind(1, id);
+            s->exec();
+        }
+        for (const char* sql : {"DELETE FROM login_failures WHERE email_key = ?",
+                                "DELETE FROM mail_outbox WHERE lower(recipient) = ?"}) {
+            auto s = c.statement(sql);
+            s->bind(1, emailKey);
+            s->exec();
+        }
+        auto s = c.statement("DELETE FROM users WHERE id = ?");
+        s->bind(1, id);
+        return s->exec() == 1;
+    });
+}
+
 Stored<bool> SqliteStorage::ping() {
     return read("ping", [&](SqliteConnection& c) {
         auto s = c.statement("SELECT 1");

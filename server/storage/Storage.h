@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace paso::server {
@@ -111,6 +112,50 @@ struct MailMessage {
     std::string body;
 };
 
+// Everything kept for one account, as its export shows it: no password hash, no token hash, no
+// mail body (it may hold a reset link that still works).
+struct AccountData {
+    std::int64_t id = 0;
+    std::string name;
+    std::string email;
+    std::int64_t createdAt = 0;
+    std::optional<std::string> profile;  // the last PATCH, as stored
+    std::int64_t profileUpdatedAt = 0;
+    std::vector<DayRecord> days;  // oldest first
+    struct Session {
+        std::int64_t createdAt = 0;
+        bool revoked = false;
+        std::vector<std::int64_t> authExpiries;
+        std::vector<std::pair<std::int64_t, bool>> refreshTokens;  // expiry, used
+    };
+    std::vector<Session> sessions;
+    struct ResetLink {
+        std::int64_t createdAt = 0;
+        std::int64_t expiresAt = 0;
+        bool used = false;
+    };
+    std::vector<ResetLink> resetLinks;
+    struct Mail {
+        std::string subject;
+        std::int64_t createdAt = 0;
+        std::optional<std::int64_t> sentAt;
+    };
+    std::vector<Mail> mail;
+    struct UploadKey {
+        std::string key;
+        std::string day;
+        std::int64_t createdAt = 0;
+    };
+    std::vector<UploadKey> uploadKeys;
+    struct LoginFailure {
+        std::string address;
+        std::int64_t failures = 0;
+        std::int64_t lastFailure = 0;
+        std::int64_t lockedUntil = 0;
+    };
+    std::vector<LoginFailure> loginFailures;
+};
+
 // Everything the service keeps. Implementations are thread safe and use parameterised SQL only.
 class Storage {
 public:
@@ -179,6 +224,12 @@ public:
     // longer works), so those tables do not grow without bound.
     virtual Stored<bool> purgeExpired(std::int64_t now, std::int64_t failuresBefore,
                                       std::int64_t mailBefore) = 0;
+
+    // Everything kept for the account; empty when there is no such account.
+    virtual Stored<std::optional<AccountData>> accountData(std::int64_t userId) = 0;
+    // Removes the account and every row that belongs to it, in one transaction; its sessions and
+    // tokens go with it. false: no such account.
+    virtual Stored<bool> deleteAccount(std::int64_t userId) = 0;
 
     // A trivial read: true while the database answers.
     virtual Stored<bool> ping() = 0;

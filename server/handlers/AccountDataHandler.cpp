@@ -28,10 +28,8 @@ ApiResponse AccountDataHandler::exportData(const ApiRequest& req) {
 
 ApiResponse AccountDataHandler::deleteAccount(const ApiRequest& req) {
     const auto body = JsonBody::parseObject(req.body);
-    if (!body) return ApiResponse::error(400, "body must be a JSON object");
-    const auto password = JsonBody::string(*body, "password");
-    if (!password) return ApiResponse::error(400, "password must be a string");
-    const auto done = service_.deleteAccount(req.header("auth"), *password, req.remoteAddress);
+    const auto password = body ? JsonBody::string(*body, "password") : std::nullopt;
+    const auto done = service_.deleteAccount(req.header("auth"), password, req.remoteAddress);
     return done.ok() ? ApiResponse::json(200, R"({"code":200,"message":"OK"})")
                      : ApiResponse::refused(done.refusal);
 }

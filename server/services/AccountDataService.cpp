@@ -131,10 +131,12 @@ Result<std::string> AccountDataService::exportData(const std::string& authToken,
     return document(**data).dump(2);
 }
 
-Result<Done> AccountDataService::deleteAccount(const std::string& authToken, const std::string& password,
+Result<Done> AccountDataService::deleteAccount(const std::string& authToken,
+                                               const std::optional<std::string>& password,
                                                const std::string& address) {
     const auto user = sessions_.authenticate(authToken);
     if (!user.ok()) return user.refusal;
+    if (!password) return Refusal{RefusalKind::Malformed, "body must be a JSON object with the password"};
     const std::int64_t now = clock_.now();
     // Each try costs a password check; a stolen token must not become a way to guess the password.
     if (const auto retry =
@@ -148,7 +150,7 @@ Result<Done> AccountDataService::deleteAccount(const std::string& authToken, con
     const auto record = storage_.findUserById(*user.value);
     if (!record) return unavailable();
     if (!*record) return Refusal{RefusalKind::Unauthorized, "no such account"};
-    if (!hasher_.verify((*record)->passwordHash, password)) {
+    if (!hasher_.verify((*record)->passwordHash, *password)) {
         spdlog::warn("account {}: deletion refused, wrong password, from {}", *user.value, address);
         return Refusal{RefusalKind::Forbidden, "wrong password"};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "services/Refusal.h"
@@ -24,7 +25,8 @@ public:
     Result<std::string> exportData(const std::string& authToken, const std::string& address);
     // Deletes the signed-in account and every row that belongs to it once the password is given
     // again; its tokens stop working with it.
-    Result<Done> deleteAccount(const std::string& authToken, const std::string& password,
+    // No password (a body without one): 400, once the token is known to be good.
+    Result<Done> deleteAccount(const std::string& authToken, const std::optional<std::string>& password,
                                const std::string& address);
 
 private:

@@ -566,14 +566,14 @@ TEST_F(Behaviour, EveryAccountCallNeedsALiveToken) {
         const char* path;
     } calls[] = {{"GET", "v1/users/account"}, {"PATCH", "v1/users/update"}, {"GET", "v1/wristband/today"},
                  {"GET", "v1/wristband"},     {"POST", "v1/wristband"},     {"GET", "coupons/v1/rewards"},
-                 {"POST", "v1/users/logout"}};
+                 {"POST", "v1/users/logout"}, {"GET", "v1/users/export"},   {"DELETE", "v1/users/account"}};
     for (const auto& c : calls) {
         EXPECT_EQ(call(c.method, c.path, "{}").status, 401) << c.method << " " << c.path << " without token";
         EXPECT_EQ(call(c.method, c.path, "{}", {{"auth", "x' OR '1'='1"}}).status, 401)
             << c.method << " " << c.path;
     }
     EXPECT_EQ(call("GET", "v1/users/nothing").status, 404);
-    EXPECT_EQ(call("DELETE", "v1/users/account").status, 405);
+    EXPECT_EQ(call("PUT", "v1/users/account").status, 405);
     EXPECT_EQ(call("GET", "v1/users/login").status, 405);
 }
 

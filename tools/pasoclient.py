@@ -24,9 +24,11 @@ class AutomationError(RuntimeError):
 
 
 class GameProcess:
-    """Starts the headless game with a loopback automation port and talks to it."""
+    """Starts the headless game (or, with headless=False, the game in a window on the environment's
+    display) with a loopback automation port and talks to it."""
 
-    def __init__(self, game, data_dir, extra_args=(), env=None, timeout=30.0, screenshot_dir=None):
+    def __init__(self, game, data_dir, extra_args=(), env=None, timeout=30.0, screenshot_dir=None,
+                 headless=True):
         self.game = game
         self.data_dir = data_dir
         self.extra_args = list(extra_args)
@@ -37,6 +39,7 @@ class GameProcess:
         self.env.setdefault("SDL_VIDEODRIVER", "offscreen")
         self.env.setdefault("SDL_AUDIODRIVER", "dummy")
         self.timeout = timeout
+        self.headless = headless
         self.proc = None
         self.sock = None
         self.reader = None
@@ -55,7 +58,8 @@ class GameProcess:
     def start(self):
         os.makedirs(self.data_dir, exist_ok=True)
         self._stderr = open(self.stderr_path, "ab")
-        args = [self.game, "--headless", "--automation", "0", "--data-dir", self.data_dir] + self.extra_args
+        mode = ["--headless"] if self.headless else []
+        args = [self.game] + mode + ["--automation", "0", "--data-dir", self.data_dir] + self.extra_args
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=self._stderr, env=self.env)
         deadline = time.monotonic() + self.timeout
         self.port = self.secret = self.sock = self.reader = None

@@ -112,6 +112,15 @@ paso::AutomationHooks InputHooks(paso::Engine& engine, paso::Input& input, paso:
     hooks.screenshot = [&renderer](const std::filesystem::path& file) {
         return renderer.SaveScreenshot(file) ? std::string() : "cannot write " + file.string();
     };
+    hooks.screenRect = [&renderer](paso::GameObject& target, float(&box)[4]) {
+        const auto r = renderer.ScreenRectOf(target);
+        if (!r) return false;
+        box[0] = r->x;
+        box[1] = r->y;
+        box[2] = r->width;
+        box[3] = r->height;
+        return true;
+    };
     hooks.resize = [&renderer](int width, int height) {
         return renderer.Resize(width, height)
                    ? std::string()

@@ -34,14 +34,16 @@ PASSWORD = "paso1234"
 class Session:
     """A data folder, the game pointed at the test's backend, and a few helpers."""
 
-    def __init__(self, folder, backend, profile=None, tester=("", "", ""), extra_args=()):
+    def __init__(self, folder, backend, profile=None, tester=("", "", ""), extra_args=(), window_env=None):
         self.folder = folder
         os.makedirs(folder, exist_ok=True)
         if profile is not None:
             self.write("PlayerData.json", profile)
         env = dict(os.environ, PASO_TEST_USER=tester[0], PASO_TEST_KEY=tester[1], PASO_TEST_PASSWORD=tester[2])
         subprocess.run([sys.executable, WRITE_ENV, "--output", os.path.join(folder, "env")], env=env, check=True)
-        self.game = GameProcess(GAME, folder, ["--api", backend.url] + list(extra_args))
+        # With window_env (a display's environment) the game opens a real window there.
+        self.game = GameProcess(GAME, folder, ["--api", backend.url] + list(extra_args),
+                                env=window_env, headless=window_env is None)
         self.game.start()
 
     def write(self, name, record):

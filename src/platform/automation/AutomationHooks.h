@@ -23,6 +23,9 @@ struct AutomationHooks {
     // action is "press" (down then up over the next frame), "down" or "up".
     std::function<std::string(const std::string& key, const std::string& action)> key;
     std::function<std::string(const std::filesystem::path& file)> screenshot;
+    // The object's rectangle in screen pixels of the renderer's output (x, y, width, height); false
+    // when it is not on screen. Tools that move a real pointer aim with it.
+    std::function<bool(GameObject& target, float (&box)[4])> screenRect;
     // Gives the window (or the headless frame) a new size, as dragging the window's border does.
     std::function<std::string(int width, int height)> resize;
 };

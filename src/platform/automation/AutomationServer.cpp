@@ -386,6 +386,14 @@ struct AutomationServer::Impl {
             const std::string why = hooks.key(Str(request, "key"), action);
             return why.empty() ? AfterInput(request, id) : std::optional<json>(Fail(why));
         }
+        if (cmd == "rect") {
+            GameObject* o = Target(request, error);
+            if (!o) return error;
+            if (!hooks.screenRect) return Fail("no renderer in this build");
+            float box[4] = {0, 0, 0, 0};
+            if (!hooks.screenRect(*o, box)) return Fail("the object is not on screen");
+            return Ok({{"x", box[0]}, {"y", box[1]}, {"width", box[2]}, {"height", box[3]}});
+        }
         if (cmd == "screenshot") {
             if (!hooks.screenshot) return Fail("no renderer in this build");
             std::string why;

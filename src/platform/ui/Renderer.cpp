@@ -24,6 +24,7 @@
 #include "platform/ui/TextureCache.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/Utf8.h"
+#include "platform/ui/WindowManagerCheck.h"
 
 namespace paso {
 
@@ -84,6 +85,8 @@ struct Renderer::Impl {
     std::uint64_t frames = 0;
     std::uint64_t loadingFrames = 0;
     Vector2 sizeBeforeFullscreen;
+    // Fullscreen made by hand where no window manager grants it: a borderless window over the display.
+    bool coveringDisplay = false;
     // How long each scene took from the start of its build to the end of its first frame.
     std::unordered_map<std::string, double> loadSeconds;
     std::string loadingScene;
@@ -726,20 +729,41 @@ bool Renderer::SetFullscreen(bool on) {
     if (!impl_->window) return false;
     if (on == fullscreen()) return true;
     if (on) impl_->sizeBeforeFullscreen = windowedSize();
+    SDL_Window* window = impl_->window;
+    const int w = static_cast<int>(impl_->sizeBeforeFullscreen.x),
+              h = static_cast<int>(impl_->sizeBeforeFullscreen.y);
+    if (impl_->coveringDisplay) {
+        impl_->coveringDisplay = false;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, w, h);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return true;
+    }
+    SDL_Rect display{};
+    if (on && !WindowManagerCheck::Runs(window) &&
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0) {
+        // Nobody would grant the fullscreen request: the window would keep its size while the driver
+        // reported the display's, and the picture laid out for the display would be cut. A window
+        // without a border, moved and sized over the display, is given at once; the size the window
+        // really gets comes back through its events like any resize.
+        impl_->coveringDisplay = true;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        return true;
+    }
     if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Error(std::string("cannot change fullscreen: ") + SDL_GetError());
         return false;
     }
     // Not every video driver gives the window its old size back.
-    if (!on) {
-        SDL_SetWindowSize(impl_->window, static_cast<int>(impl_->sizeBeforeFullscreen.x),
-                          static_cast<int>(impl_->sizeBeforeFullscreen.y));
-    }
+    if (!on) SDL_SetWindowSize(window, w, h);
     return true;
 }
 
 bool Renderer::fullscreen() const {
-    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return impl_->window &&
+           (impl_->coveringDisplay || (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0);
 }
 
 bool Renderer::Resize(int width, int height) {

@@ -57,7 +57,7 @@ void ShopScrollItemBehaviour::SetButtonBehaviour() {
 
 void ShopScrollItemBehaviour::OnBuy() {
     if (!canBuy) return;
-    const double now = time().timeAsDouble();
+    const double now = time().unscaledTimeAsDouble();
     if (lastPurchase_ >= 0.0 && now - lastPurchase_ < kRebuyGuard) return;
     canBuy = false;
     ShopCanvasController* shop = shopCanvasController.Get();

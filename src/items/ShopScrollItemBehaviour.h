@@ -21,7 +21,7 @@ class ShopCanvasController;
 // item already owned, is disabled for as long as the list exists.
 class ShopScrollItemBehaviour : public Component {
 public:
-    // Game-time seconds after a purchase in which the same card takes no further tap: a double tap
+    // Seconds (unscaled) after a purchase in which the same card takes no further tap: a double tap
     // buys once.
     static constexpr float kRebuyGuard = 0.4f;
 
@@ -68,7 +68,7 @@ private:
     void PlayPurchaseSound();
 
     bool disabled_ = false;
-    // Game time of the last purchase on this card; none yet while below zero.
+    // Unscaled time of the last purchase on this card; none yet while below zero.
     double lastPurchase_ = -1.0;
 };
 

@@ -18,6 +18,7 @@ public:
     paso::Routine ValidateTokenStatus();
     paso::Routine RefreshToken();
 
+    // "Valitaion": spelled so on purpose (docs/architecture.md, glossary).
     void CloseAccountValitaion();
     void OpenLogin();
     void OpenSignin();

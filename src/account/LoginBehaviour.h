@@ -37,6 +37,7 @@ public:
 
     static constexpr std::string_view kWrongDataText =
         "Parece que tus datos no son correctos. Verifica tu usuario y contraseña.";
+    // "iniciar sección mas tarde": spelled so on purpose (docs/architecture.md, glossary).
     static constexpr std::string_view kFailureText =
         "Ha ocurrido un problema. Intenta iniciar sección mas tarde.";
     // The tester account logs in as TEST_USER at this domain.
@@ -75,6 +76,7 @@ public:
     paso::Ref<paso::Text> warningText;
 
     bool isEmailCorrect = false;
+    // "ispassword": spelled so on purpose (docs/architecture.md, glossary).
     bool ispasswordCorrect = false;
     bool isTester = false;
     Account account;

@@ -82,6 +82,7 @@ public:
     SigninData newAccount;
     bool isNameCorrect = false;
     bool isEmailCorrect = false;
+    // "ispassword": spelled so on purpose (docs/architecture.md, glossary).
     bool ispasswordCorrect = false;
     bool isConfirmCorrect = false;
     bool termsAreAccepted = false;

@@ -64,6 +64,7 @@ public:
     void GetYesterdayOriginData();
     // Both show in `updateData` what the pass adds to today (the journal holds the uploads) and move
     // to the upload: the first after the day list, the second without it.
+    // "Yeterday": spelled so on purpose (docs/architecture.md, glossary).
     void AddYeterdayRemainingData();
     void AdaptWristbandData();
     void StorePlayerData();

@@ -49,6 +49,7 @@ public:
     // Acts only on a list no slot opened (the potions of the energy button).
     void ChangeButtonsStatus(bool isOkEnable, bool isUseEnable);
     void RemoveScrollItem(GameObject& item);
+    // "Inventroy": spelled so on purpose (docs/architecture.md, glossary).
     void HideInventroy();
     // Every shop card checks again whether it can be bought.
     void ValidateItemAvailability();

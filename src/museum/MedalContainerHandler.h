@@ -43,6 +43,7 @@ public:
     paso::Ref<paso::GameObject> details;
     paso::Ref<paso::GameObject> claimedMark;
     paso::Ref<PlayerDataController> playerDataController;
+    // "Texgt": spelled so on purpose (docs/architecture.md, glossary).
     paso::Color zorarizTexgtColor{0.16862746f, 0.22352941f, 0.43529412f, 1.0f};
     paso::Ref<paso::Animator> animator;
     bool canTouch = false;

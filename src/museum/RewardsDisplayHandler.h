@@ -44,6 +44,7 @@ public:
     static std::string_view CouponAddress();
     static void OverrideCouponAddress(std::string address);
 
+    // "ComperWithClaimeds": spelled so on purpose (docs/architecture.md, glossary).
     bool ComperWithClaimeds(const std::string& id);
 
     std::string Inspect() const override;

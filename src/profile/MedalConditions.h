@@ -15,6 +15,7 @@ struct PlayerDataController::MedalConditions {
     double sleepRating = 0.0;
     std::string avatarRank;
     std::int64_t levelsPlayed = 0;
+    // "beated" in these keys and their accessors: spelled so on purpose (docs/architecture.md, glossary).
     std::int64_t beatedEnemies = 0;
     std::int32_t beatedRodiri = 0;
     std::int32_t beatedZorariz = 0;

@@ -15,6 +15,7 @@ public:
     static constexpr const char* kTag = "Persistency";
 
     // Switched on in this order when the holder first becomes active.
+    // "Elemetns": spelled so on purpose (docs/architecture.md, glossary).
     std::vector<paso::Ref<paso::GameObject>> PersistencyElemetns;
 
 protected:

@@ -117,6 +117,7 @@ public:
     // Medal counters.
     void UpdateMedalConditionSteps(std::int64_t delta);
     std::int64_t GetMedalConditionSteps() const;
+    // "Raiting", and "Beated" below: spelled so on purpose (docs/architecture.md, glossary).
     void UpdateMedalConditionSleepRaiting(double value);
     double GetMedalConditionSleepRaiting() const;
     void UpdateMedalConditionAvatarRank(std::string value);

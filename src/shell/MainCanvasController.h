@@ -21,6 +21,7 @@ public:
     void OnResume();
     void OnQuitGame();
     void BackToHome();
+    // "Colse": spelled so on purpose (docs/architecture.md, glossary).
     void OnColseSettings();
     void ActiveLowEnergyWindow();
 

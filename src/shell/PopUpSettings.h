@@ -23,6 +23,7 @@ public:
     // Plays the hide animation, which switches the pop-up off when it ends (at once without one).
     void TriggerHideAnim();
     // The notifications slider works as a switch: on only at its top end.
+    // "Handel": spelled so on purpose (docs/architecture.md, glossary).
     void UpdateNotificationsHandel();
 
     paso::Slider* GetMusicSlider() const { return musicSlider.Get(); }

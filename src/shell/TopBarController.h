@@ -14,6 +14,7 @@ namespace paso::game {
 // the settings pop-up, whose controls show the profile's settings and store them when it closes.
 class TopBarController : public paso::Component {
 public:
+    // "Lenght": spelled so on purpose (docs/architecture.md, glossary).
     static constexpr int minTextLenght = 3;
     static constexpr int fontSizeModifier = 4;
 

@@ -28,8 +28,12 @@ function(paso_add_gtest name label)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  # Window and sound tests run without a display or a sound card under plain ctest too. One variable
+  # per property: the discovered tests' properties cannot carry a list.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
     PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT SDL_VIDEODRIVER=offscreen
+      ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy
     DISCOVERY_TIMEOUT 60)
 endfunction()

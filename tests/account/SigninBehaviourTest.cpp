@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "../platform/TempFolder.h"
+#include "../platform/AssetsFolderScope.h"
+#include "../platform/DataFolderScope.h"
 #include "account/SigninBehaviour.h"
 #include "account/WeakPasswords.h"
 #include "platform/Engine.h"
-#include "platform/Files.h"
 #include "platform/Log.h"
 #include "profile/PlayerDataController.h"
 
@@ -12,13 +12,10 @@ using namespace paso::game;
 
 namespace {
 
-using paso::Files;
-
 // The sign-up waits a second between starting the fresh profile and filling it in; a profile that
 // goes meanwhile must end the sign-up, not be used through an empty reference.
 TEST(SigninBehaviourTest, ProfileGoneDuringTheWaitEndsTheSignUp) {
-    paso::test::TempFolder folder;
-    Files::SetDataFolder(folder.Path());
+    const paso::test::DataFolderScope dataFolder;
     {
         paso::Engine engine;
         paso::GameObject& holder = engine.CreateObject("profile");
@@ -37,13 +34,12 @@ TEST(SigninBehaviourTest, ProfileGoneDuringTheWaitEndsTheSignUp) {
         EXPECT_FALSE(signin.playerDataController);
         EXPECT_TRUE(paso::Log::ContainsSince(mark, "SigninBehaviour: the scene has no profile"));
     }
-    Files::SetDataFolder({});
 }
 
 // The backend refuses the passwords guessers try first and the player's own name or e-mail; the
 // sign-up must say so beside the field before sending, or the child only sees a general failure.
 TEST(SigninBehaviourTest, WeakPasswordsAreMarkedWithTheirReason) {
-    Files::SetAssetsFolder(PASO_SOURCE_ASSETS);
+    const paso::test::AssetsFolderScope assets(PASO_SOURCE_ASSETS);
     const struct {
         const char* password;
         bool valid;
@@ -71,7 +67,6 @@ TEST(SigninBehaviourTest, WeakPasswordsAreMarkedWithTheirReason) {
                   c.valid || std::string(c.words) == "Al menos 8 caracteres")
             << c.password;
     }
-    Files::SetAssetsFolder({});
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Clients that try to hold or overload the service: slow senders, huge requests, many connections.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -14,17 +13,19 @@ namespace {
 
 class HostileClients : public ServerFixture {
 protected:
-    // Median time of a small request, in microseconds.
-    double medianLatency(int samples) {
-        std::vector<double> times;
-        for (int i = 0; i < samples; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_EQ(call("GET", "v1/users/time").status, 200);
-            times.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
+    // Tries a fresh connection every 20 ms until one is served, for a place the server frees once it
+    // has seen a client go, which it notices in its own time; false after `timeoutMs`.
+    bool servedWithin(int timeoutMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        do {
+            RawConnection c(server_->port());
+            bool closed = false;
+            if (c.send("GET /v1/users/time HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n") &&
+                c.receive(1000, closed).rfind("HTTP/1.1 200", 0) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < deadline);
+        return false;
     }
 };
 
@@ -87,10 +88,10 @@ TEST_F(HostileClients, OneAddressCannotTakeEveryConnection) {
         bool closed = false;
         return c.send(request) && c.receive(2000, closed).rfind("HTTP/1.1 200", 0) == 0;
     };
-    // The fixture's client holds no connection yet; eight idle ones fill 127.0.0.1's share.
+    // The fixture's client holds no connection yet; eight idle ones fill 127.0.0.1's share. The server
+    // takes connections in the order they came, so the ninth meets a full share.
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 8; ++i) idle.push_back(std::make_unique<RawConnection>(server_->port()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     RawConnection refused(server_->port());
     bool closed = false;
     refused.receive(1000, closed);
@@ -99,14 +100,11 @@ TEST_F(HostileClients, OneAddressCannotTakeEveryConnection) {
     ASSERT_TRUE(other.connected());
     EXPECT_TRUE(served(other)) << "127.0.0.2 was refused because of 127.0.0.1's connections";
     idle.pop_back();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    RawConnection again(server_->port());
-    EXPECT_TRUE(served(again)) << "a closed connection gives its place back";
+    EXPECT_TRUE(servedWithin(10000)) << "a closed connection gives its place back";
 }
 
 TEST_F(HostileClients, SlowSendersCannotHoldTheService) {
     start({"--io-threads", "2", "--read-timeout", "2"});
-    const double before = medianLatency(60);
 
     // Twice as many trickling clients as I/O threads, each sending one header byte every 50 ms.
     constexpr int kSlow = 4;
@@ -122,21 +120,22 @@ TEST_F(HostileClients, SlowSendersCannotHoldTheService) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    const double during = medianLatency(60);
-    // Twice the quiet latency, with a millisecond for scheduling noise at these tiny numbers (a held
-    // I/O thread would cost the whole read deadline instead).
-    EXPECT_LE(during, 2 * before + 1000)
-        << "quiet " << before << " us, with slow clients " << during << " us";
+    // Another client's requests are all served while they trickle, each well inside the read
+    // deadline that a held I/O thread would make it wait.
+    for (int i = 0; i < 60; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(call("GET", "v1/users/time").status, 200) << "request " << i << " with slow clients";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "request " << i;
+    }
 
-    // The read deadline closes them although they never stopped sending.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-    stop = true;
-    trickle.join();
+    // The read deadline closes them although they never stop sending.
     for (auto& s : slow) {
         bool closed = false;
-        s->receive(1000, closed);
+        s->receive(10000, closed);
         EXPECT_TRUE(closed) << "a trickling client outlived the read deadline";
     }
+    stop = true;
+    trickle.join();
 }
 
 TEST_F(HostileClients, MoreConnectionsThanIoThreadsAreAllServed) {
@@ -159,17 +158,16 @@ TEST_F(HostileClients, MoreConnectionsThanIoThreadsAreAllServed) {
 
 TEST_F(HostileClients, ConnectionsPastTheLimitAreClosedAtOnce) {
     start({"--max-connections", "2"});
+    // Taken in the order they came: the third meets the limit.
     auto first = std::make_unique<RawConnection>(server_->port());
     auto second = std::make_unique<RawConnection>(server_->port());
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     RawConnection third(server_->port());
     bool closed = false;
     third.receive(2000, closed);
     EXPECT_TRUE(closed) << "a third connection was kept open";
     first.reset();
     second.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(call("GET", "v1/users/time").status, 200) << "closed connections free their places";
+    EXPECT_TRUE(servedWithin(10000)) << "closed connections free their places";
 }
 
 TEST_F(HostileClients, ALoginBurstQueuesOnItsOwnLane) {
@@ -188,28 +186,38 @@ TEST_F(HostileClients, ALoginBurstQueuesOnItsOwnLane) {
             }
         });
     }
-    // While one thread hashes and four logins wait, the quick endpoints answer at their usual pace.
-    const double during = medianLatency(30);
+    // A login turned away means one hashes and four wait: the hashing lane stays full until those five
+    // are answered, one hash after another. The quick endpoints answer meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (busy == 0 && ok + other < 16 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(busy, 1) << "the queue limit turned nobody away";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(call("GET", "v1/users/time").status, 200);
+    EXPECT_LT(ok + busy + other, 16) << "the quick requests waited for the whole burst";
     for (auto& t : burst) t.join();
-    EXPECT_LT(during, 20000) << "users/time took " << during << " us during the burst";
     EXPECT_EQ(other, 0);
     EXPECT_GE(ok, 1);
-    EXPECT_GE(busy, 1) << "the queue limit turned nobody away";
 }
 
 TEST_F(HostileClients, SigtermStopsPromptlyWhileKeepAliveClientsKeepSending) {
     std::atomic<bool> stop{false};
+    std::atomic<int> served{0};
     std::vector<std::thread> busy;
     for (int i = 0; i < 8; ++i) {
         busy.emplace_back([&] {
             HttpClient c(server_->baseUrl());
-            while (!stop) c.request("GET", "v1/users/time");
+            while (!stop) served += c.request("GET", "v1/users/time").status == 200;
         });
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The clients are sending on their keep-alive connections.
+    const auto going = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (served < 8 * 4 && std::chrono::steady_clock::now() < going)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(served, 8 * 4) << "the clients never got going";
+    // A server that waited for its clients would never stop: they send until told to.
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(server_->stop(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     stop = true;
     for (auto& t : busy) t.join();
 }

@@ -13,6 +13,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "profile/PlayerData.h"
+#include "profile/ProgressHistory.h"
 
 namespace paso::game {
 
@@ -174,10 +175,13 @@ bool PlayerDataController::SavePlayerData() {
 void PlayerDataController::DeleteData() {
     if (playerDataPath.empty()) return;
     RemoveProfileFiles(playerDataPath);
+    // The days of the profile that goes go with it.
+    ProgressHistory::Remove();
 }
 
 void PlayerDataController::ErasePlayerData() {
     RemoveProfileFiles((Files::DataFolder() / kFileName).string());
+    ProgressHistory::Remove();
     Log::Info("PLAYER DATA ERASED");
 }
 

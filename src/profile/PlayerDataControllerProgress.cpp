@@ -5,11 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "platform/CalendarClock.h"
 #include "platform/Log.h"
 #include "profile/AvatarProgressionHandler.h"
 #include "profile/PlayerData.h"
 #include "profile/PlayerDataController.h"
 #include "profile/PlayerRanks.h"
+#include "profile/ProgressHistory.h"
+#include "profile/ProgressRules.h"
 
 namespace paso::game {
 
@@ -17,7 +20,7 @@ namespace {
 
 // What a day record that the band has not filled carries as its step count.
 constexpr std::int32_t kUnfilledSteps = WristData{}.steps;
-constexpr float kBestSleepRating = 5.0f;
+constexpr float kBestSleepRating = ProgressRules::kBestSleepRating;
 
 // An unfilled record or a negative count is no activity, not ten million steps or lost experience.
 float CountedSteps(std::int32_t steps) {
@@ -75,13 +78,13 @@ bool PlayerDataController::ConvertDay(const WristData& day, bool isFirstTime) {
 
     float expGain = 0.0f;
     float energyGain = 0.0f;
+    const float r = isFirstTime ? CountedSleepRating(day.sleepData.sleepRating) : 0.0f;
     if (isFirstTime) {
-        const float r = CountedSleepRating(day.sleepData.sleepRating);
-        energyGain = S * 0.5f * r / 5.0f;
-        expGain = r / 5.0f * (32.0f * R + 32.0f);
+        energyGain = ProgressRules::SleepEnergy(S, r);
+        expGain = ProgressRules::SleepExp(R, r);
     }
-    expGain += ((R + 1.0f) * 0.05f + 0.05f) * 0.25f * steps;
-    energyGain += steps / ((8000.0f / S) * 0.5f);
+    expGain += ProgressRules::StepsExp(R, steps);
+    energyGain += ProgressRules::StepsEnergy(S, steps);
 
     const float reached = T + expGain;
     float newExp = reached;
@@ -107,6 +110,10 @@ bool PlayerDataController::ConvertDay(const WristData& day, bool isFirstTime) {
     } else {
         SavePlayerData();
     }
+    // What the day gave, for the parent's area: the energy as far as the slots took it.
+    ProgressHistory::Record(paso::CalendarClock::Today(), steps, isFirstTime, r, expGain, newEnergy - E,
+                            playerData->avatar.rank,
+                            playerRanks->currentRank ? playerRanks->currentRank->rank : "");
     shownProgress_ = ShownProgress{rankKey,
                                    static_cast<std::int32_t>(T),
                                    static_cast<std::int32_t>(newExp),

@@ -14,6 +14,7 @@
 #include "scenes/DemoScenes.h"
 #include "scenes/LevelPlaceholder.h"
 #include "scenes/MuseumScreen.h"
+#include "scenes/ParentsScreen.h"
 #include "scenes/ShellSceneKit.h"
 #include "scenes/ShopScreen.h"
 #include "scenes/WristbandScreen.h"
@@ -196,6 +197,7 @@ void RegisterGameScenes(paso::Engine& engine) {
     engine.RegisterScene(ScenesController::kMuseumScreen, BuildMuseumScreen);
     engine.RegisterScene(kLevelScreen, BuildLevelScreen);
     engine.RegisterScene(ShopScreen::kSceneName, ShopScreen::Build);
+    engine.RegisterScene(ParentsScreen::kSceneName, ParentsScreen::Build);
     engine.RegisterScene("AvatarProgressionScreen", BuildAvatarProgressionScreen);
 }
 

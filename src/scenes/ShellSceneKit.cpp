@@ -15,6 +15,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -28,6 +29,7 @@
 #include "shell/MainCanvasController.h"
 #include "shell/MusicControl.h"
 #include "shell/MusicPlayer.h"
+#include "shell/ParentalGate.h"
 #include "shell/PopUpPause.h"
 #include "shell/PopUpSettings.h"
 #include "shell/RepositionButtonObject.h"
@@ -228,6 +230,35 @@ Text& ShellSceneKit::AddCounter(Transform& parent, std::string name, std::string
     return value;
 }
 
+ParentalGate& ShellSceneKit::AddParentalGate(Transform& canvas) {
+    GameObject& root = UiBuilder::CreateStretched(canvas, "ParentalGate");
+    root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.7f};
+    auto& gate = root.AddComponent<ParentalGate>();
+    Image& panel = UiBuilder::CreateImage(root.transform(), "Panel", Art("panel.svg"), {1000, 640}, {0, 0});
+    AddTitle(panel.transform(), "Title", "Solo para mayores", 70, {0, 250});
+    Text& question = UiBuilder::CreateLabel(panel.transform(), "Question", "", 60, {900, 100}, {0, 110});
+    question.font = Text::kTitleFont;
+    question.color = kInk;
+    question.alignment = paso::TextAnchor::MiddleCenter;
+    gate.question = question;
+    InputField& answer =
+        UiBuilder::CreateInputField(panel.transform(), "Answer", "Respuesta", {420, 110}, {0, -10});
+    answer.characterLimit = 3;
+    gate.answer = answer;
+    Text& warning = UiBuilder::CreateLabel(panel.transform(), "Warning", "", 38, {900, 60}, {0, -110});
+    warning.color = Color::FromBytes(198, 40, 40);
+    warning.alignment = paso::TextAnchor::MiddleCenter;
+    gate.warning = warning;
+    gate.enterButton =
+        AddWideButton(panel.transform(), "EnterButton", "Entrar", "button_wide.svg", {0, -225});
+    gate.closeButton = AddRoundButton(panel.transform(), "CloseButton", "icon_close.svg", 130, {440, 260});
+    auto& keys = root.AddComponent<paso::Panel>();
+    keys.mainButton = gate.enterButton;
+    keys.cancelButton = gate.closeButton;
+    root.SetActive(false);
+    return gate;
+}
+
 PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     GameObject& root = UiBuilder::CreateStretched(canvas, "PopUpSettings");
     root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.55f};
@@ -244,6 +275,14 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     popUp.notificationsActive = Art("switch_on.svg");
     popUp.notificationsInactive = Art("switch_off.svg");
     popUp.exitButton = AddRoundButton(panel.transform(), "ExitButton", "icon_close.svg", 130, {440, 330});
+    // For grown-ups, behind a sum: the day-by-day activity, the data export and the account's deletion.
+    Button& parents =
+        AddWideButton(panel.transform(), "ParentsButton", "Para padres", "button_wide_red.svg", {0, -305});
+    parents.transform().SetLocalScale({0.7f, 0.7f, 1.0f});
+    const paso::Ref<ParentalGate> gate(AddParentalGate(canvas));
+    parents.onClick.AddListener([gate] {
+        if (gate) gate->gameObject().SetActive(true);
+    });
     auto& keys = root.AddComponent<paso::Panel>();
     keys.mainButton = popUp.exitButton;
     keys.cancelButton = popUp.exitButton;

@@ -18,6 +18,7 @@ namespace paso::game {
 
 class HomeCanvasController;
 class MainCanvasController;
+class ParentalGate;
 class PopUpPause;
 class PopUpSettings;
 
@@ -58,6 +59,8 @@ public:
                                   paso::Vector2 position);
 
     static PopUpSettings& AddSettingsPopUp(paso::Transform& canvas);
+    // The grown-up check that opens the parent's area; the settings pop-up adds it.
+    static ParentalGate& AddParentalGate(paso::Transform& canvas);
     static PopUpPause& AddPausePopUp(paso::Transform& canvas, MainCanvasController& topBar);
     enum class TopBarButton { Settings, Home, Pause };
     // The game screens' top bar: counters and the three buttons, of which `shown` is flagged on.

@@ -133,6 +133,9 @@ HttpPendingReply HttpClient::Send(HttpRequest request) {
         case HttpMethod::Patch:
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PATCH");
             break;
+        case HttpMethod::Delete:
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE");
+            break;
     }
 
     curl_slist* list = nullptr;

@@ -7,6 +7,7 @@ enum class HttpMethod {
     Get,
     Post,
     Patch,
+    Delete,
 };
 
 }  // namespace paso

@@ -70,10 +70,39 @@ void HttpSession::start() {
                   beast::bind_front_handler(&HttpSession::readHeader, shared_from_this()));
 }
 
+void HttpSession::limit(Parser& parser, const HttpOptions& options) {
+    parser.header_limit(static_cast<std::uint32_t>(options.headerLimit));
+    parser.body_limit(options.bodyLimit);
+}
+
+ApiRequest HttpSession::toApiRequest(Request& req, const std::string& peerAddress,
+                                     const std::string& trustedProxy) {
+    ApiRequest api;
+    api.method = std::string(req.method_string());
+    const std::string_view target = req.target();
+    const auto q = target.find('?');
+    api.path = std::string(target.substr(0, q));
+    if (q != std::string_view::npos) api.query = std::string(target.substr(q + 1));
+    for (const auto& field : req) api.headers[lower(field.name_string())] = std::string(field.value());
+    api.body = std::move(req.body());
+    api.remoteAddress = peerAddress;
+    if (!trustedProxy.empty() && peerAddress == trustedProxy) {
+        // The proxy appends the address it saw last; anything before it came from the client and may be
+        // forged.
+        const std::string_view forwarded = req["X-Forwarded-For"];
+        std::string_view last = forwarded.substr(forwarded.rfind(',') + 1);
+        while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+        while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+        beast::error_code ec;
+        const auto address = net::ip::make_address(std::string(last), ec);
+        if (!ec) api.remoteAddress = address.to_string();
+    }
+    return api;
+}
+
 void HttpSession::readHeader() {
     parser_.emplace();
-    parser_->header_limit(static_cast<std::uint32_t>(context_.options.headerLimit));
-    parser_->body_limit(context_.options.bodyLimit);
+    limit(*parser_, context_.options);
     // One deadline for the whole request, idle keep-alive time included: a client that trickles bytes
     // cannot keep the connection past it.
     stream_.expires_after(context_.options.readTimeout);
@@ -115,15 +144,7 @@ void HttpSession::onRequest(beast::error_code ec) {
     }
     auto& req = parser_->get();
     keepAlive_ = req.keep_alive();
-    ApiRequest api;
-    api.method = std::string(req.method_string());
-    const std::string_view target = req.target();
-    const auto q = target.find('?');
-    api.path = std::string(target.substr(0, q));
-    if (q != std::string_view::npos) api.query = std::string(target.substr(q + 1));
-    for (const auto& field : req) api.headers[lower(field.name_string())] = std::string(field.value());
-    api.body = std::move(req.body());
-    api.remoteAddress = clientAddress(req);
+    ApiRequest api = toApiRequest(req, peerAddress_, context_.options.trustedProxy);
     context_.dispatch(std::move(api), [self = shared_from_this()](ApiResponse response) {
         net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
             self->write(std::move(response), self->context_.stopping.load());
@@ -161,20 +182,6 @@ void HttpSession::onWrite(beast::error_code ec) {
 void HttpSession::rejectAndClose(int status, const char* message) {
     spdlog::debug("rejected a request from {}: {}", peerAddress_, message);
     write(ApiResponse::error(status, message), true);
-}
-
-std::string HttpSession::clientAddress(const http::request<http::string_body>& req) const {
-    if (context_.options.trustedProxy.empty() || peerAddress_ != context_.options.trustedProxy) {
-        return peerAddress_;
-    }
-    // The proxy appends the address it saw last; anything before it came from the client and may be forged.
-    const std::string_view forwarded = req["X-Forwarded-For"];
-    std::string_view last = forwarded.substr(forwarded.rfind(',') + 1);
-    while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
-    while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
-    beast::error_code ec;
-    const auto address = net::ip::make_address(std::string(last), ec);
-    return ec ? peerAddress_ : address.to_string();
 }
 
 void HttpSession::drain() {

@@ -45,6 +45,16 @@ public:
 
     void start();
 
+    using Request = boost::beast::http::request<boost::beast::http::string_body>;
+    using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
+    // A fresh parser with the server's header and body limits. Its read buffer must be capped at the
+    // header limit too (see the constructor): that is what bounds a chunked body's trailer.
+    static void limit(Parser& parser, const HttpOptions& options);
+    // The request as the handlers see it; the client address is the peer's, or the one a trusted proxy
+    // forwards.
+    static ApiRequest toApiRequest(Request& req, const std::string& peerAddress,
+                                   const std::string& trustedProxy);
+
 private:
     void readHeader();
     void onHeader(boost::beast::error_code ec);
@@ -54,8 +64,6 @@ private:
     void onWrite(boost::beast::error_code ec);
     void rejectAndClose(int status, const char* message);
     void drain();
-    // The client's address: the peer's, or the one the trusted proxy forwards.
-    std::string clientAddress(const boost::beast::http::request<boost::beast::http::string_body>& req) const;
 
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;

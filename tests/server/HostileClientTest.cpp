@@ -81,6 +81,20 @@ TEST_F(HostileClients, OversizedTrailersAreRefusedAndTheServiceGoesOn) {
     EXPECT_EQ(reply.rfind("HTTP/1.1 400", 0), 0u) << reply.substr(0, 40);
 }
 
+TEST_F(HostileClients, ALastChunkTrickledByteByByteIsAnswered) {
+    // The parser once asserted on a last chunk that arrived in pieces of under five bytes, which ended a
+    // debug build of the server.
+    RawConnection c(server_->port());
+    ASSERT_TRUE(c.send("POST /v1/wristband HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    for (const char* piece : {"0", "\r", "\n", "X", ":", " ", "t", "\r\n\r\n"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        c.send(piece);
+    }
+    bool closed = false;
+    EXPECT_EQ(c.receive(3000, closed).rfind("HTTP/1.1 401", 0), 0u);
+    EXPECT_EQ(call("GET", "v1/users/time").status, 200);
+}
+
 TEST_F(HostileClients, OneAddressCannotTakeEveryConnection) {
     start({"--max-connections-per-address", "8"});
     const std::string request = "GET /v1/users/time HTTP/1.1\r\nHost: x\r\n\r\n";

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/Engine.h"
+#include "platform/http/HttpReplyReader.h"
 #include "platform/http/HttpTransfer.h"
 
 namespace paso {
@@ -25,39 +26,21 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
            !HeaderNameLess{}(prefix, text.substr(0, prefix.size()));
 }
 
-std::string_view TrimSpace(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() &&
-           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
-
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<HttpTransfer*>(user);
-    if (transfer->reply.body.size() + size * count > transfer->maxReplyBytes) {
+    if (!HttpReplyReader::Body(transfer->reply, std::string_view(data, size * count),
+                               transfer->maxReplyBytes)) {
         // Returning less than given stops the transfer.
         transfer->tooLarge = true;
         return 0;
     }
-    transfer->reply.body.append(data, size * count);
     return size * count;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* transfer = static_cast<HttpTransfer*>(user);
-    const std::string_view line(data, size * count);
-    // A new status line starts a new header block (after a 1xx reply): only the last one counts.
-    if (StartsWithNoCase(line, "HTTP/")) {
-        transfer->reply.headers.clear();
-        return line.size();
-    }
-    const std::size_t colon = line.find(':');
-    if (colon != std::string_view::npos && colon > 0) {
-        transfer->reply.headers.emplace(std::string(TrimSpace(line.substr(0, colon))),
-                                        std::string(TrimSpace(line.substr(colon + 1))));
-    }
-    return line.size();
+    HttpReplyReader::HeaderLine(static_cast<HttpTransfer*>(user)->reply,
+                                std::string_view(data, size * count));
+    return size * count;
 }
 
 void FailAtOnce(HttpTransfer& transfer, std::string error) {

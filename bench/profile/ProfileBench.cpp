@@ -58,6 +58,7 @@ public:
         profile_ = engine_.FindObjectOfType<PlayerDataController>();
         FillRealisticProfile(*profile_);
         profile_->SavePlayerData();
+        profile_->WaitForSaves();
     }
     ~ProfileSetup() {
         std::error_code ignored;
@@ -72,13 +73,28 @@ private:
     PlayerDataController* profile_ = nullptr;
 };
 
-// Serialising the record, keeping the backup and the atomic write with its syncs.
+// What the caller's frame pays: serialising the record and handing it to the file writer.
 void BM_SavePlayerData(benchmark::State& state) {
     ProfileSetup setup;
     state.counters["bytes"] = static_cast<double>(setup.profile().Inspect().size());
     for (auto _ : state) setup.profile().SavePlayerData();
+    setup.profile().WaitForSaves();
 }
 BENCHMARK(BM_SavePlayerData)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// A save until it is on disk, as pause and quit wait for it: the call, keeping the backup (hard link
+// and rename), the atomic write with file and folder sync on the writer's thread.
+void BM_SavePlayerDataUntilOnDisk(benchmark::State& state) {
+    ProfileSetup setup;
+    for (auto _ : state) {
+        setup.profile().SavePlayerData();
+        setup.profile().WaitForSaves();
+    }
+}
+BENCHMARK(BM_SavePlayerDataUntilOnDisk)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The serialiser alone, to tell its share of a save from the file system's.
 void BM_SerialiseProfile(benchmark::State& state) {

@@ -100,7 +100,9 @@ bool ShopCanvasController::AddItem(const std::string& itemType, int itemID, cons
         profile->AddItemToInventory(itemID, 1);
     }
     Refilter(itemType);
-    if (!profile->SavePlayerData()) {
+    profile->SavePlayerData();
+    // A purchase is a tap in the shop, not a frame of play: it waits for the disk to know.
+    if (!profile->WaitForSaves()) {
         // Every save of this purchase wrote the price and the item together, so the file holds
         // either the whole purchase or none of it; the profile in memory goes back to none.
         Log::Error("shop: the purchase of " + itemType + " " + std::to_string(itemID) +

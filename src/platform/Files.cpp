@@ -10,6 +10,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/FileWriter.h"
 #include "platform/Log.h"
 
 namespace paso {
@@ -149,6 +150,7 @@ fs::path Files::AssetsFolder() {
 }
 
 std::optional<std::string> Files::ReadAll(const fs::path& file) {
+    FileWriter::Wait(file);
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) Log::Error("cannot read " + file.string() + ": " + ErrnoText());
@@ -207,11 +209,14 @@ bool Files::WriteAtomic(const fs::path& file, std::string_view content, FileMode
 }
 
 bool Files::Exists(const fs::path& file) {
+    FileWriter::Wait(file);
     std::error_code ec;
     return fs::exists(file, ec);
 }
 
 bool Files::Remove(const fs::path& file) {
+    // A queued write must not bring the file back afterwards.
+    FileWriter::Wait(file);
     std::error_code ec;
     fs::remove(file, ec);
     if (ec) {

@@ -15,6 +15,7 @@ enum class FileMode {
 
 // The application's private data folder, the packaged (read-only) assets folder, and whole-file
 // reads and writes. Failures are logged with the file's name and reported through the return value.
+// Reads, Exists and Remove of a file first wait for its writes queued on the FileWriter.
 class Files {
 public:
     // The name of the app's folder in the user's data home, set by the app before the data folder is

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/FileWriter.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -62,7 +63,7 @@ bool LinkOrCopy(const std::string& from, const std::string& to) {
 
 PlayerDataController::PlayerDataController() : playerData(std::make_unique<PlayerData>()) {}
 
-PlayerDataController::~PlayerDataController() = default;
+PlayerDataController::~PlayerDataController() { WaitForSaves(); }
 
 void PlayerDataController::Awake() { InitElements(); }
 
@@ -70,14 +71,19 @@ void PlayerDataController::OnApplicationPause(bool pause) {
     // The engine may report the same state twice; only the change to the background saves.
     if (pause && !isPaused) {
         isPaused = true;
+        // The system may end a paused application at any moment: the save must be on disk first.
         SavePlayerData();
+        WaitForSaves();
         UploadPlayerDataOnPause();
     } else if (!pause && isPaused) {
         isPaused = false;
     }
 }
 
-void PlayerDataController::OnApplicationQuit() { SavePlayerData(); }
+void PlayerDataController::OnApplicationQuit() {
+    SavePlayerData();
+    WaitForSaves();
+}
 
 // Lifecycle and file operations.
 
@@ -155,21 +161,26 @@ void PlayerDataController::CreatePlayerData() {
     ApplyRankRow();
 }
 
-bool PlayerDataController::SavePlayerData() {
+void PlayerDataController::SavePlayerData() { Save(paso::Json::Write(*playerData)); }
+
+std::uint64_t PlayerDataController::Save(std::string text) {
     if (playerDataPath.empty()) {
         Log::Error("PlayerDataController: the profile is saved before it was loaded; nothing written");
-        return false;
+        return 0;
     }
-    const std::string text = paso::Json::Write(*playerData);
-    if (mainFileClean_) KeepBackupOfCurrentFile();
-    // A child's name, e-mail, age and band address: readable by the game's user only.
-    if (!Files::WriteAtomic(playerDataPath, text, FileMode::OwnerOnly)) {
-        Log::Error("the profile could not be saved to " + playerDataPath +
-                   "; the profile in memory is kept and the next save tries again");
-        return false;
-    }
-    mainFileClean_ = true;
-    return true;
+    // The writer keeps the current file as the backup right before replacing it, when that file loaded
+    // cleanly or the writer put it there. A child's name, e-mail, age and band address: readable by the
+    // game's user only.
+    paso::FileWriter::Request request{playerDataPath, std::move(text), paso::FileMode::OwnerOnly,
+                                      BackupPath(),
+                                      "the profile could not be saved to " + playerDataPath +
+                                          "; the profile in memory is kept and the next save tries again"};
+    request.fileKnownGood = mainFileClean_;
+    return paso::FileWriter::Write(std::move(request));
+}
+
+bool PlayerDataController::WaitForSaves() const {
+    return playerDataPath.empty() || paso::FileWriter::Wait(playerDataPath);
 }
 
 void PlayerDataController::DeleteData() {
@@ -230,14 +241,6 @@ void PlayerDataController::KeepAside(const std::string& path) {
     } else {
         Log::Error("cannot keep the invalid profile file " + path + " as " + aside);
     }
-}
-
-void PlayerDataController::KeepBackupOfCurrentFile() {
-    if (!Files::Exists(playerDataPath)) return;
-    const std::string backup = BackupPath();
-    // The atomic write that follows replaces only the main name; the old backup stays whole until the
-    // new one is in place.
-    if (!LinkOrCopy(playerDataPath, backup)) Log::Error("cannot keep a backup of the profile at " + backup);
 }
 
 void PlayerDataController::RemoveProfileFiles(const std::string& path) {

@@ -24,7 +24,9 @@ class AvatarProgressionHandler;
 // that is missing, unreadable or has fields of the wrong type is restored from a backup that reads
 // better; the bad file is kept aside as "PlayerData.json.invalid" (a second name, so the main name
 // never disappears), and without a usable backup the readable fields, else a fresh profile, are used.
-// A failed write is logged; the record in memory stays the truth and the next save tries again.
+// Saves are written on the file writer's thread: a save costs the frame only the serialising; pause,
+// quit and the upload wait until the save is on disk. A failed write is logged (and reported by
+// WaitForSaves); the record in memory stays the truth and the next save tries again.
 class PlayerDataController : public paso::Component {
 public:
     // The records, each in a header of its own; include "profile/PlayerData.h" to use them.
@@ -49,8 +51,10 @@ public:
     void LoadLocalFiles();
     void InitData();
     void CreatePlayerData();
-    // False when the file could not be written (the record in memory is kept either way).
-    bool SavePlayerData();
+    // Serialises the profile now and returns; the file writer puts it on disk in the background.
+    void SavePlayerData();
+    // Blocks until every save asked for so far is on disk. False when the last write failed (logged).
+    bool WaitForSaves() const;
     // Both delete the profile file and its backup; the record in memory is unchanged.
     void DeleteData();
     void ErasePlayerData();
@@ -244,11 +248,12 @@ private:
     void RestoreFromBackup(std::unique_ptr<PlayerData> record);
     // Gives the bad main file the second name ".invalid" for support; the main name keeps it.
     void KeepAside(const std::string& path);
-    void KeepBackupOfCurrentFile();
+    // Hands the serialised profile to the file writer; the ticket tells when it is on disk.
+    std::uint64_t Save(std::string text);
     void RemoveProfileFiles(const std::string& path);
 
-    // The file at the main name is one this component loaded cleanly or wrote: only such a file may
-    // become the backup at the next save.
+    // The file at the main name is one this component loaded cleanly: it may become the backup at the
+    // next save. (A file the file writer put there may too; the writer knows that one.)
     bool mainFileClean_ = false;
 };
 

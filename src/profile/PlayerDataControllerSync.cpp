@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/FileWriter.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Wait.h"
@@ -64,10 +65,13 @@ void PlayerDataController::CompareData(std::string data) {
 }
 
 paso::Routine PlayerDataController::SendPlayerDataToServer() {
-    SavePlayerData();
+    std::string text = paso::Json::Write(*playerData);
+    const std::uint64_t saved = Save(text);
+    // The backend's copy never gets ahead of the one on the device; the frames go on meanwhile.
+    co_await paso::WaitUntil{[this, saved] { return paso::FileWriter::Done(playerDataPath, saved); }};
     HttpRequest request = BackendRequest(engine(), HttpMethod::Patch, "users/update");
     request.contentType = "application/json";
-    request.body = paso::Json::Write(*playerData);
+    request.body = std::move(text);
     const HttpReply reply = co_await HttpClient::Send(engine(), std::move(request));
     if (!reply.Succeeded()) Log::Error(reply.error + " " + reply.BodyExcerpt());
 }

@@ -101,8 +101,9 @@ public:
 
     std::string Auth() { return session->GetToken()["auth"]; }
     std::string TokenFile() const { return ReadText(Files::DataFolder() / AccountSessionHandler::kFileName); }
+    // Through Files, which waits for the saves the file writer still has queued.
     std::string ProfileFile() const {
-        return ReadText(Files::DataFolder() / PlayerDataController::kFileName);
+        return Files::ReadAll(Files::DataFolder() / PlayerDataController::kFileName).value_or("");
     }
 
     Engine engine;

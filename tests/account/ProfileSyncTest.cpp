@@ -33,6 +33,8 @@ bool RunRead(BackendRig& rig) {
 
 // Lets a started upload finish.
 bool RunUpload(BackendRig& rig) {
+    // The upload leaves once its save is on disk, at the next frame after that.
+    rig.profile->WaitForSaves();
     rig.engine.Step();
     if (!rig.StepUntil([&] { return rig.http->InFlight() == 0; })) return false;
     rig.engine.Step();

@@ -225,8 +225,11 @@ TEST_F(PlayerDataFile, InvalidFileWithoutAUsableBackupStartsAFreshProfile) {
     }
 }
 
+// The backup is the file as it was on disk before the write: saves that the writer merged into one
+// write keep the same backup.
 TEST_F(PlayerDataFile, EachSaveKeepsThePreviousFileAsBackup) {
     PlayerDataController& profile = Start();
+    ASSERT_TRUE(profile.WaitForSaves());
     profile.UpdateUserCoins(5);
     profile.SavePlayerData();
     EXPECT_EQ(Read(".bak"), kFreshProfile);
@@ -250,6 +253,7 @@ TEST_F(PlayerDataFile, FailedWriteIsLoggedAndTheRecordKept) {
     const std::size_t mark = Log::Mark();
     testing::internal::CaptureStderr();
     profile.SavePlayerData();
+    EXPECT_FALSE(profile.WaitForSaves()) << "the failure is reported to whoever waits for the save";
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Log::ContainsSince(mark, "the profile could not be saved"));
     EXPECT_EQ(profile.GetUserCoins(), 150);
@@ -272,9 +276,10 @@ TEST_F(PlayerDataFile, DeleteAndEraseRemoveTheFileAndItsBackup) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerDataController& profile = Start();
+        ASSERT_TRUE(profile.WaitForSaves());
         profile.UpdateUserCoins(1);
         profile.SavePlayerData();
-        ASSERT_TRUE(fs::exists(File(".bak")));
+        ASSERT_TRUE(paso::Files::Exists(File(".bak")));
         const std::string before = profile.Inspect();
         const std::size_t mark = Log::Mark();
         testing::internal::CaptureStderr();

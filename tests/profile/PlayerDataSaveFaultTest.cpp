@@ -30,8 +30,11 @@ std::string ProfileAfter(int saves) {
 
 using SaveFault = ProfileScene;
 
+// Saves asked for in a row, before the child waits for them to be on disk, as play does between pauses.
+constexpr int kSavesPerRound = 3;
+
 // Killed at any moment of a save, the process leaves a whole profile: the file always parses and is
-// the last finished save or the one under way, and the backup is a whole earlier save.
+// the last save known to be on disk or a later one, and the backup is a whole earlier save.
 TEST_F(SaveFault, KilledWhileSavingLeavesAWholeProfile) {
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> delayMicros(0, 30000);
@@ -49,25 +52,29 @@ TEST_F(SaveFault, KilledWhileSavingLeavesAWholeProfile) {
             ::close(pipeFds[0]);
             PlayerDataController& profile = Start();
             for (int i = 0; i < 50; ++i) profile.AddItemToInventory(i, 0);
+            if (!profile.WaitForSaves()) ::_exit(4);
             for (int saves = 1;; ++saves) {
                 profile.UpdateUserCoins(1);
                 profile.playerData->team = std::string(static_cast<std::size_t>(saves % 50), 't');
                 for (auto& item : profile.GetInventoryList()) item.quantity = saves;
                 profile.SavePlayerData();
+                if (saves % kSavesPerRound != 0) continue;
+                if (!profile.WaitForSaves()) ::_exit(5);
                 const char done = 's';
                 if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
             }
         }
         ::close(pipeFds[1]);
         char done;
-        ASSERT_EQ(::read(pipeFds[0], &done, 1), 1) << "the child never finished a save";
+        ASSERT_EQ(::read(pipeFds[0], &done, 1), 1) << "the child never finished a round of saves";
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
-        int finished = 1;
-        while (::read(pipeFds[0], &done, 1) == 1) ++finished;
+        int rounds = 1;
+        while (::read(pipeFds[0], &done, 1) == 1) ++rounds;
+        const int durable = rounds * kSavesPerRound;
         ::close(pipeFds[0]);
 
         const std::optional<std::string> text = Read();
@@ -75,13 +82,19 @@ TEST_F(SaveFault, KilledWhileSavingLeavesAWholeProfile) {
         PlayerDataController::PlayerData parsed;
         ASSERT_TRUE(paso::Json::Read(*text, parsed).ok) << "a torn file of " << text->size() << " bytes";
         const int saves = parsed.coins - 100;
-        ASSERT_TRUE(saves == finished || saves == finished + 1)
-            << "file holds save " << saves << " after " << finished << " finished saves";
+        ASSERT_TRUE(saves >= durable && saves <= durable + kSavesPerRound)
+            << "file holds save " << saves << " after " << durable << " saves on disk";
         EXPECT_EQ(*text, ProfileAfter(saves));
-        // Killed between keeping the backup and replacing the file, both hold the same save.
-        const std::optional<std::string> backup = Read(".bak");
-        EXPECT_TRUE(backup == ProfileAfter(saves - 1) || backup == ProfileAfter(saves))
-            << "backup of save " << saves;
+        // The backup is the file a write replaced: a save of the last round or later (killed between
+        // keeping the backup and replacing the file, both hold the same save).
+        const std::optional<std::string> backupText = Read(".bak");
+        ASSERT_TRUE(backupText) << "the backup is gone";
+        PlayerDataController::PlayerData backup;
+        ASSERT_TRUE(paso::Json::Read(*backupText, backup).ok) << "a torn backup";
+        const int backupSaves = backup.coins - 100;
+        EXPECT_TRUE(backupSaves >= durable - kSavesPerRound && backupSaves <= saves)
+            << "backup of save " << backupSaves << " beside save " << saves;
+        EXPECT_EQ(*backupText, ProfileAfter(backupSaves));
 
         // The file, its backup, and at most one staging name and one temporary left by the kill.
         std::size_t entries = 0;

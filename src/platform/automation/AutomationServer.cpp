@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "platform/Engine.h"
+#include "platform/FileWriter.h"
 #include "platform/Log.h"
 
 namespace paso {
@@ -227,6 +228,8 @@ struct AutomationServer::Impl {
 
     void Reply(const json& id, json reply) {
         if (!id.is_null()) reply["id"] = id;
+        // A driver that reads the data folder after a reply sees every file the game has saved.
+        FileWriter::WaitAll();
         Send(reply);
     }
 

@@ -115,6 +115,9 @@ TEST(FileWriter, RemoveComesAfterQueuedWrites) {
 
 // A child forked while the writer thread runs has no such thread: its writes still happen.
 TEST(FileWriter, AForkedChildWritesWithAWriterOfItsOwn) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer cannot start a thread in the child of a threaded process";
+#endif
     test::TempFolder dir;
     const fs::path file = dir.Path() / "child.json";
     FileWriter::Write({dir.Path() / "parent.json", "parent", FileMode::Normal, {}, ""});

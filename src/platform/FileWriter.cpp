@@ -104,9 +104,9 @@ void KeepBackup(const fs::path& file, const fs::path& backup, FileMode mode) {
     }
 }
 
-// `written`: the writer's own last write of the file succeeded, so the file there is one it put there.
+// `written`: the writer's last write of the file succeeded.
 bool Perform(const FileWriter::Request& request, bool written) {
-    if (!request.backup.empty() && (request.fileKnownGood || written)) {
+    if (!request.backup.empty() && (request.fileKnownGood || (request.afterOwnWrite && written))) {
         KeepBackup(request.file, request.backup, request.mode);
     }
     const bool ok = Files::WriteAtomic(request.file, request.content, request.mode);

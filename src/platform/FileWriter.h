@@ -21,13 +21,15 @@ public:
         FileMode mode = FileMode::Normal;
         // When set and the file exists, its current content is kept under this name just before it is
         // replaced (a second name for it: no copy; the old backup stays whole until the new one is in
-        // place), if that content is known good: the caller says so, or the writer put it there (its
-        // last write of the file succeeded). A request merged into a waiting one keeps the waiting
+        // place), if that content is known good: the caller says so (fileKnownGood), or the caller has
+        // written the file through the writer since it last looked at it (afterOwnWrite) and the
+        // writer's last write of it succeeded. A request merged into a waiting one keeps the waiting
         // one's backup, since the file it keeps is the one that request would have replaced.
         std::filesystem::path backup;
         // Logged as an error when the write fails, after the reason that Files logs.
         std::string failure;
         bool fileKnownGood = false;
+        bool afterOwnWrite = false;
     };
 
     // Queues the write and returns at once, with a ticket for Done.

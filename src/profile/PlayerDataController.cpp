@@ -98,6 +98,8 @@ void PlayerDataController::InitElements() {
 }
 
 void PlayerDataController::LoadLocalFiles() {
+    mainFileClean_ = false;
+    savedSinceLoad_ = false;
     const std::string backup = BackupPath();
     // Records are put in place of the current one: the getters hand out its lists.
     auto record = std::make_unique<PlayerData>();
@@ -176,6 +178,8 @@ std::uint64_t PlayerDataController::Save(std::string text) {
                                       "the profile could not be saved to " + playerDataPath +
                                           "; the profile in memory is kept and the next save tries again"};
     request.fileKnownGood = mainFileClean_;
+    request.afterOwnWrite = savedSinceLoad_;
+    savedSinceLoad_ = true;
     return paso::FileWriter::Write(std::move(request));
 }
 

@@ -253,8 +253,11 @@ private:
     void RemoveProfileFiles(const std::string& path);
 
     // The file at the main name is one this component loaded cleanly: it may become the backup at the
-    // next save. (A file the file writer put there may too; the writer knows that one.)
+    // next save.
     bool mainFileClean_ = false;
+    // A save was handed to the file writer since the file was loaded: once that write succeeded, the
+    // file at the main name is the game's own and may become the backup too.
+    bool savedSinceLoad_ = false;
 };
 
 }  // namespace paso::game

@@ -27,7 +27,9 @@ TEST(FileWriter, ReadsSeeQueuedWritesAndTheBackupIsTheReplacedFile) {
     const fs::path file = dir.Path() / "profile.json";
     const fs::path backup = dir.Path() / "profile.json.bak";
     for (int i = 0; i < 20; ++i) {
-        FileWriter::Write({file, "save " + std::to_string(i), FileMode::Normal, backup, ""});
+        FileWriter::Request request{file, "save " + std::to_string(i), FileMode::Normal, backup, ""};
+        request.afterOwnWrite = true;
+        FileWriter::Write(std::move(request));
         EXPECT_EQ(Files::ReadAll(file), "save " + std::to_string(i));
         if (i > 0) {
             EXPECT_EQ(Files::ReadAll(backup), "save " + std::to_string(i - 1));
@@ -38,8 +40,8 @@ TEST(FileWriter, ReadsSeeQueuedWritesAndTheBackupIsTheReplacedFile) {
     EXPECT_EQ(Entries(dir.Path()), 2u) << "no staging name or temporary is left behind";
 }
 
-// A file the writer did not put there becomes the backup only when the caller vouches for it: a
-// damaged file must not take a good backup's place.
+// A file the caller has not vouched for becomes the backup only once the caller's own write put it
+// there: a damaged file must not take a good backup's place.
 TEST(FileWriter, OnlyAFileKnownGoodBecomesTheBackup) {
     for (const bool knownGood : {false, true}) {
         test::TempFolder dir;
@@ -47,13 +49,37 @@ TEST(FileWriter, OnlyAFileKnownGoodBecomesTheBackup) {
         const fs::path backup = dir.Path() / "profile.json.bak";
         ASSERT_TRUE(Files::WriteAtomic(file, "found at start"));
         ASSERT_TRUE(Files::WriteAtomic(backup, "good backup"));
-        FileWriter::Request request{file, "first save", FileMode::Normal, backup, ""};
-        request.fileKnownGood = knownGood;
-        FileWriter::Write(std::move(request));
+        FileWriter::Request first{file, "first save", FileMode::Normal, backup, ""};
+        first.fileKnownGood = knownGood;
+        FileWriter::Write(std::move(first));
         EXPECT_EQ(Files::ReadAll(backup), knownGood ? "found at start" : "good backup") << knownGood;
-        FileWriter::Write({file, "second save", FileMode::Normal, backup, ""});
-        EXPECT_EQ(Files::ReadAll(backup), "first save") << "the writer's own file is good";
+        FileWriter::Request second{file, "second save", FileMode::Normal, backup, ""};
+        second.afterOwnWrite = true;
+        FileWriter::Write(std::move(second));
+        EXPECT_EQ(Files::ReadAll(backup), "first save") << "the caller's own file is good";
+        ASSERT_TRUE(Files::WriteAtomic(file, "put there by someone else"));
+        FileWriter::Write({file, "third save", FileMode::Normal, backup, ""});
+        EXPECT_EQ(Files::ReadAll(backup), "first save") << "a file the caller has not looked at since";
     }
+}
+
+// A write that failed leaves the file that was there: the next write does not take it for its own.
+TEST(FileWriter, AFailedWriteLeavesNoFileOfItsOwnToBackUp) {
+    test::TempFolder dir;
+    const fs::path folder = dir.Path() / "gone";
+    const fs::path file = folder / "profile.json";
+    const fs::path backup = dir.Path() / "profile.json.bak";
+    testing::internal::CaptureStderr();
+    FileWriter::Write({file, "lost", FileMode::Normal, backup, ""});
+    EXPECT_FALSE(FileWriter::Wait(file));
+    testing::internal::GetCapturedStderr();
+    fs::create_directory(folder);
+    ASSERT_TRUE(Files::WriteAtomic(file, "damaged"));
+    FileWriter::Request next{file, "saved", FileMode::Normal, backup, ""};
+    next.afterOwnWrite = true;
+    FileWriter::Write(std::move(next));
+    EXPECT_TRUE(FileWriter::Wait(file));
+    EXPECT_FALSE(Files::Exists(backup)) << "the damaged file is not the writer's own";
 }
 
 // Writes asked for faster than the disk takes them: the last content wins, the backup is a whole
@@ -67,8 +93,11 @@ TEST(FileWriter, RapidWritesEndWithTheLastContent) {
     FileWriter::Write({file, "first", FileMode::Normal, {}, ""});
     ASSERT_TRUE(FileWriter::Wait(file));
     std::vector<std::uint64_t> tickets;
-    for (int i = 0; i < 200; ++i)
-        tickets.push_back(FileWriter::Write({file, content(i), FileMode::Normal, backup, ""}));
+    for (int i = 0; i < 200; ++i) {
+        FileWriter::Request request{file, content(i), FileMode::Normal, backup, ""};
+        request.afterOwnWrite = true;
+        tickets.push_back(FileWriter::Write(std::move(request)));
+    }
     const std::uint64_t last = FileWriter::Write({other, "volume", FileMode::Normal, {}, ""});
     EXPECT_TRUE(FileWriter::Wait(other));
     EXPECT_TRUE(FileWriter::Done(other, last));

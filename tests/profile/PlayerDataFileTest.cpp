@@ -184,7 +184,7 @@ TEST_F(PlayerDataFile, RecoveryPrefersTheCopyThatReadsBetter) {
         EXPECT_EQ(profile.GetUserName(), c.loadedName);
         EXPECT_EQ(profile.GetUserCoins(), c.loadedCoins);
         EXPECT_TRUE(Log::ContainsSince(mark, c.logLine));
-        EXPECT_TRUE(fs::exists(File())) << "the main name always holds a profile";
+        EXPECT_TRUE(paso::Files::Exists(File())) << "the main name always holds a profile";
         if (c.main) {
             EXPECT_EQ(Read(".invalid"), c.main) << "the bad main file is kept for support";
         }

@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 
+#include "extras/TimeManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "profile/AvatarProgressionPanel.h"
 #include "scenes/AccountScreens.h"
+#include "scenes/DailyRewardPopUp.h"
 #include "scenes/DemoCounter.h"
 #include "scenes/DemoScenes.h"
 #include "scenes/LevelPlaceholder.h"
@@ -118,6 +120,9 @@ void BuildHomeScreen(paso::Engine& engine) {
     Text& shopCaption = AddCaption(canvas.transform(), "ShopCaption", "Tienda", 52, {470, -290});
     shopCaption.color = Color::White();
     shopCaption.raycastTarget = false;
+    // The server's clock, which the daily gift asks; the first one made lives on across scenes.
+    engine.CreateObject("TimeManager").AddComponent<TimeManager>();
+    DailyRewardPopUp::Create(canvas.transform());
     Kit::AddSettingsPopUp(canvas.transform());
 }
 

@@ -2,7 +2,8 @@
 
 #include "app/GameApp.h"
 
-int main(int argc, char** argv) {
+// An exception that escapes main ends the game, which is what it should do.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     paso::game::AppOptions options;
     CLI::App cli{"Paso a Paso: the game"};
     cli.add_flag("--headless", options.headless, "Run without a window, on the virtual clock");

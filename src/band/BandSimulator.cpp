@@ -89,7 +89,7 @@ void BandSimulator::CountRead() {
 }
 
 void BandSimulator::Deliver(const std::shared_ptr<JavaProxy>& proxy, std::string_view method,
-                            std::vector<JavaArgument> args) {
+                            const std::vector<JavaArgument>& args) {
     if (!proxy->Invoke(method, args)) {
         Log::Error("java.lang.AbstractMethodError: " + proxy->InterfaceName() + "." + std::string(method));
     }

@@ -60,7 +60,7 @@ public:
     void CountRead();
     // Calls the proxy's method on the current (the simulator's) thread; a refusal is logged.
     static void Deliver(const std::shared_ptr<JavaProxy>& proxy, std::string_view method,
-                        std::vector<JavaArgument> args);
+                        const std::vector<JavaArgument>& args);
 
 private:
     void ApplyPermission(const BandSimulatorConfig* previous);

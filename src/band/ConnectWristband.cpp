@@ -168,7 +168,7 @@ void ConnectWristband::SetDeviceAddress(const std::string& macAddress) {
     bandFound = true;
 }
 
-void ConnectWristband::ConnectDevice(paso::Ref<paso::Button> button, const std::string& address) {
+void ConnectWristband::ConnectDevice(const paso::Ref<paso::Button>& button, const std::string& address) {
     if (playerDataController && playerDataController->GetUserWristBandMac().empty()) {
         playerDataController->UpdateUserWristBandMac(address);
         playerDataController->UpdateUserAccountStatus(playerDataController->GetUserAccountStatus() + 1);

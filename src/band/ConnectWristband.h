@@ -74,7 +74,7 @@ public:
     void SetDeviceName(const std::string& name);
     void SetDeviceAddress(const std::string& macAddress);
     // A null button: the address came from the profile.
-    void ConnectDevice(paso::Ref<paso::Button> button, const std::string& address);
+    void ConnectDevice(const paso::Ref<paso::Button>& button, const std::string& address);
     void AddButtonToList(paso::Ref<paso::Button> button);
     void DisableWristbandsButton();
     void CreateDataController();

@@ -29,7 +29,7 @@ bool GameObject::IsActiveForFinds() const {
 std::string GameObject::Path() const {
     std::string path = name_;
     for (const Transform* t = transform_.parent(); t; t = t->parent())
-        path = t->gameObject().name() + "/" + path;
+        path.insert(0, "/").insert(0, t->gameObject().name());
     return path;
 }
 

@@ -6,7 +6,8 @@
 
 namespace paso {
 
-struct JsonDocument::Impl {
+// A null json, the member's start, allocates nothing and cannot throw.
+struct JsonDocument::Impl {  // NOLINT(bugprone-exception-escape)
     nlohmann::json root;
 };
 

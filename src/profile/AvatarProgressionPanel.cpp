@@ -34,10 +34,11 @@ Text& AddLabel(Transform& parent, std::string name, std::string text, float size
 }
 
 // A bar: the track, and inside it a fill that grows rightwards from the track's left edge.
-GameObject& AddBar(Transform& parent, std::string name, std::string fillArt, float height, Vector2 at) {
+GameObject& AddBar(Transform& parent, std::string name, const std::string& fillArt, float height,
+                   Vector2 at) {
     Image& track = UiBuilder::CreateImage(parent, std::move(name), Art("art/shell/slider_track.svg"),
                                           {kBarWidth, height}, at);
-    Image& fill = UiBuilder::CreateImage(track.transform(), "Fill", Art(std::move(fillArt)), {0, height});
+    Image& fill = UiBuilder::CreateImage(track.transform(), "Fill", Art(fillArt), {0, height});
     auto* rect = fill.GetComponent<RectTransform>();
     rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     rect->SetPivot({0.0f, 0.5f});
@@ -47,7 +48,8 @@ GameObject& AddBar(Transform& parent, std::string name, std::string fillArt, flo
 }
 
 Text& AddRankBadge(Transform& parent, std::string name, Vector2 at) {
-    Image& badge = UiBuilder::CreateImage(parent, name, Art("art/profile/rank_badge.svg"), {150, 150}, at);
+    Image& badge =
+        UiBuilder::CreateImage(parent, std::move(name), Art("art/profile/rank_badge.svg"), {150, 150}, at);
     Text& letter = AddLabel(badge.transform(), "Letter", "", 80, {0, 8}, 150);
     return letter;
 }

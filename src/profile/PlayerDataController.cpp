@@ -205,7 +205,7 @@ void PlayerDataController::ProgressionHandler(paso::Ref<AvatarProgressionHandler
 }
 
 void PlayerDataController::GetWristData(WristData data, bool isFirstTime) {
-    wristData = std::move(data);
+    wristData = data;
     wirstFirstTime = isFirstTime;
 }
 

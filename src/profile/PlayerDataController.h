@@ -192,7 +192,7 @@ public:
     paso::Routine ReadPlayerData();
     // The backend copy replaces the profile when the local e-mail is empty or differs (exactly);
     // then the rank row is applied, the energy capped to its slots and the profile saved.
-    void CompareData(std::string data);
+    void CompareData(const std::string& data);
     // Saves, then uploads the profile as it is now; failures are only logged.
     paso::Routine SendPlayerDataToServer();
 

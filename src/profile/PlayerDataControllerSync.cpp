@@ -44,7 +44,7 @@ paso::Routine PlayerDataController::ReadPlayerData() {
     CompareData(reply.body);
 }
 
-void PlayerDataController::CompareData(std::string data) {
+void PlayerDataController::CompareData(const std::string& data) {
     PlayerData fetched;
     if (!paso::Json::Read(data, fetched).ok) {
         Log::Error("the backend's profile is not valid JSON; the local profile is kept");

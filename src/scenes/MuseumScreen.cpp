@@ -247,7 +247,7 @@ void BuildAvailableCoupon(GameObject& root) {
 }
 
 MuseumTagsHandler& AddTab(Transform& parent, MuseumCanvasController& canvas, std::string name,
-                          std::string tag, std::string caption, std::string icon, float y) {
+                          std::string tag, std::string caption, const std::string& icon, float y) {
     constexpr float kTabX = -875.0f;
     Image& tab = UiBuilder::CreateImage(parent, std::move(name), Art("tab.svg"), {200, 230}, {kTabX, y});
     tab.color = kTabIdle;
@@ -258,7 +258,7 @@ MuseumTagsHandler& AddTab(Transform& parent, MuseumCanvasController& canvas, std
     handler.canvas = canvas;
     handler.tagName = std::move(tag);
     handler.animator = animator;
-    AddPicture(tab.transform(), "Icon", Art(std::move(icon)), {110, 110}, {10, 35});
+    AddPicture(tab.transform(), "Icon", Art(icon), {110, 110}, {10, 35});
     AddLabel(tab.transform(), "Text", std::move(caption), 34, {190, 50}, {10, -65});
     return handler;
 }

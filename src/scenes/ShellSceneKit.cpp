@@ -168,7 +168,7 @@ GameObject& ShellSceneKit::AddCanvas(paso::Engine& engine, std::string name) {
     return canvas;
 }
 
-Image& ShellSceneKit::AddBackground(Transform& canvas, std::string sprite) {
+Image& ShellSceneKit::AddBackground(Transform& canvas, const std::string& sprite) {
     GameObject& o = UiBuilder::CreateStretched(canvas, "Background");
     auto& image = o.AddComponent<Image>();
     image.sprite = Art(sprite);
@@ -188,8 +188,8 @@ Text& ShellSceneKit::AddTitle(Transform& parent, std::string name, std::string t
     return title;
 }
 
-Button& ShellSceneKit::AddRoundButton(Transform& parent, std::string name, std::string icon, float size,
-                                      Vector2 position, Vector2 anchor) {
+Button& ShellSceneKit::AddRoundButton(Transform& parent, std::string name, const std::string& icon,
+                                      float size, Vector2 position, Vector2 anchor) {
     GameObject& o = UiBuilder::CreateRect(parent, std::move(name), {size, size}, position, anchor);
     auto& image = o.AddComponent<Image>();
     image.sprite = Art("button_round.svg");
@@ -201,7 +201,7 @@ Button& ShellSceneKit::AddRoundButton(Transform& parent, std::string name, std::
 }
 
 Button& ShellSceneKit::AddWideButton(Transform& parent, std::string name, std::string label,
-                                     std::string sprite, Vector2 position) {
+                                     const std::string& sprite, Vector2 position) {
     GameObject& o = UiBuilder::CreateRect(parent, std::move(name), {480, 150}, position);
     auto& image = o.AddComponent<Image>();
     image.sprite = Art(sprite);
@@ -213,14 +213,15 @@ Button& ShellSceneKit::AddWideButton(Transform& parent, std::string name, std::s
     return button;
 }
 
-void ShellSceneKit::BindSceneLoad(Button& button, std::string sceneName) {
+void ShellSceneKit::BindSceneLoad(Button& button, const std::string& sceneName) {
     paso::Engine& engine = button.engine();
     button.onClick.AddListener([&engine, sceneName] {
         if (auto* scenes = engine.FindObjectOfType<ScenesController>()) scenes->Load(sceneName);
     });
 }
 
-Text& ShellSceneKit::AddCounter(Transform& parent, std::string name, std::string icon, Vector2 position) {
+Text& ShellSceneKit::AddCounter(Transform& parent, std::string name, const std::string& icon,
+                                Vector2 position) {
     GameObject& o = UiBuilder::CreateRect(parent, std::move(name), {300, 96}, position, {0.0f, 0.5f});
     o.AddComponent<Image>().sprite = Art("counter.svg");
     UiBuilder::CreateImage(o.transform(), "Icon", Art(icon), {92, 92}, {-120, 4}).raycastTarget = false;

@@ -41,21 +41,21 @@ public:
     // A canvas with the event object beside it.
     static paso::GameObject& AddCanvas(paso::Engine& engine, std::string name);
 
-    static paso::Image& AddBackground(paso::Transform& canvas, std::string sprite);
+    static paso::Image& AddBackground(paso::Transform& canvas, const std::string& sprite);
     // A title label in the title font with a soft shadow.
     static paso::Text& AddTitle(paso::Transform& parent, std::string name, std::string text, float fontSize,
                                 paso::Vector2 position);
     // A round orange button with a white icon child named "Icon".
-    static paso::Button& AddRoundButton(paso::Transform& parent, std::string name, std::string icon,
+    static paso::Button& AddRoundButton(paso::Transform& parent, std::string name, const std::string& icon,
                                         float size, paso::Vector2 position,
                                         paso::Vector2 anchor = {0.5f, 0.5f});
     // A wide pill button with a label child named "Text".
     static paso::Button& AddWideButton(paso::Transform& parent, std::string name, std::string label,
-                                       std::string sprite, paso::Vector2 position);
+                                       const std::string& sprite, paso::Vector2 position);
     // The button opens the scene through the scene loader.
-    static void BindSceneLoad(paso::Button& button, std::string sceneName);
+    static void BindSceneLoad(paso::Button& button, const std::string& sceneName);
     // A counter pill with an icon; the returned label, named "Value", shows the amount.
-    static paso::Text& AddCounter(paso::Transform& parent, std::string name, std::string icon,
+    static paso::Text& AddCounter(paso::Transform& parent, std::string name, const std::string& icon,
                                   paso::Vector2 position);
 
     static PopUpSettings& AddSettingsPopUp(paso::Transform& canvas);

@@ -45,8 +45,8 @@ Text& AddBody(Transform& parent, std::string name, std::string text, Vector2 box
     return label;
 }
 
-Image& AddPicture(Transform& parent, std::string name, std::string file, Vector2 size, Vector2 at) {
-    Image& picture = UiBuilder::CreateImage(parent, std::move(name), Art(std::move(file)), size, at);
+Image& AddPicture(Transform& parent, std::string name, const std::string& file, Vector2 size, Vector2 at) {
+    Image& picture = UiBuilder::CreateImage(parent, std::move(name), Art(file), size, at);
     picture.raycastTarget = false;
     return picture;
 }

@@ -10,7 +10,7 @@ namespace paso {
 struct HttpSettings {
     long connectTimeoutSeconds = 10;
     long totalTimeoutSeconds = 30;
-    std::size_t maxReplyBytes = 4 * 1024 * 1024;
+    std::size_t maxReplyBytes = std::size_t{4} * 1024 * 1024;
 };
 
 }  // namespace paso

@@ -49,7 +49,9 @@ public:
 
     bool Accepts(const Collider2D& collider, LayerMask mask, const GameObject* exclude) const;
     static Collider2D* ColliderOf(b2Fixture* fixture) {
-        return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+        // Box2D keeps a fixture's user data as an integer; it holds the collider's address.
+        return reinterpret_cast<Collider2D*>(
+            fixture->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
     }
 
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;

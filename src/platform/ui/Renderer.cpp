@@ -220,12 +220,12 @@ void Renderer::Impl::Quad(SDL_Texture* texture, const Vector2 c[4], float u0, fl
         return Vertex(bottom + (top - bottom) * t, {u0 + (u1 - u0) * s, v1 + (v0 - v1) * t}, col);
     };
     std::vector<SDL_Vertex> vertices;
-    vertices.reserve(static_cast<size_t>((nx + 1) * (ny + 1)));
+    vertices.reserve(static_cast<size_t>(nx + 1) * static_cast<size_t>(ny + 1));
     for (int j = 0; j <= ny; ++j) {
         for (int i = 0; i <= nx; ++i) vertices.push_back(at(i, j));
     }
     std::vector<int> indices;
-    indices.reserve(static_cast<size_t>(nx * ny * 6));
+    indices.reserve(static_cast<size_t>(nx) * static_cast<size_t>(ny) * 6);
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nx; ++i) {
             const int a = j * (nx + 1) + i, b = a + 1, d = a + nx + 1, e = d + 1;

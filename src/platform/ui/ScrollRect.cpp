@@ -54,16 +54,12 @@ Vector2 ScrollRect::MoveContent(Vector2 delta) {
     const Rect view = v->rect();
     const Rect r = ContentInView(*c, *v);
     Vector2 fix;
-    if (r.width <= view.width) {
-        fix.x = view.x - r.x;
-    } else if (r.x > view.x) {
+    if (r.width <= view.width || r.x > view.x) {
         fix.x = view.x - r.x;
     } else if (r.xMax() < view.xMax()) {
         fix.x = view.xMax() - r.xMax();
     }
-    if (r.height <= view.height) {
-        fix.y = view.yMax() - r.yMax();
-    } else if (r.yMax() < view.yMax()) {
+    if (r.height <= view.height || r.yMax() < view.yMax()) {
         fix.y = view.yMax() - r.yMax();
     } else if (r.y > view.y) {
         fix.y = view.y - r.y;

@@ -94,12 +94,8 @@ std::string Utf8::ToUpper(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         char32_t cp = DecodeOne(text, i);
-        if (cp >= U'a' && cp <= U'z') {
-            cp -= 0x20;
-        } else if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) {
-            // Latin-1 lower-case letters sit 0x20 above their capitals (÷ is the exception).
-            cp -= 0x20;
-        }
+        // ASCII and Latin-1 lower-case letters sit 0x20 above their capitals (÷ is the exception).
+        if ((cp >= U'a' && cp <= U'z') || (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)) cp -= 0x20;
         Append(out, cp);
     }
     return out;

@@ -1,16 +1,21 @@
 #include "services/TimeZone.h"
 
+#include <date/tz.h>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace paso::server {
 
 namespace {
+
+// Where Debian keeps the zone files, and where the date library reads them.
+constexpr const char* kSystemZoneFolder = "/usr/share/zoneinfo";
 
 using std::chrono::days;
 using std::chrono::sys_days;
@@ -48,49 +53,6 @@ bool plainZoneName(const std::string& name) {
         }
     }
     return name.back() != '/';
-}
-
-class Reader {
-public:
-    explicit Reader(const std::string& d) : d_(d) {}
-    bool has(std::size_t n) const { return pos_ + n <= d_.size(); }
-    std::int64_t be(int bytes) {
-        std::uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(d_[pos_++]);
-        if (bytes == 4) return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
-        return static_cast<std::int64_t>(v);
-    }
-    std::uint8_t byte() { return static_cast<std::uint8_t>(d_[pos_++]); }
-    void skip(std::size_t n) { pos_ += n; }
-    std::size_t pos() const { return pos_; }
-
-private:
-    const std::string& d_;
-    std::size_t pos_ = 0;
-};
-
-struct Counts {
-    std::uint32_t isut, isstd, leap, time, type, chars;
-};
-
-bool readHeader(Reader& r, char& version, Counts& c) {
-    if (!r.has(44)) return false;
-    const char m0 = static_cast<char>(r.byte()), m1 = static_cast<char>(r.byte()),
-               m2 = static_cast<char>(r.byte()), m3 = static_cast<char>(r.byte());
-    if (m0 != 'T' || m1 != 'Z' || m2 != 'i' || m3 != 'f') return false;
-    version = static_cast<char>(r.byte());
-    r.skip(15);
-    c.isut = static_cast<std::uint32_t>(r.be(4));
-    c.isstd = static_cast<std::uint32_t>(r.be(4));
-    c.leap = static_cast<std::uint32_t>(r.be(4));
-    c.time = static_cast<std::uint32_t>(r.be(4));
-    c.type = static_cast<std::uint32_t>(r.be(4));
-    c.chars = static_cast<std::uint32_t>(r.be(4));
-    return c.type > 0 && c.type <= 256 && c.time <= 100000 && c.chars <= 4096 && c.leap <= 10000;
-}
-
-std::size_t blockSize(const Counts& c, int timeBytes) {
-    return c.time * (timeBytes + 1) + c.type * 6 + c.chars + c.leap * (timeBytes + 4) + c.isstd + c.isut;
 }
 
 // Parses "[+-]hh[:mm[:ss]]" at pos; false when no number is there.
@@ -227,51 +189,35 @@ std::unique_ptr<TimeZone> TimeZone::load(const std::string& name, const std::str
         spdlog::error("time zone name '{}' is not a zone of the time-zone database", name);
         return nullptr;
     }
-    std::ifstream in(zoneinfoDir + "/" + name, std::ios::binary);
-    if (!in) {
-        spdlog::error("time zone '{}' not found in {}", name, zoneinfoDir);
+    // The date library reads the system's zone files, from the folder Debian keeps them in.
+    std::error_code ec;
+    if (!std::filesystem::equivalent(zoneinfoDir, kSystemZoneFolder, ec)) {
+        spdlog::error("time zones come from the system's zone files in {}, not from {}", kSystemZoneFolder,
+                      zoneinfoDir);
         return nullptr;
     }
-    std::ostringstream data;
-    data << in.rdbuf();
-    auto zone = fromTzif(name, data.str());
-    if (!zone) spdlog::error("time zone file for '{}' is not valid TZif data", name);
-    return zone;
-}
-
-std::unique_ptr<TimeZone> TimeZone::fromTzif(const std::string& name, const std::string& data) {
-    Reader r(data);
-    char version = 0;
-    Counts c{};
-    if (!readHeader(r, version, c)) return nullptr;
-    int timeBytes = 4;
-    if (version >= '2') {
-        if (!r.has(blockSize(c, 4))) return nullptr;
-        r.skip(blockSize(c, 4));
-        if (!readHeader(r, version, c)) return nullptr;
-        timeBytes = 8;
-    }
-    if (!r.has(blockSize(c, timeBytes))) return nullptr;
     auto zone = std::unique_ptr<TimeZone>(new TimeZone());
     zone->name_ = name;
-    for (std::uint32_t i = 0; i < c.time; ++i) zone->transitions_.push_back(r.be(timeBytes));
-    for (std::uint32_t i = 0; i < c.time; ++i) {
-        const auto t = r.byte();
-        if (t >= c.type) return nullptr;
-        zone->transitionTypes_.push_back(t);
+    try {
+        zone->zone_ = date::locate_zone(name);
+        // The zone's table is read on first use: read it now, so that a bad file fails here.
+        zone->zone_->get_info(date::sys_seconds{});
+    } catch (const std::exception& e) {
+        spdlog::error("time zone '{}' not found in {}: {}", name, zoneinfoDir, e.what());
+        return nullptr;
     }
-    for (std::uint32_t i = 0; i < c.type; ++i) {
-        zone->typeOffsets_.push_back(static_cast<std::int32_t>(r.be(4)));
-        r.skip(2);
+    // The library answers from the zone's table of changes and, past its last change, keeps that
+    // change's offset; the zone's rule for the years after (the POSIX TZ line that ends the file)
+    // answers there instead.
+    std::ifstream in(zoneinfoDir + "/" + name, std::ios::binary);
+    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (data.rfind("TZif", 0) != 0) {
+        spdlog::error("time zone file for '{}' is not valid TZif data", name);
+        return nullptr;
     }
-    if (!std::is_sorted(zone->transitions_.begin(), zone->transitions_.end())) return nullptr;
-    zone->initialOffset_ = zone->typeOffsets_[0];
-    r.skip(c.chars + c.leap * (timeBytes + 4) + c.isstd + c.isut);
-    if (timeBytes == 8 && r.pos() < data.size() && data[r.pos()] == '\n') {
-        const auto end = data.find('\n', r.pos() + 1);
-        if (end != std::string::npos)
-            zone->footer_ = parseFooter(data.substr(r.pos() + 1, end - r.pos() - 1));
-    }
+    const auto last = data.find_last_of('\n', data.size() >= 2 ? data.size() - 2 : 0);
+    if (data.size() >= 2 && data.back() == '\n' && last != std::string::npos)
+        zone->footer_ = parseFooter(data.substr(last + 1, data.size() - last - 2));
     return zone;
 }
 
@@ -287,11 +233,11 @@ std::int32_t TimeZone::footerOffset(std::int64_t t) const {
 }
 
 std::int32_t TimeZone::offsetAt(std::int64_t t) const {
-    if (transitions_.empty()) return footer_.valid ? footerOffset(t) : initialOffset_;
-    if (t < transitions_.front()) return initialOffset_;
-    if (t >= transitions_.back() && footer_.valid) return footerOffset(t);
-    const auto it = std::upper_bound(transitions_.begin(), transitions_.end(), t);
-    return typeOffsets_[transitionTypes_[static_cast<std::size_t>(it - transitions_.begin()) - 1]];
+    const date::sys_info info = zone_->get_info(date::sys_seconds{std::chrono::seconds{t}});
+    // The library ends the period after the last listed change at the end of its calendar.
+    const bool pastTheTable = info.end >= date::sys_days{date::year::max() / 1 / 1};
+    if (pastTheTable && footer_.valid) return footerOffset(t);
+    return static_cast<std::int32_t>(info.offset.count());
 }
 
 LocalTime TimeZone::local(std::int64_t t) const {

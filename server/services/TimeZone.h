@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+
+namespace date {
+class time_zone;
+}  // namespace date
 
 namespace paso::server {
 
@@ -20,21 +23,21 @@ struct LocalTime {
     std::string timeText() const;  // HH:MM:SS
 };
 
-// One zone of the system's time-zone database, read once from its TZif file. Converting an instant is
-// a pure lookup, safe from any thread (unlike setting TZ for localtime_r, which is process-wide).
+// One zone of the system's time-zone database, read through the date library. Converting an instant
+// is a lookup, safe from any thread (unlike setting TZ for localtime_r, which is process-wide).
 class TimeZone {
 public:
-    // nullptr (logged) for an unknown or malformed zone, or a name that is not a plain zone path.
+    // nullptr (logged) for an unknown or malformed zone, a name that is not a plain zone path, or a
+    // folder other than the system's zone folder, the one the date library reads.
     static std::unique_ptr<TimeZone> load(const std::string& name, const std::string& zoneinfoDir);
-    // Parses TZif data directly; used by load() and by tests with hand-made files.
-    static std::unique_ptr<TimeZone> fromTzif(const std::string& name, const std::string& data);
 
     const std::string& name() const { return name_; }
     std::int32_t offsetAt(std::int64_t unixSeconds) const;
     LocalTime local(std::int64_t unixSeconds) const;
 
-    // The rule for instants after the file's last transition, from its POSIX TZ footer (e.g. "CST6" or
-    // "EST5EDT,M3.2.0,M11.1.0").
+    // The rule for instants after the zone's last listed change, from the POSIX TZ line that ends its
+    // file (e.g. "CST6" or "EST5EDT,M3.2.0,M11.1.0"): the date library keeps the last change's offset
+    // there instead.
     struct Rule {
         enum class Kind { MonthWeekDay, JulianNoLeap, ZeroBasedDay };
         Kind kind = Kind::MonthWeekDay;
@@ -52,10 +55,7 @@ public:
 
 private:
     std::string name_;
-    std::vector<std::int64_t> transitions_;
-    std::vector<std::uint8_t> transitionTypes_;
-    std::vector<std::int32_t> typeOffsets_;
-    std::int32_t initialOffset_ = 0;
+    const date::time_zone* zone_ = nullptr;  // the library's, alive as long as the process
     Footer footer_;
 
     std::int32_t footerOffset(std::int64_t unixSeconds) const;

@@ -57,13 +57,8 @@ TEST(TimeZone, RefusesNamesThatAreNotZonePaths) {
                              "America//Mexico_City", "UTC; rm -rf /", "Nowhere/Special"}) {
         EXPECT_EQ(TimeZone::load(name, "/usr/share/zoneinfo"), nullptr) << name;
     }
-}
-
-TEST(TimeZone, RefusesDataThatIsNotTzif) {
-    for (const std::string& data : {std::string(), std::string("TZif2"), std::string(100, 'x'),
-                                    std::string("TZif2") + std::string(39, '\0')}) {
-        EXPECT_EQ(TimeZone::fromTzif("X", data), nullptr) << data.size();
-    }
+    // The zone files are the system's: another folder cannot be honoured, so it is refused.
+    EXPECT_EQ(TimeZone::load("UTC", "/tmp"), nullptr);
 }
 
 TEST(TimeZone, ParsesPosixFooterRules) {

@@ -19,7 +19,7 @@ std::int64_t Seconds(const std::string& text) {
     int h = 0, m = 0, s = 0;
     char end = 0;
     if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &end) != 3) return -1;
-    return static_cast<std::int64_t>(h) * 3600 + m * 60 + s;
+    return static_cast<std::int64_t>(h) * 3600 + static_cast<std::int64_t>(m) * 60 + s;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::int64_t Seconds(const std::string& text) {
     int h = 0, m = 0, s = 0;
     char end = 0;
     if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &end) != 3) return -1;
-    return static_cast<std::int64_t>(h) * 3600 + m * 60 + s;
+    return static_cast<std::int64_t>(h) * 3600 + static_cast<std::int64_t>(m) * 60 + s;
 }
 
 // "YYYY-MM-DD" as the integer of its digits (20261224); 0 when it is not a date.
@@ -114,7 +114,7 @@ void DailyReward::DayRule() {
 void DailyReward::ConfigureTimer() {
     TimeManager* clock = TimeManager::sharedInstance();
     _startTime = Seconds(paso::SettingsStore::GetString(kTimerKey));
-    _endTime = static_cast<std::int64_t>(hours) * 3600 + minutes * 60 + seconds;
+    _endTime = static_cast<std::int64_t>(hours) * 3600 + static_cast<std::int64_t>(minutes) * 60 + seconds;
     const std::int64_t now = clock ? Seconds(clock->_currentTime) : -1;
     if (_startTime < 0 || now < 0) {
         paso::Log::Error("the stored claim time or the server time is not a time of day");

@@ -121,9 +121,9 @@ Button& AddTextButton(Transform& parent, std::string name, std::string caption, 
 }
 
 // A wide button whose caption is long for it: smaller letters, so that they keep a margin.
-Button& AddLongWideButton(Transform& parent, std::string name, std::string label, std::string sprite,
+Button& AddLongWideButton(Transform& parent, std::string name, std::string label, const std::string& sprite,
                           Vector2 at) {
-    Button& button = Kit::AddWideButton(parent, std::move(name), std::move(label), std::move(sprite), at);
+    Button& button = Kit::AddWideButton(parent, std::move(name), std::move(label), sprite, at);
     button.transform().Find("Text")->gameObject().GetComponent<Text>()->fontSize = 48;
     return button;
 }

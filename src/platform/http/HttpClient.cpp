@@ -124,7 +124,9 @@ HttpPendingReply HttpClient::Send(HttpRequest request) {
     curl_slist* list = nullptr;
     for (const auto& [name, value] : request.headers) {
         // "Name;" is curl's way of sending a header with an empty value ("Name:" would remove it).
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        std::string line = name;
+        line += value.empty() ? ";" : ": ";
+        line += value;
         list = curl_slist_append(list, line.c_str());
     }
     // Without a content type of its own curl would label a body as a form.

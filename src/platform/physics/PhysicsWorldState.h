@@ -50,8 +50,8 @@ public:
     bool Accepts(const Collider2D& collider, LayerMask mask, const GameObject* exclude) const;
     static Collider2D* ColliderOf(b2Fixture* fixture) {
         // Box2D keeps a fixture's user data as an integer; it holds the collider's address.
-        return reinterpret_cast<Collider2D*>(
-            fixture->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
+        return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
     }
 
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;

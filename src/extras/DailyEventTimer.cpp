@@ -26,7 +26,7 @@ std::int64_t Seconds(const std::string& text) {
 
 std::string DailyEventTimer::GetRemainingTime(double x) {
     const std::int64_t total = x > 0 ? static_cast<std::int64_t>(x) / 1000 : 0;
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(total / 3600),
                   static_cast<long long>(total / 60 % 60), static_cast<long long>(total % 60));
     Timeformat = text;

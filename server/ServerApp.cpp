@@ -75,7 +75,8 @@ int ServerApp::run(const ServerSettings& requested) {
     const ServerClock clock(settings.clockOffsetFile);
     const auto zone = TimeZone::load(settings.timeZone, settings.zoneinfoDir);
     if (!zone) return 1;
-    const auto storage = openStorage(settings.database, settings.workerThreads + settings.hashThreads);
+    const auto storage =
+        openStorage(settings.database, settings.workerThreads + settings.hashThreads, settings.ioThreads);
     if (!storage) return 1;
 
     PasswordHasher hasher(settings.hashThreads);
@@ -112,6 +113,7 @@ int ServerApp::run(const ServerSettings& requested) {
     options.ioThreads = settings.ioThreads;
     options.workerThreads = settings.workerThreads;
     options.hashThreads = settings.hashThreads;
+    options.readsWait = storage->readsWait();
     options.hashQueueLimit = settings.hashQueueLimit;
     options.maxConnections = settings.maxConnections;
     options.maxConnectionsPerAddress = settings.maxConnectionsPerAddress;

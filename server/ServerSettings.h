@@ -1,12 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 namespace paso::server {
 
 // Every setting of the service; each has a command-line flag and an environment variable.
 struct ServerSettings {
+    static int cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
     std::string host = "127.0.0.1";
     int port = 8080;
     std::string database = "server.db";
@@ -22,9 +26,12 @@ struct ServerSettings {
     std::int64_t resetLifetime = 3600;
     std::int64_t sessionLifetime = 90 * 24 * 3600;  // from the login on, however often it is refreshed
 
-    int ioThreads = 4;
-    int workerThreads = 32;  // request work mostly waits on the database
-    int hashThreads = 4;
+    // One I/O thread and one worker per core: reads run on the I/O threads, and a worker waiting for
+    // a commit shares it with the others waiting at that moment.
+    int ioThreads = cores();
+    int workerThreads = cores();
+    // Each hash takes 64 MiB while it runs.
+    int hashThreads = std::clamp(cores() / 2, 2, 8);
     int hashQueueLimit = 256;
     int maxConnections = 10000;
     int maxConnectionsPerAddress = 256;

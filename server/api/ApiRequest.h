@@ -1,7 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace paso::server {
 
@@ -10,14 +12,17 @@ struct ApiRequest {
     std::string method;
     std::string path;
     std::string query;
-    std::map<std::string, std::string> headers;  // names lower-cased
+    // In arrival order, names lower-cased: one allocation for the list, not one per header.
+    std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string remoteAddress;
 
-    // Empty when absent.
-    std::string header(const std::string& lowerName) const {
-        const auto it = headers.find(lowerName);
-        return it == headers.end() ? std::string() : it->second;
+    // Empty when absent; the last one when a header came more than once.
+    std::string header(std::string_view lowerName) const {
+        for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
+            if (it->first == lowerName) return it->second;
+        }
+        return std::string();
     }
 
     // The decoded value of a query parameter; empty when absent.

@@ -10,9 +10,19 @@
 
 namespace paso::server {
 
-// Which thread pool runs a route: password hashing is slow and capped, so it gets a lane of its own
-// and cannot hold up the quick endpoints.
-enum class Lane { Quick, PasswordHash };
+// Where a route runs. Work that never waits runs on the I/O thread that read the request, with no
+// hand-off; work that waits runs on a pool and hands its reply back once. Password hashing is slow and
+// capped, so it gets a lane of its own and cannot hold up the other endpoints.
+enum class Lane {
+    // Nothing that waits (the server's time): on the I/O thread.
+    Inline,
+    // Database reads only: on the I/O thread when the storage reads in-process without waiting for
+    // writers (SQLite under WAL), on the worker pool when a read is a round trip to another process.
+    Read,
+    // Writes and anything else that waits (a durable commit): the worker pool.
+    Quick,
+    PasswordHash,
+};
 
 // The content type a route's request body must have.
 enum class BodyType { Json, Form };

@@ -25,8 +25,8 @@ std::vector<Route> HealthHandler::routes() {
         return [this, f](const ApiRequest& req) { return (this->*f)(req); };
     };
     return {
-        {"GET", "/health", Lane::Quick, bind(&HealthHandler::health)},
-        {"GET", "/metrics", Lane::Quick, bind(&HealthHandler::metrics)},
+        {"GET", "/health", Lane::Read, bind(&HealthHandler::health)},
+        {"GET", "/metrics", Lane::Inline, bind(&HealthHandler::metrics)},
     };
 }
 

@@ -58,7 +58,7 @@ ResetPageHandler::ResetPageHandler(AccountService& accounts) : accounts_(account
 
 std::vector<Route> ResetPageHandler::routes() {
     return {
-        {"GET", "/reset-password", Lane::Quick, [this](const ApiRequest& r) { return form(r); }},
+        {"GET", "/reset-password", Lane::Inline, [this](const ApiRequest& r) { return form(r); }},
         {"POST", "/reset-password", Lane::PasswordHash, [this](const ApiRequest& r) { return submit(r); },
          BodyType::Form},
     };

@@ -16,7 +16,7 @@ RewardsHandler::RewardsHandler(CouponService& coupons, SessionService& sessions,
 
 std::vector<Route> RewardsHandler::routes() {
     return {
-        {"GET", pathPrefix_ + "v1/rewards", Lane::Quick, [this](const ApiRequest& r) { return rewards(r); }}};
+        {"GET", pathPrefix_ + "v1/rewards", Lane::Read, [this](const ApiRequest& r) { return rewards(r); }}};
 }
 
 ApiResponse RewardsHandler::rewards(const ApiRequest& req) {

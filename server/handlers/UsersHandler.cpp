@@ -41,11 +41,11 @@ std::vector<Route> UsersHandler::routes() {
         {"POST", "/v1/users/signup", Lane::PasswordHash, bind(&UsersHandler::signup)},
         {"POST", "/v1/users/login", Lane::PasswordHash, bind(&UsersHandler::login)},
         {"POST", "/v1/users/reset", Lane::Quick, bind(&UsersHandler::reset)},
-        {"GET", "/v1/users/account", Lane::Quick, bind(&UsersHandler::account)},
+        {"GET", "/v1/users/account", Lane::Read, bind(&UsersHandler::account)},
         {"GET", "/v1/users/refreshToken", Lane::Quick, bind(&UsersHandler::refreshToken)},
         {"POST", "/v1/users/logout", Lane::Quick, bind(&UsersHandler::logout)},
         {"PATCH", "/v1/users/update", Lane::Quick, bind(&UsersHandler::update)},
-        {"GET", "/v1/users/time", Lane::Quick, bind(&UsersHandler::time)},
+        {"GET", "/v1/users/time", Lane::Inline, bind(&UsersHandler::time)},
     };
 }
 

@@ -45,8 +45,8 @@ std::vector<Route> WristbandHandler::routes() {
         return [this, f](const ApiRequest& r) { return (this->*f)(r); };
     };
     return {
-        {"GET", "/v1/wristband/today", Lane::Quick, bind(&WristbandHandler::today)},
-        {"GET", "/v1/wristband", Lane::Quick, bind(&WristbandHandler::list)},
+        {"GET", "/v1/wristband/today", Lane::Read, bind(&WristbandHandler::today)},
+        {"GET", "/v1/wristband", Lane::Read, bind(&WristbandHandler::list)},
         {"POST", "/v1/wristband", Lane::Quick, bind(&WristbandHandler::upload)},
     };
 }

@@ -1,14 +1,17 @@
 #include "http/HttpServer.h"
 
 #include <spdlog/spdlog.h>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -46,19 +49,30 @@ bool acceptedBody(const Route& route, const ApiRequest& req) {
 struct HttpServer::Impl {
     Impl(const Router& r, HttpOptions o)
         : router(r),
-          ioc(o.ioThreads),
-          acceptor(ioc),
+          contexts(makeContexts(o.ioThreads)),
+          acceptor(*contexts.front()),
           quick(static_cast<std::size_t>(o.workerThreads)),
           hashing(static_cast<std::size_t>(o.hashThreads)),
-          signals(ioc, SIGINT, SIGTERM) {
+          signals(*contexts.front(), SIGINT, SIGTERM) {
         context.options = o;
-        context.dispatch = [this](ApiRequest req, std::function<void(ApiResponse)> done) {
-            dispatch(std::move(req), std::move(done));
+        context.dispatch = [this](ApiRequest&& req, const std::shared_ptr<HttpSession>& session) {
+            return dispatch(std::move(req), session);
         };
+        for (auto& c : contexts) guards.emplace_back(c->get_executor());
+    }
+
+    static std::vector<std::unique_ptr<net::io_context>> makeContexts(int threads) {
+        std::vector<std::unique_ptr<net::io_context>> out;
+        // Concurrency hint 1: each context is run by exactly one thread.
+        for (int i = 0; i < std::max(1, threads); ++i) out.push_back(std::make_unique<net::io_context>(1));
+        return out;
     }
 
     void accept() {
-        acceptor.async_accept(net::make_strand(ioc), [this](boost::beast::error_code ec, tcp::socket socket) {
+        // Connections are spread over the I/O threads in turn; each stays on its thread for its life.
+        net::io_context& home = *contexts[nextContext];
+        nextContext = (nextContext + 1) % contexts.size();
+        acceptor.async_accept(home, [this](boost::beast::error_code ec, tcp::socket socket) {
             if (ec) {
                 if (ec == net::error::operation_aborted) return;
                 spdlog::warn("accept failed: {}", ec.message());
@@ -86,46 +100,54 @@ struct HttpServer::Impl {
         }
     }
 
-    void dispatch(ApiRequest req, std::function<void(ApiResponse)> done) {
+    std::optional<ApiResponse> dispatch(ApiRequest&& req, const std::shared_ptr<HttpSession>& session) {
         if (context.stopping) {
-            done(ApiResponse::refused(Refusal{RefusalKind::Unavailable, "service stopping", 1}));
-            return;
+            return ApiResponse::refused(Refusal{RefusalKind::Unavailable, "service stopping", 1});
         }
         Router::Match match = Router::Match::UnknownPath;
         const Route* route = router.find(req.method, req.path, match);
         if (!route) {
-            done(match == Router::Match::WrongMethod ? ApiResponse::error(405, "method not allowed")
-                                                     : ApiResponse::error(404, "no such path"));
-            return;
+            return match == Router::Match::WrongMethod ? ApiResponse::error(405, "method not allowed")
+                                                       : ApiResponse::error(404, "no such path");
         }
         if (!acceptedBody(*route, req)) {
-            done(ApiResponse::error(415, route->body == BodyType::Form
-                                             ? "body must be application/x-www-form-urlencoded"
-                                             : "body must be application/json"));
-            return;
+            return ApiResponse::error(415, route->body == BodyType::Form
+                                               ? "body must be application/x-www-form-urlencoded"
+                                               : "body must be application/json");
         }
-        if (route->lane == Lane::PasswordHash) {
-            if (hashPending.fetch_add(1) >= context.options.hashQueueLimit) {
-                hashPending.fetch_sub(1);
-                done(ApiResponse::refused(
-                    Refusal{RefusalKind::Unavailable, "too busy, try again shortly", 1}));
-                return;
-            }
-            net::post(hashing, [this, route, req = std::move(req), done = std::move(done)] {
-                ApiResponse r = run(*route, req);
-                hashPending.fetch_sub(1);
-                done(std::move(r));
-            });
-            return;
+        switch (route->lane) {
+            case Lane::Inline:
+                return run(*route, req);
+            case Lane::Read:
+                if (!context.options.readsWait) return run(*route, req);
+                break;
+            case Lane::PasswordHash:
+                if (hashPending.fetch_add(1) >= context.options.hashQueueLimit) {
+                    hashPending.fetch_sub(1);
+                    return ApiResponse::refused(
+                        Refusal{RefusalKind::Unavailable, "too busy, try again shortly", 1});
+                }
+                net::post(hashing, [this, route, req = std::move(req), session] {
+                    ApiResponse r = run(*route, req);
+                    hashPending.fetch_sub(1);
+                    session->reply(std::move(r));
+                });
+                return std::nullopt;
+            case Lane::Quick:
+                break;
         }
-        net::post(quick, [route, req = std::move(req), done = std::move(done)] { done(run(*route, req)); });
+        net::post(quick, [route, req = std::move(req), session] { session->reply(run(*route, req)); });
+        return std::nullopt;
     }
 
-    // Declared first so it outlives the io_context, whose destruction still destroys open sessions.
+    // Declared first so it outlives the io_contexts, whose destruction still destroys open sessions.
     SessionContext context;
     std::atomic<int> hashPending{0};
     const Router& router;
-    net::io_context ioc;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    // Keep each thread's context running while it has no connection.
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
+    std::size_t nextContext = 0;
     tcp::acceptor acceptor;
     net::thread_pool quick;
     net::thread_pool hashing;
@@ -175,16 +197,16 @@ void HttpServer::run() {
         s.stopper = std::thread([&s] {
             s.hashing.join();
             s.quick.join();
-            s.ioc.stop();
+            for (auto& c : s.contexts) c->stop();
         });
     });
     s.accept();
     // An exception out of a handler (the parser, a session) ends only the connection whose handler threw:
     // its state is released while the stack unwinds, and the thread goes back to serving the others.
-    const auto serve = [&s] {
+    const auto serve = [](net::io_context& ioc) {
         for (;;) {
             try {
-                s.ioc.run();
+                ioc.run();
                 return;
             } catch (const std::exception& e) {
                 spdlog::error("a connection ended on an unexpected error: {}", e.what());
@@ -192,8 +214,8 @@ void HttpServer::run() {
         }
     };
     std::vector<std::thread> threads;
-    for (int i = 1; i < s.context.options.ioThreads; ++i) threads.emplace_back(serve);
-    serve();
+    for (std::size_t i = 1; i < s.contexts.size(); ++i) threads.emplace_back(serve, std::ref(*s.contexts[i]));
+    serve(*s.contexts.front());
     for (auto& t : threads) t.join();
     if (s.stopper.joinable()) s.stopper.join();
 }

@@ -11,8 +11,10 @@ class Router;
 
 struct HttpOptions {
     int ioThreads = 4;
-    int workerThreads = 32;  // request work mostly waits on the database
+    int workerThreads = 4;
     int hashThreads = 4;
+    // Whether a database read waits on another process; such reads then run on the worker pool.
+    bool readsWait = true;
     int hashQueueLimit = 256;
     int maxConnections = 10000;
     // Open connections from one client address; the trusted proxy is exempt (it carries everyone).
@@ -25,8 +27,11 @@ struct HttpOptions {
     std::string trustedProxy;
 };
 
-// Asynchronous HTTP/1.1 with keep-alive on a fixed set of I/O threads. Requests run on worker pools,
-// never on the I/O threads, so a slow database call or a password hash cannot stall the network.
+// Asynchronous HTTP/1.1 with keep-alive on a fixed set of I/O threads, each with an io_context of its
+// own: a connection lives on one thread, and its requests need no lock or hand-off. Requests that never
+// wait (Lane::Inline, and Lane::Read when reads do not wait) run on that thread; the others run on a
+// pool (writes, password hashes) and hand their reply back to it once, so a durable commit or a hash
+// cannot stall the network.
 class HttpServer {
 public:
     HttpServer(const Router& router, HttpOptions options);

@@ -15,13 +15,6 @@ namespace net = boost::asio;
 
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
 bool quietError(const beast::error_code& ec) {
     return ec == http::error::end_of_stream || ec == beast::error::timeout ||
            ec == net::error::operation_aborted || ec == net::error::connection_reset ||
@@ -83,7 +76,12 @@ ApiRequest HttpSession::toApiRequest(Request& req, const std::string& peerAddres
     const auto q = target.find('?');
     api.path = std::string(target.substr(0, q));
     if (q != std::string_view::npos) api.query = std::string(target.substr(q + 1));
-    for (const auto& field : req) api.headers[lower(field.name_string())] = std::string(field.value());
+    api.headers.reserve(static_cast<std::size_t>(std::distance(req.begin(), req.end())));
+    for (const auto& field : req) {
+        std::string name(field.name_string());
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        api.headers.emplace_back(std::move(name), std::string(field.value()));
+    }
     api.body = std::move(req.body());
     api.remoteAddress = peerAddress;
     if (!trustedProxy.empty() && peerAddress == trustedProxy) {
@@ -145,10 +143,15 @@ void HttpSession::onRequest(beast::error_code ec) {
     auto& req = parser_->get();
     keepAlive_ = req.keep_alive();
     ApiRequest api = toApiRequest(req, peerAddress_, context_.options.trustedProxy);
-    context_.dispatch(std::move(api), [self = shared_from_this()](ApiResponse response) {
-        net::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
-            self->write(std::move(response), self->context_.stopping.load());
-        });
+    // Answered on this thread, or later through reply() from the lane that ran it.
+    if (std::optional<ApiResponse> response = context_.dispatch(std::move(api), shared_from_this())) {
+        write(std::move(*response), context_.stopping.load());
+    }
+}
+
+void HttpSession::reply(ApiResponse response) {
+    net::post(stream_.get_executor(), [self = shared_from_this(), response = std::move(response)]() mutable {
+        self->write(std::move(response), self->context_.stopping.load());
     });
 }
 

@@ -19,8 +19,12 @@
 namespace paso::server {
 
 // What a connection needs from its server: where requests go and the limits it enforces.
+class HttpSession;
+
 struct SessionContext {
-    std::function<void(ApiRequest, std::function<void(ApiResponse)>)> dispatch;
+    // Runs a request: the reply when it was made on the calling I/O thread, or none when a pool runs
+    // it and hands the reply to HttpSession::reply.
+    std::function<std::optional<ApiResponse>(ApiRequest&&, const std::shared_ptr<HttpSession>&)> dispatch;
     HttpOptions options;
     std::atomic<int> connections{0};
     // Set on SIGTERM: requests still arriving on open connections are turned away so the stop is quick.
@@ -44,6 +48,8 @@ public:
     ~HttpSession();
 
     void start();
+    // Writes a reply made on another thread, on the connection's own I/O thread.
+    void reply(ApiResponse response);
 
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;

@@ -135,7 +135,8 @@ Result<Done> AccountService::signup(const std::string& name, const std::string& 
     if (*existing) return Refusal{RefusalKind::Conflict, "e-mail already registered"};
     const auto hash = hasher_.hash(password);
     if (!hash) return unavailable();
-    const auto created = storage_.createUser(NewUser{name, email, key, *hash, now});
+    const auto created =
+        storage_.createUser(NewUser{name, email, key, *hash, now, startingProfile(name, email)});
     if (!created) return unavailable();
     if (!*created) return Refusal{RefusalKind::Conflict, "e-mail already registered"};
     spdlog::info("account created from {}", address);

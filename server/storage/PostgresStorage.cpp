@@ -263,12 +263,15 @@ auto PostgresStorage::run(const char* what, Access access, F&& f)
 
 Stored<bool> PostgresStorage::createUser(const NewUser& u) {
     return run("create user", Access::Write, [&](pqxx::transaction_base& w) {
-        return execute(w,
-                       "INSERT INTO users(name, email, email_key, password_hash, created_at) VALUES ($1, $2, "
-                       "$3, $4, $5) "
-                       "ON CONFLICT(email_key) DO NOTHING",
-                       u.name, u.email, u.emailKey, u.passwordHash, u.createdAt)
-                   .affected_rows() == 1;
+        const auto created =
+            execute(w,
+                    "INSERT INTO users(name, email, email_key, password_hash, created_at) "
+                    "VALUES ($1, $2, $3, $4, $5) ON CONFLICT(email_key) DO NOTHING RETURNING id",
+                    u.name, u.email, u.emailKey, u.passwordHash, u.createdAt);
+        if (created.empty()) return false;
+        execute(w, "INSERT INTO profiles(user_id, body, updated_at) VALUES ($1, $2, $3)",
+                created[0][0].as<std::int64_t>(), u.startingProfile, u.createdAt);
+        return true;
     });
 }
 

@@ -63,6 +63,8 @@ public:
     Stored<std::optional<AccountData>> accountData(std::int64_t userId) override;
     Stored<bool> deleteAccount(std::int64_t userId) override;
     Stored<bool> ping() override;
+    // Every statement is a round trip to the database server.
+    bool readsWait() const override { return true; }
 
 private:
     explicit PostgresStorage(std::unique_ptr<PostgresPool> pool);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <unordered_map>
 
 namespace paso::server {
@@ -104,10 +105,19 @@ CREATE TABLE login_failures(
 CREATE INDEX login_failures_by_time ON login_failures(last_failure);
 )sql";
 
-constexpr const char* kUserColumns = "SELECT id, name, email, password_hash FROM users ";
-constexpr const char* kDayColumns =
+// Whole statements, not pieces joined at each call: a statement is looked up by its text.
+constexpr const char* kUserByEmailKey =
+    "SELECT id, name, email, password_hash FROM users WHERE email_key = ?";
+constexpr const char* kUserById = "SELECT id, name, email, password_hash FROM users WHERE id = ?";
+constexpr const char* kDayOfUser =
     "SELECT day, steps, distance, calories, sleep_duration, deep_sleep, light_sleep, interruptions, "
-    "sleep_rating FROM wristband_days ";
+    "sleep_rating FROM wristband_days WHERE user_id = ? AND day = ?";
+constexpr const char* kDaysOfUser =
+    "SELECT day, steps, distance, calories, sleep_duration, deep_sleep, light_sleep, interruptions, "
+    "sleep_rating FROM wristband_days WHERE user_id = ? AND day >= ? AND day <= ? ORDER BY day DESC";
+constexpr const char* kAllDaysOfUser =
+    "SELECT day, steps, distance, calories, sleep_duration, deep_sleep, light_sleep, interruptions, "
+    "sleep_rating FROM wristband_days WHERE user_id = ? ORDER BY day";
 
 }  // namespace
 
@@ -140,17 +150,24 @@ public:
         SQLite::Statement& s_;
     };
 
-    Use statement(const std::string& sql) {
+    // Found by the text without copying it: the lookup runs on every database call.
+    Use statement(std::string_view sql) {
         auto it = statements.find(sql);
         if (it == statements.end()) {
-            it = statements.emplace(sql, std::make_unique<SQLite::Statement>(db, sql)).first;
+            std::string text(sql);
+            auto statement = std::make_unique<SQLite::Statement>(db, text);
+            it = statements.emplace(std::move(text), std::move(statement)).first;
         }
         it->second->reset();
         return Use(*it->second);
     }
 
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     SQLite::Database db;
-    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>, TextHash, std::equal_to<>> statements;
 };
 
 namespace {
@@ -351,13 +368,19 @@ Stored<bool> SqliteStorage::createUser(const NewUser& u) {
         s->bind(3, u.emailKey);
         s->bind(4, u.passwordHash);
         s->bind(5, static_cast<int64_t>(u.createdAt));
-        return s->exec() == 1;
+        if (s->exec() != 1) return false;
+        auto p = c.statement("INSERT INTO profiles(user_id, body, updated_at) VALUES (?, ?, ?)");
+        p->bind(1, static_cast<int64_t>(c.db.getLastInsertRowid()));
+        p->bind(2, u.startingProfile);
+        p->bind(3, static_cast<int64_t>(u.createdAt));
+        p->exec();
+        return true;
     });
 }
 
 Stored<std::optional<UserRecord>> SqliteStorage::findUserByEmailKey(const std::string& emailKey) {
     return read("find user", [&](SqliteConnection& c) -> std::optional<UserRecord> {
-        auto s = c.statement(std::string(kUserColumns) + "WHERE email_key = ?");
+        auto s = c.statement(kUserByEmailKey);
         s->bind(1, emailKey);
         if (!s->executeStep()) return std::nullopt;
         return readUser(*s);
@@ -366,7 +389,7 @@ Stored<std::optional<UserRecord>> SqliteStorage::findUserByEmailKey(const std::s
 
 Stored<std::optional<UserRecord>> SqliteStorage::findUserById(std::int64_t userId) {
     return read("find user", [&](SqliteConnection& c) -> std::optional<UserRecord> {
-        auto s = c.statement(std::string(kUserColumns) + "WHERE id = ?");
+        auto s = c.statement(kUserById);
         s->bind(1, static_cast<int64_t>(userId));
         if (!s->executeStep()) return std::nullopt;
         return readUser(*s);
@@ -587,7 +610,7 @@ Stored<KeyedDayAdd> SqliteStorage::addToDayOnce(std::int64_t userId, const std::
 
 Stored<std::optional<DayRecord>> SqliteStorage::getDay(std::int64_t userId, const std::string& day) {
     return read("read wristband day", [&](SqliteConnection& c) -> std::optional<DayRecord> {
-        auto s = c.statement(std::string(kDayColumns) + "WHERE user_id = ? AND day = ?");
+        auto s = c.statement(kDayOfUser);
         s->bind(1, static_cast<int64_t>(userId));
         s->bind(2, day);
         if (!s->executeStep()) return std::nullopt;
@@ -607,8 +630,7 @@ Stored<std::optional<std::string>> SqliteStorage::firstDay(std::int64_t userId) 
 Stored<std::vector<DayRecord>> SqliteStorage::listDays(std::int64_t userId, const std::string& fromDay,
                                                        const std::string& toDay) {
     return read("list wristband days", [&](SqliteConnection& c) {
-        auto s = c.statement(std::string(kDayColumns) +
-                             "WHERE user_id = ? AND day >= ? AND day <= ? ORDER BY day DESC");
+        auto s = c.statement(kDaysOfUser);
         s->bind(1, static_cast<int64_t>(userId));
         s->bind(2, fromDay);
         s->bind(3, toDay);
@@ -809,7 +831,7 @@ Stored<std::optional<AccountData>> SqliteStorage::accountData(std::int64_t userI
             s->reset();
         }
         {
-            auto s = c.statement(std::string(kDayColumns) + "WHERE user_id = ? ORDER BY day");
+            auto s = c.statement(kAllDaysOfUser);
             s->bind(1, id);
             while (s->executeStep()) a.days.push_back(readDay(*s));
         }

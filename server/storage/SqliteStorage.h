@@ -66,6 +66,8 @@ public:
     Stored<std::optional<AccountData>> accountData(std::int64_t userId) override;
     Stored<bool> deleteAccount(std::int64_t userId) override;
     Stored<bool> ping() override;
+    // Reads run in-process on a connection of their own and, under WAL, never wait for the writer.
+    bool readsWait() const override { return false; }
 
 private:
     SqliteStorage();

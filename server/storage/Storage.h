@@ -19,6 +19,8 @@ struct NewUser {
     std::string emailKey;  // lower-cased e-mail: the unique lookup key
     std::string passwordHash;
     std::int64_t createdAt = 0;
+    // Stored with the account, so that reading a profile never has to build one.
+    std::string startingProfile;
 };
 
 struct UserRecord {
@@ -161,6 +163,9 @@ class Storage {
 public:
     virtual ~Storage() = default;
 
+    // Whether a read is a round trip to another process (it then must not run on an I/O thread).
+    virtual bool readsWait() const = 0;
+
     // false: the e-mail key is taken.
     virtual Stored<bool> createUser(const NewUser& user) = 0;
     virtual Stored<std::optional<UserRecord>> findUserByEmailKey(const std::string& emailKey) = 0;
@@ -237,6 +242,8 @@ public:
 
 // Opens a SQLite file or, for a postgresql:// (or postgres://) URL, a PostgreSQL database, and migrates
 // its schema. nullptr (logged) when it cannot.
-std::unique_ptr<Storage> openStorage(const std::string& database, int connections);
+// connections: for the worker pools; ioReaders: more for reads on the I/O threads, where a storage's
+// reads do not wait (Storage::readsWait).
+std::unique_ptr<Storage> openStorage(const std::string& database, int connections, int ioReaders = 0);
 
 }  // namespace paso::server

@@ -15,7 +15,7 @@ TEST(SqliteBatch, OneFailingWriteLeavesTheOthersInItsCommit) {
     test::TempDir dir;
     auto storage = openStorage(dir.file("s.db"), 2);
     ASSERT_TRUE(storage);
-    ASSERT_TRUE(storage->createUser(NewUser{"Ana", "a@x.com", "a@x.com", "hash", 0}).value_or(false));
+    ASSERT_TRUE(storage->createUser(NewUser{"Ana", "a@x.com", "a@x.com", "hash", 0, "{}"}).value_or(false));
     const auto user = storage->findUserByEmailKey("a@x.com");
     ASSERT_TRUE(user && *user);
     const auto session = [](int i, const std::string& id) {

@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Benchmarks the backend with wrk: starts a server on a free loopback port with a fresh database,
-# creates one account, then runs each endpoint at 64 connections and prints req/s and p99 latency.
-#   bench/server/run.sh [--server PATH] [--postgres] [--duration SECONDS] [--connections N] [--accounts N]
+# Benchmarks the backend with wrk against a peer of the same contract (bench/server/peer: Express 4 and
+# better-sqlite3, SQLite with full sync), in one run: both start on free loopback ports with fresh
+# databases and the same 64 accounts, then each endpoint runs at each connection count against both.
+# Prints req/s, p99 latency and the server's CPU time per request (user + system, all its threads).
+#   bench/server/run.sh [--server PATH] [--postgres] [--duration SECONDS] [--connections "64 256"]
+#                       [--accounts N] [--no-peer]
 # Requests rotate over --accounts players (default 64); with --accounts 1 every write queues on one row.
+# The peer's npm packages are installed here (build/bench-peer), never by ./test; better-sqlite3 is
+# compiled against the installed Node's headers.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 server="$root/build/release/bin/server"
 duration=5
-connections=64
+connection_counts="64 256"
 threads=4
 postgres=0
 accounts=64
+peer=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --server) server=$2; shift 2 ;;
     --postgres) postgres=1; shift ;;
     --duration) duration=$2; shift 2 ;;
-    --connections) connections=$2; shift 2 ;;
+    --connections) connection_counts=$2; shift 2 ;;
     --accounts) accounts=$2; shift 2 ;;
+    --no-peer) peer=0; shift ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -26,9 +33,9 @@ done
 
 work=$(mktemp -d)
 pgbin=/usr/lib/postgresql/15/bin
-server_pid=""
+pids=()
 cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
   if [ "$postgres" = 1 ] && [ -d "$work/pg" ]; then
     runuser -u postgres -- "$pgbin/pg_ctl" -D "$work/pg" -m fast -w stop >/dev/null 2>&1 || true
   fi
@@ -50,42 +57,98 @@ else
   backend=SQLite
 fi
 
+# Waits for "listening on HOST:PORT" in a file and prints the base address.
+base_of() {
+  for _ in $(seq 200); do grep -q "listening on" "$1" 2>/dev/null && break; sleep 0.1; done
+  echo "http://$(sed -n 's/^listening on //p' "$1" | head -1)/v1"
+}
+
 # Rate limits are per address and every wrk connection comes from 127.0.0.1: lift them for the run.
 "$server" --host 127.0.0.1 --port 0 --database "$database" --log-level warn \
   --auth-limit-per-address 1000000 --auth-limit-per-account 1000000 >"$work/out" 2>"$work/log" &
-server_pid=$!
-for _ in $(seq 100); do grep -q "^listening on" "$work/out" 2>/dev/null && break; sleep 0.1; done
-base="http://$(sed -n 's/^listening on //p' "$work/out")/v1"
+ours_pid=$!
+pids+=("$ours_pid")
+ours=$(base_of "$work/out")
+
+if [ "$peer" = 1 ]; then
+  peer_dir="$root/build/bench-peer"
+  mkdir -p "$peer_dir"
+  cp "$here/peer/package.json" "$here/peer/server.js" "$peer_dir/"
+  if ! cmp -s "$here/peer/package.json" "$peer_dir/.installed" 2>/dev/null; then
+    echo "installing the peer's packages (once)" >&2
+    (cd "$peer_dir" && npm_config_nodedir=/usr npm install --no-audit --no-fund --loglevel=error >&2)
+    cp "$here/peer/package.json" "$peer_dir/.installed"
+  fi
+  node "$peer_dir/server.js" "$work/peer.db" >"$work/peer.out" 2>"$work/peer.log" &
+  peer_pid=$!
+  pids+=("$peer_pid")
+  theirs=$(base_of "$work/peer.out")
+fi
+
+# Signs the accounts up on one service; their login tokens go to the file named by $2.
+make_accounts() {
+  local base=$1 tokens=$2
+  : >"$tokens"
+  for i in $(seq "$accounts"); do
+    local email="bench$i@example.com"
+    curl -sf -X POST "$base/users/signup" -H 'Content-Type: application/json' \
+      -d "{\"name\":\"Bench\",\"email\":\"$email\",\"password\":\"Bench-mark-$i!\"}" >/dev/null
+    curl -sf -D - -o /dev/null -X POST "$base/users/login" -H 'Content-Type: application/json' \
+      -d "{\"email\":\"$email\",\"password\":\"Bench-mark-$i!\"}" | sed -n 's/^auth: *//Ip' | tr -d '\r' >>"$tokens"
+  done
+}
+make_accounts "$ours" "$work/tokens"
+[ "$peer" = 1 ] && make_accounts "$theirs" "$work/peer-tokens"
+# The upload body: the starting profile with long play's lists (about 2.2 KB), the same for both.
+curl -sf "$ours/users/account" -H "auth: $(head -1 "$work/tokens")" |
+  python3 -c '
+import json, sys
+p = json.load(sys.stdin)
+p["inventory"] = [{"itemID": 100 + i, "quantity": i % 7 + 1} for i in range(30)]
+p["rewards"] = ["64f1c2a9e4b0d3a1c2%06d" % i for i in range(30)]
+p["medals"] = list(range(60))
+p["map"]["levels"] = list(range(40))
+print(json.dumps(p, separators=(",", ":")))' >"$work/profile.json"
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+ticks_per_second=$(getconf CLK_TCK)
 
 export PASO_BENCH_DIR="$here"
-export PASO_TOKENS="$work/tokens"
 export PASO_PROFILE="$work/profile.json"
-for i in $(seq "$accounts"); do
-  email="bench$i@example.com"
-  curl -sf -X POST "$base/users/signup" -H 'Content-Type: application/json' \
-    -d "{\"name\":\"Bench\",\"email\":\"$email\",\"password\":\"benchmark1\"}" >/dev/null
-  curl -sf -D - -o /dev/null -X POST "$base/users/login" -H 'Content-Type: application/json' \
-    -d "{\"email\":\"$email\",\"password\":\"benchmark1\"}" | sed -n 's/^auth: *//Ip' | tr -d '\r' >>"$PASO_TOKENS"
-done
-first=$(head -1 "$PASO_TOKENS")
-curl -sf "$base/users/account" -H "auth: $first" >"$PASO_PROFILE"
-
-printf '%s, %d connections, %d accounts, %d s per endpoint, %s cores, load %s\n' "$backend" "$connections" \
-  "$accounts" "$duration" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
-printf '%-22s %12s %10s\n' endpoint req/s p99
-run() {
-  local label=$1 url=$2 script=${3:-}
+printf '%s, %d accounts, %d s per endpoint, %s cores, load %s, profile %d bytes\n' "$backend" "$accounts" \
+  "$duration" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)" "$(wc -c <"$work/profile.json")"
+printf '%-20s %5s %-6s %10s %10s %12s %s\n' endpoint conns server req/s p99 "CPU/req" ""
+# One endpoint on one service: req/s, p99 and CPU per request, appended to $work/results.
+measure() {
+  local label=$1 path=$2 script=$3 connections=$4 who=$5 base=$6 pid=$7 tokens=$8
   local args=(-t "$threads" -c "$connections" -d "${duration}s" --latency)
   [ -n "$script" ] && args+=(-s "$here/$script")
-  local out
-  out=$(wrk "${args[@]}" "$url")
-  local rps p99 errors
+  local before after out
+  before=$(cpu_ticks "$pid")
+  out=$(PASO_TOKENS="$tokens" wrk "${args[@]}" "$base/$path")
+  after=$(cpu_ticks "$pid")
+  local rps p99 requests errors cpu
   rps=$(echo "$out" | awk '/^Requests\/sec/ {print $2}')
   p99=$(echo "$out" | awk '$1 == "99%" {print $2}')
+  requests=$(echo "$out" | awk '/requests in/ {print $1}')
   errors=$(echo "$out" | awk '/Non-2xx/ {print $NF}')
-  printf '%-22s %12s %10s%s\n' "$label" "$rps" "$p99" "${errors:+  ($errors non-2xx)}"
+  cpu=$(awk -v t=$((after - before)) -v hz="$ticks_per_second" -v n="$requests" \
+    'BEGIN { printf "%.1f µs", (n > 0 ? t / hz * 1e6 / n : 0) }')
+  printf '%-20s %5s %-6s %10s %10s %12s%s\n' "$label" "$connections" "$who" "$rps" "$p99" "$cpu" \
+    "${errors:+  ($errors non-2xx)}"
 }
-run "GET users/time" "$base/users/time"
-run "GET users/account" "$base/users/account" account.lua
-run "POST wristband" "$base/wristband" wristband.lua
-run "PATCH users/update" "$base/users/update" update.lua
+endpoints=(
+  "GET users/time|users/time|"
+  "GET users/account|users/account|account.lua"
+  "POST wristband|wristband|wristband.lua"
+  "PATCH users/update|users/update|update.lua"
+)
+for connections in $connection_counts; do
+  for entry in "${endpoints[@]}"; do
+    IFS='|' read -r label path script <<<"$entry"
+    measure "$label" "$path" "$script" "$connections" ours "$ours" "$ours_pid" "$work/tokens"
+    if [ "$peer" = 1 ]; then
+      measure "$label" "$path" "$script" "$connections" peer "$theirs" "$peer_pid" "$work/peer-tokens"
+    fi
+  done
+done

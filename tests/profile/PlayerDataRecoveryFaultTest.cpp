@@ -60,7 +60,8 @@ TEST_F(RecoveryFault, KilledWhileRestoringNeverLosesTheProgress) {
     reset(damages[0]);
     testing::internal::CaptureStderr();
     const auto started = std::chrono::steady_clock::now();
-    Start();
+    // The load is over once its restored file is on disk (the file writer's thread writes it).
+    Start().WaitForSaves();
     const auto load = std::chrono::steady_clock::now() - started;
     testing::internal::GetCapturedStderr();
     const int spreadMicros =
@@ -87,7 +88,7 @@ TEST_F(RecoveryFault, KilledWhileRestoringNeverLosesTheProgress) {
             ::dup2(devNull, STDOUT_FILENO);
             char mark = 'r';
             if (::write(pipeFds[1], &mark, 1) != 1) ::_exit(3);
-            Start();
+            Start().WaitForSaves();
             mark = 'd';
             if (::write(pipeFds[1], &mark, 1) != 1) ::_exit(3);
             for (;;) ::pause();

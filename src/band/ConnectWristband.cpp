@@ -175,6 +175,12 @@ void ConnectWristband::ConnectDevice(const paso::Ref<paso::Button>& button, cons
         playerDataController->SavePlayerData();
         // Owned by the profile's component, so the upload outlives this screen.
         playerDataController->StartRoutine(playerDataController->SendPlayerDataToServer());
+    } else if (button && playerDataController && playerDataController->GetUserWristBandMac() != address) {
+        // Another band chosen after the stored one was not found: it becomes the player's band; the
+        // account's steps are not raised again.
+        playerDataController->UpdateUserWristBandMac(address);
+        playerDataController->SavePlayerData();
+        playerDataController->StartRoutine(playerDataController->SendPlayerDataToServer());
     }
     {
         std::lock_guard lock(handOverMutex_);
@@ -190,6 +196,38 @@ void ConnectWristband::ConnectDevice(const paso::Ref<paso::Button>& button, cons
             "ConnectDevice",
             {address, std::shared_ptr<paso::JavaProxy>(std::make_shared<ConnectResponseCallback>())});
     }
+}
+
+void ConnectWristband::Retry() {
+    DropDataController();
+    {
+        std::lock_guard lock(handOverMutex_);
+        currentStatus = "Connecting";
+    }
+    StartScan();
+}
+
+void ConnectWristband::SearchOtherBand() {
+    DropDataController();
+    for (const auto& button : wristbandsButton) {
+        if (button) engine().Destroy(button->gameObject());
+    }
+    wristbandsButton.clear();
+    {
+        std::lock_guard lock(handOverMutex_);
+        wristbandsInfo.clear();
+        bandsShown_ = 0;
+        bandFound = false;
+        currentStatus = "1";
+    }
+    if (!wristbandConnectButtonController) CreateButtonsController();
+    if (bandConnection) bandConnection->Call("ScanDevice", {});
+}
+
+void ConnectWristband::DropDataController() {
+    if (WristbandDataController* existing = GetComponent<WristbandDataController>())
+        engine().Destroy(*existing);
+    wristbandDataController.Reset();
 }
 
 void ConnectWristband::AddButtonToList(paso::Ref<paso::Button> button) {

@@ -78,6 +78,12 @@ public:
     void AddButtonToList(paso::Ref<paso::Button> button);
     void DisableWristbandsButton();
     void CreateDataController();
+    // After a link that never came up or a pass that never ended: the reader goes and the stored band
+    // is asked for again.
+    void Retry();
+    // The band list again, for a player whose stored band is not found; the band chosen there
+    // replaces the stored one.
+    void SearchOtherBand();
     void CreateButtonsController();
     void Disconnect();
 
@@ -106,6 +112,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void DropDataController();
+
     // Bands before this position in wristbandsInfo already have their buttons.
     std::size_t bandsShown_ = 0;
 

@@ -1,5 +1,8 @@
 #include "band/WristbandSearchBehaviour.h"
 
+#include <chrono>
+#include <optional>
+
 #include "band/ConnectWristband.h"
 #include "band/WristbandDataController.h"
 #include "platform/Engine.h"
@@ -15,6 +18,12 @@ namespace {
 
 void Show(const paso::Ref<paso::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
+}
+
+// Real seconds since a moment; none when there is no moment yet.
+float SecondsSince(std::optional<std::chrono::steady_clock::time_point> since) {
+    if (!since) return 0.0f;
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - *since).count();
 }
 
 }  // namespace
@@ -38,6 +47,16 @@ void WristbandSearchBehaviour::Awake() {
             self->OpenWristbandsListPanel();
         });
     }
+    const auto wire = [&](const paso::Ref<paso::Button>& button, void (WristbandSearchBehaviour::*action)()) {
+        if (!button) return;
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([self, action] {
+            if (self) (self.Get()->*action)();
+        });
+    };
+    wire(retryButton, &WristbandSearchBehaviour::Retry);
+    wire(otherBandButton, &WristbandSearchBehaviour::SearchOtherBand);
+    wire(playOnButton, &WristbandSearchBehaviour::OpenNextPanel);
 }
 
 // Hiding the screen stops its routines, the dots among them.
@@ -57,7 +76,43 @@ void WristbandSearchBehaviour::ValidateNextPanel() {
     SetTitle("Iniciando conexión.");
     Show(connectingPanel, true);
     StartDotsAnimation();
+    connecting_ = true;
     EnableBandFinder();
+    connectionWatch = StartRoutine(ConnectionWatch());
+}
+
+void WristbandSearchBehaviour::ShowMessage(const std::string& titleText, const std::string& text, bool retry,
+                                           bool otherBand, bool playOn) {
+    StopDotsAnimation();
+    Show(connectingPanel, false);
+    Show(wristbandsPanel, false);
+    SetTitle(titleText);
+    if (messageText) messageText->text = text;
+    if (retryButton) retryButton->gameObject().SetActive(retry);
+    if (otherBandButton) otherBandButton->gameObject().SetActive(otherBand);
+    if (playOnButton) playOnButton->gameObject().SetActive(playOn);
+    Show(messagePanel, true);
+}
+
+void WristbandSearchBehaviour::Retry() {
+    Show(messagePanel, false);
+    connectionStatus = "Connecting check";
+    SetTitle("Iniciando conexión.");
+    Show(connectingPanel, true);
+    StartDotsAnimation();
+    isDisconnected = true;
+    connecting_ = true;
+    if (connectWristband) connectWristband->Retry();
+    connectionWatch = StartRoutine(ConnectionWatch());
+}
+
+void WristbandSearchBehaviour::SearchOtherBand() {
+    Show(messagePanel, false);
+    Show(wristbandsPanel, true);
+    SetTitle("DISPOSITIVOS DISPONIBLES");
+    isDisconnected = true;
+    connecting_ = false;
+    if (connectWristband) connectWristband->SearchOtherBand();
     connectionWatch = StartRoutine(ConnectionWatch());
 }
 
@@ -78,6 +133,13 @@ void WristbandSearchBehaviour::EnableBandFinder() {
     if (connectWristband) connectWristband->SetEnabled(true);
 }
 
+void WristbandSearchBehaviour::StopDotsAnimation() {
+    if (!dotsRunning_) return;
+    dotsRunning_ = false;
+    StopRoutine(dotsAnimation);
+    for (const auto& dot : dots) Show(dot, false);
+}
+
 void WristbandSearchBehaviour::StartDotsAnimation() {
     if (dotsRunning_) return;
     dotsRunning_ = true;
@@ -86,6 +148,9 @@ void WristbandSearchBehaviour::StartDotsAnimation() {
 }
 
 paso::Routine WristbandSearchBehaviour::ConnectionWatch() {
+    // Real time, not game time: the band answers over Bluetooth at its own pace, however fast frames
+    // run (a headless run's frames pass much faster than real time).
+    std::optional<std::chrono::steady_clock::time_point> linkingSince;
     while (isDisconnected) {
         connectionStatus = connectWristband ? connectWristband->GetStatus() : std::string();
         if (connectionStatus == "Connecting") {
@@ -94,11 +159,18 @@ paso::Routine WristbandSearchBehaviour::ConnectionWatch() {
             Show(wristbandsPanel, false);
             Show(connectingPanel, true);
             StartDotsAnimation();
+            connecting_ = true;
         } else if (connectionStatus == "Connected") {
             isDisconnected = false;
             SetTitle("Pulsera conectada.");
             dataWatch = StartRoutine(DataWatch());
+        } else if (connecting_ && (connectionStatus == "Disconnected" ||
+                                   SecondsSince(linkingSince) >= kLinkTimeoutSeconds)) {
+            // The band is out of reach or never answers: the player chooses what comes next.
+            ShowMessage("No encontramos tu pulsera", kBandNotFoundText, true, true, false);
+            co_return;
         }
+        if (connecting_ && !linkingSince) linkingSince = std::chrono::steady_clock::now();
         co_await paso::WaitSeconds{0.5f};
     }
 }
@@ -119,10 +191,23 @@ paso::Routine WristbandSearchBehaviour::DataWatch() {
     co_await paso::WaitSeconds{5.0f};
     wristbandDataController = engine().FindObjectOfType<WristbandDataController>(true);
     SetTitle("Obteniendo datos de la pulsera.");
+    const auto since = std::chrono::steady_clock::now();
     for (;;) {
         if (!wristbandDataController)
             wristbandDataController = engine().FindObjectOfType<WristbandDataController>(true);
         connectionStatus = wristbandDataController ? wristbandDataController->GetStatus() : std::string();
+        if (connectionStatus == "Offline") {
+            ShowMessage("Sin conexión", kOfflineText, false, false, true);
+            co_return;
+        }
+        if (connectionStatus == "Failed") {
+            ShowMessage("No se guardaron tus pasos", kJournalFailedText, true, false, true);
+            co_return;
+        }
+        if (SecondsSince(since) >= kPassTimeoutSeconds) {
+            ShowMessage("No encontramos tu pulsera", kBandNotFoundText, true, true, false);
+            co_return;
+        }
         if (connectionStatus == "Done") {
             SetTitle("Datos obtenidos.");
             // After this routine has ended: hiding the screen stops its routines.

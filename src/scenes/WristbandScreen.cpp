@@ -30,6 +30,7 @@ constexpr Vector2 kCardSize{1440, 860};
 constexpr float kTitleY = kCardSize.y / 2 - 82;
 constexpr Vector2 kBandButtonSize{900, 150};
 constexpr float kPressDepth = -8.0f;
+constexpr Vector2 kMessageButtonSize{620, 150};
 
 // One card of the screen, switched off: the frame with its top band left empty for the shared title.
 Transform& AddCard(Transform& screen, std::string name) {
@@ -49,6 +50,19 @@ Image& AddPicture(Transform& parent, std::string name, const std::string& file, 
     Image& picture = UiBuilder::CreateImage(parent, std::move(name), Art(file), size, at);
     picture.raycastTarget = false;
     return picture;
+}
+
+// A wide button whose label fits the longest of the message card's choices, "Buscar otra pulsera".
+Button& AddMessageButton(Transform& card, std::string name, std::string label, Vector2 at) {
+    Button& button = Kit::AddWideButton(card, std::move(name), std::move(label), "button_wide.svg", at);
+    button.GetComponent<RectTransform>()->SetSizeDelta(kMessageButtonSize);
+    Transform* captionObject = button.transform().Find("Text");
+    if (Text* caption = captionObject ? captionObject->gameObject().GetComponent<Text>() : nullptr) {
+        caption->fontSize = 48;
+        caption->GetComponent<RectTransform>()->SetSizeDelta(
+            {kMessageButtonSize.x - 40, kMessageButtonSize.y - 30});
+    }
+    return button;
 }
 
 // A band of the list: a pill hanging from the top of the list content, its label filled in by the
@@ -125,6 +139,15 @@ GameObject& WristbandScreen::Create(Transform& canvas, GameObject& progressionPa
     GameObject& dotsRow = UiBuilder::CreateRect(connecting, "Dots", {420, 90}, {0, 10});
     AddBody(connecting, "Text", "Mantén la pulsera cerca del teléfono.", {1100, 90}, {0, -300}).fontSize = 48;
 
+    // What ends a pass that could not go on: the offline message, or a band that was not found, with
+    // the ways on that fit.
+    Transform& message = AddCard(screen, "MessagePanel");
+    AddPicture(message, "Band", "band.svg", {200, 265}, {-520, 40});
+    Text& messageText = AddBody(message, "Text", "", {960, 380}, {120, 50});
+    Button& retry = AddMessageButton(message, "RetryButton", "Intentar de nuevo", {-330, -290});
+    Button& otherBand = AddMessageButton(message, "OtherBandButton", "Buscar otra pulsera", {330, -290});
+    Button& playOn = AddMessageButton(message, "PlayOnButton", "Seguir jugando", {0, -290});
+
     // Above the cards, in their frame's top band; the screen's component sets its text.
     Text& title =
         UiBuilder::CreateLabel(screen, "Title", "Activa el Bluetooth", 68, {1380, 110}, {0, kTitleY});
@@ -141,6 +164,11 @@ GameObject& WristbandScreen::Create(Transform& canvas, GameObject& progressionPa
     search.bluetoothButton = bluetoothButton;
     search.wristbandInfoButton = infoButton;
     search.title = title;
+    search.messagePanel = message.gameObject();
+    search.messageText = messageText;
+    search.retryButton = retry;
+    search.otherBandButton = otherBand;
+    search.playOnButton = playOn;
     for (int i = 0; i < 3; ++i) {
         Image& dot = AddPicture(dotsRow.transform(), "Dot" + std::to_string(i + 1), "dot.svg", {80, 80},
                                 {-130.0f + 130.0f * static_cast<float>(i), 0});

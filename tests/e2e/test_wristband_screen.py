@@ -1,13 +1,17 @@
 """The wristband screen of the start scene, driven through the automation port against the real backend
 and the band simulator: the hints, the band list, the connecting panel, the day's upload and the
 progress panel; then a returning player whose band reports more steps after a change of the
-simulator's file while the game runs."""
+simulator's file while the game runs; a pass with the backend out of reach (the day kept, converted once
+and sent at the next start); a stored band that is not found, tried again, or replaced by another."""
 
 import json
 import os
+import select
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
 HERE = os.path.dirname(__file__)
@@ -35,7 +39,7 @@ BANDS = [{"name": "ZR Band", "macAddress": "C4:7C:8D:6A:3E:21"},
          {"name": "ZR Band", "macAddress": "D0:11:22:33:AB:CD"}]
 
 
-def band_config(today_steps):
+def band_config(today_steps, link_up=True):
     # Quick delays keep the test short, but the link takes long enough in real time for the screen's
     # half-second poll of game time to see "Connecting" first even when frames are slow (a link that
     # comes up between two polls leaves the band list on screen). One refusal makes the finder ask
@@ -43,7 +47,45 @@ def band_config(today_steps):
     return {"bands": BANDS, "today": {"steps": today_steps, "distance": 2.5, "calories": 120.0},
             "yesterday": {"steps": 6000, "distance": 4.0, "calories": 200.0},
             "delays": {"scanMs": 150, "betweenBandsMs": 50, "connectMs": 4000, "readMs": 40},
-            "locationPermissionGranted": False, "locationPermissionRefusals": 1}
+            "locationPermissionGranted": False, "locationPermissionRefusals": 1, "linkUp": link_up}
+
+
+class Gate:
+    """A loopback forwarder in front of the backend that can be shut: then every connection is closed
+    at once, as when the backend cannot be reached."""
+
+    def __init__(self, backend_url):
+        host, port = backend_url.rstrip("/").rsplit("/", 1)[1].split(":")
+        self.target = (host, int(port))
+        self.open = True
+        self.listener = socket.create_server(("127.0.0.1", 0))
+        self.url = "http://127.0.0.1:%d/" % self.listener.getsockname()[1]
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                client, _ = self.listener.accept()
+            except OSError:
+                return
+            if not self.open:
+                client.close()
+                continue
+            threading.Thread(target=self._relay, args=(client,), daemon=True).start()
+
+    def _relay(self, client):
+        with client, socket.create_connection(self.target) as upstream:
+            while self.open:
+                ready, _, _ = select.select([client, upstream], [], [], 0.1)
+                for source in ready:
+                    data = source.recv(65536)
+                    if not data:
+                        return
+                    (upstream if source is client else client).sendall(data)
+
+    def close(self):
+        self.open = False
+        self.listener.close()
 
 
 class WristbandScreenTest(unittest.TestCase):
@@ -81,13 +123,14 @@ class WristbandScreenTest(unittest.TestCase):
         with open(os.path.join(self.folder, name), encoding="utf-8") as f:
             return json.load(f)
 
-    def start_game(self, today_steps):
+    def start_game(self, today_steps, api=None, link_up=True):
         with open(self.band_file, "w", encoding="utf-8") as f:
-            json.dump(band_config(today_steps), f)
-        game = GameProcess(GAME, self.folder, ["--api", self.backend.url, "--band-config", self.band_file],
+            json.dump(band_config(today_steps, link_up), f)
+        game = GameProcess(GAME, self.folder, ["--api", api or self.backend.url, "--band-config", self.band_file],
                            env=dict(os.environ, TZ="Etc/UTC"), timeout=WAIT + 30)
         game.start()
-        self.addCleanup(lambda: self.assertEqual(game.stop(), 0))
+        # A game the test stopped itself reports no code here.
+        self.addCleanup(lambda: self.assertIn(game.stop(), (0, None)))
         game.wait(active=SCREEN, value=True, timeout=WAIT)
         return game
 
@@ -183,6 +226,87 @@ class WristbandScreenTest(unittest.TestCase):
         self.wait_for_upload(g)
         self.assertEqual(self.backend_today()["steps"], before + 1234)
         self.assertEqual(self.read("PlayerData.json")["medalConditions"]["steps"], steps_before + 1234)
+
+    def journal(self):
+        path = os.path.join(self.folder, "ActivityJournal.json")
+        return self.read("ActivityJournal.json") if os.path.exists(path) else {"entries": []}
+
+    def test_3_offline_the_day_is_kept_converted_once_and_sent_at_the_next_start(self):
+        before = self.backend_today()["steps"]
+        profile_before = self.read("PlayerData.json")
+        # The account check at start goes through; then the backend is out of reach for the pass.
+        gate = Gate(self.backend.url)
+        self.addCleanup(gate.close)
+        g = self.start_game(before + 700, api=gate.url)
+        gate.open = False
+        g.call("click", path=SCREEN + "/BluetoothPanel/BluetoothButton")
+        g.wait(active=SCREEN + "/MessagePanel", value=True, timeout=WAIT)
+        self.assertEqual(self.text(g, TITLE), "Sin conexión")
+        self.assertEqual(self.text(g, SCREEN + "/MessagePanel/Text"),
+                         "Sin conexión: tus pasos están guardados y se enviarán después.")
+        self.assertTrue(self.active(g, SCREEN + "/MessagePanel/PlayOnButton"))
+        self.assertFalse(self.active(g, SCREEN + "/MessagePanel/RetryButton"))
+        self.shot(g, "wristband-offline.png")
+        self.assertEqual(len(self.journal()["entries"]), 1, "the pass waits in the journal")
+        self.assertEqual(self.read("PlayerData.json")["medalConditions"]["steps"],
+                         profile_before["medalConditions"]["steps"] + 700, "converted locally, once")
+        g.call("click", path=SCREEN + "/MessagePanel/PlayOnButton")
+        g.wait(active=PROGRESS, value=True, timeout=WAIT)
+        g.call("click", path=PROGRESS + "/Panel/ContinueButton")
+        g.wait(scene="TitleScreen", timeout=WAIT)
+        self.assertEqual(g.stop(), 0)
+
+        # The next start sends the journal before any pass: the backend gets the 700 steps once,
+        # and the acknowledgement does not count them again.
+        g = self.start_game(before + 700)
+        g.wait(field="SharedObjects/Activity", component="ActivityUploader", name="entries", equals=0,
+               timeout=WAIT)
+        self.assertEqual(self.backend_today()["steps"], before + 700)
+        self.assertEqual(self.read("PlayerData.json")["medalConditions"]["steps"],
+                         profile_before["medalConditions"]["steps"] + 700)
+
+    def test_4_a_band_that_is_not_found_ends_on_a_choice(self):
+        before = self.backend_today()["steps"]
+        g = self.start_game(before + 300, link_up=False)
+        g.call("click", path=SCREEN + "/BluetoothPanel/BluetoothButton")
+        g.wait(active=SCREEN + "/MessagePanel", value=True, timeout=WAIT)
+        self.assertEqual(self.text(g, TITLE), "No encontramos tu pulsera")
+        self.assertTrue(self.active(g, SCREEN + "/MessagePanel/RetryButton"))
+        self.assertTrue(self.active(g, SCREEN + "/MessagePanel/OtherBandButton"))
+        self.assertFalse(self.active(g, SCREEN + "/ConnectingPanel"))
+        self.assertEqual(self.text(g, SCREEN + "/MessagePanel/RetryButton/Text"), "Intentar de nuevo")
+        self.assertEqual(self.text(g, SCREEN + "/MessagePanel/OtherBandButton/Text"), "Buscar otra pulsera")
+        self.shot(g, "wristband-not-found.png")
+        # The band is back in reach: trying again links and uploads.
+        with open(self.band_file, "w", encoding="utf-8") as f:
+            json.dump(band_config(before + 300), f)
+        g.call("frames", n=3)
+        g.call("click", path=SCREEN + "/MessagePanel/RetryButton")
+        g.call("frames", n=2)
+        self.assertEqual(self.text(g, TITLE), "Iniciando conexión.")
+        self.wait_for_upload(g)
+        self.assertEqual(self.backend_today()["steps"], before + 300)
+
+    def test_5_another_band_replaces_the_one_not_found(self):
+        g = self.start_game(self.backend_today()["steps"], link_up=False)
+        g.call("click", path=SCREEN + "/BluetoothPanel/BluetoothButton")
+        g.wait(active=SCREEN + "/MessagePanel", value=True, timeout=WAIT)
+        with open(self.band_file, "w", encoding="utf-8") as f:
+            json.dump(band_config(100), f)
+        g.call("frames", n=3)
+        g.call("click", path=SCREEN + "/MessagePanel/OtherBandButton")
+        g.call("frames", n=2)
+        self.assertEqual(self.text(g, TITLE), "DISPOSITIVOS DISPONIBLES")
+        g.wait(field=SCREEN + "/WristbandFinder", component="ConnectWristband", name="wristbands", equals=2,
+               timeout=WAIT)
+        g.call("frames", n=2)
+        buttons = [o["path"] for o in g.call("objects")["objects"] if o["path"].startswith(CONTENT + "/")
+                   and o["path"].count("/") == CONTENT.count("/") + 1]
+        self.assertEqual(len(buttons), 2, buttons)
+        g.call("click", path=buttons[1])
+        self.wait_for_upload(g)
+        self.assertEqual(self.read("PlayerData.json")["wristBandMac"], BANDS[1]["macAddress"])
+        self.assertEqual(self.read("PlayerData.json")["accountStatus"], 3, "a new band is no new account step")
 
 
 if __name__ == "__main__":

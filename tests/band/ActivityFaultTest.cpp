@@ -47,6 +47,7 @@ enum class Fault {
     KillBeforeSend,   // the game dies right after writing the journal
     KillBeforeReply,  // the game dies with the upload sent and its reply held back
     Midnight,         // both clocks pass midnight between the band's read and the upload
+    RacingRetry,      // the game starts again and its journal's retry is still sending when the pass runs
 };
 
 struct Pass {
@@ -124,11 +125,17 @@ public:
             band_.sleep = BandSimulatorConfig::WithLastNight().sleep;
             band_.sleep.sleepRating = sleepRating;
         }
+        if (fault == Fault::RacingRetry) {
+            // Slow replies keep the start's retry of what an earlier pass left under way.
+            proxy_.SetMode(FaultProxy::Mode::Delay, 150);
+            Kill();
+        }
         scene_->simulator->Configure(band_);
-        proxy_.SetMode(fault == Fault::Down              ? FaultProxy::Mode::Refuse
-                       : fault == Fault::DropReply       ? FaultProxy::Mode::DropReply
-                       : fault == Fault::KillBeforeReply ? FaultProxy::Mode::HoldReply
-                                                         : FaultProxy::Mode::Pass);
+        if (fault != Fault::RacingRetry)
+            proxy_.SetMode(fault == Fault::Down              ? FaultProxy::Mode::Refuse
+                           : fault == Fault::DropReply       ? FaultProxy::Mode::DropReply
+                           : fault == Fault::KillBeforeReply ? FaultProxy::Mode::HoldReply
+                                                             : FaultProxy::Mode::Pass);
         const int postsBefore = proxy_.Posts();
         auto* reader = &scene_->engine->CreateObject("Wristband").AddComponent<WristbandDataController>();
         const paso::Ref<WristbandDataController> live = reader;
@@ -266,6 +273,10 @@ TEST(ActivityFault, EverySequenceReachesTheBackendOnce) {
         {"killed between the send and the reply",
          {{0, 1500, -1, 4.0, Fault::KillBeforeReply}, {0, 1700}},
          {{0, 1700}},
+         1},
+        {"a pass while the start's retry of an offline pass is still sending",
+         {{0, 1200, -1, 4.0, Fault::Down}, {0, 2000, -1, 4.0, Fault::RacingRetry}},
+         {{0, 2000}},
          1},
         {"a pass across midnight files the day it read",
          {{0, 3000}, {0, 4500, -1, 0.0, Fault::Midnight}, {1, 800, 4700}},

@@ -76,11 +76,10 @@ TEST_F(WristbandSearchBehaviourTest,
     ASSERT_TRUE(scene->StepUntil([&] { return !screen->isDisconnected; }));
     const double linked = scene->engine->time().timeAsDouble();
     EXPECT_EQ(screen->dotsAnimationsStarted, 1);
-    ASSERT_TRUE(scene->StepUntil([&] { return Title() == "Obteniendo datos de la pulsera."; }));
+    // No backend here: the pass ends offline, and the screen says so once it reads the stage.
+    ASSERT_TRUE(scene->StepUntil([&] { return Title() == "Sin conexión"; }));
     EXPECT_GE(scene->engine->time().timeAsDouble() - linked, 5.0 - 1.0 / 30.0);
-    // No backend here: the pass never ends and the screen keeps waiting.
-    scene->engine->RunFrames(300);
-    EXPECT_EQ(Title(), "Obteniendo datos de la pulsera.");
+    EXPECT_FALSE(screen->connectingPanel->activeSelf());
 }
 
 }  // namespace

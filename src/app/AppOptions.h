@@ -15,8 +15,9 @@ struct AppOptions {
     std::string
         screenshotDir;       // where the automation port writes screenshots; empty: data folder/screenshots
     std::string bandConfig;  // empty: the simulated band's defaults
-    std::string api;         // empty: the backend address the game was built with
-    std::string coupons;     // empty: the coupon service address the game was built with
+    std::string clockOffsetFile;  // empty: the phone's clock as it is
+    std::string api;              // empty: the backend address the game was built with
+    std::string coupons;          // empty: the coupon service address the game was built with
 };
 
 }  // namespace paso::game

@@ -10,6 +10,7 @@
 #include "app/DesktopBand.h"
 #include "items/ItemCatalogue.h"
 #include "museum/RewardsDisplayHandler.h"
+#include "platform/CalendarClock.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -156,6 +157,7 @@ bool GameApp::SetUp() {
     ItemCatalogue::Shared();
     if (!ItemCatalogue::SharedError().empty()) return false;
     if (!options_.api.empty()) EnvManager::OverrideBaseAddress(options_.api);
+    if (!options_.clockOffsetFile.empty()) paso::CalendarClock::SetOffsetFile(options_.clockOffsetFile);
     if (!options_.coupons.empty()) RewardsDisplayHandler::OverrideCouponAddress(options_.coupons);
 
     // Headless runs on the virtual clock: every frame is exactly 1/60 s of game time.

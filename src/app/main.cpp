@@ -23,6 +23,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
 #endif
     cli.add_option("--band-config", options.bandConfig,
                    "JSON file of what the simulated band reports; re-read when it changes");
+    cli.add_option(
+        "--clock-offset-file", options.clockOffsetFile,
+        "Tests only: seconds in this file (re-read on every read) move the phone's clock and calendar");
     cli.add_option("--api", options.api, "Base address of the backend, ending with / (tools and tests)");
     cli.add_option("--coupons", options.coupons,
                    "Address of the coupon service's reward list (tools and tests)");

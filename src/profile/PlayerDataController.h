@@ -193,7 +193,9 @@ public:
     // The backend copy replaces the profile when the local e-mail is empty or differs (exactly);
     // then the rank row is applied, the energy capped to its slots and the profile saved.
     void CompareData(const std::string& data);
-    // Saves, then uploads the profile as it is now; failures are only logged.
+    // Saves, then uploads the profile. Uploads go one at a time and the newest profile wins: one asked
+    // for while another is under way is sent (as the profile is then) after it. An unreachable or busy
+    // backend is asked again after 5 s, doubling to 5 minutes; other failures are only logged.
     paso::Routine SendPlayerDataToServer();
 
     // The profile as it would be saved.
@@ -227,6 +229,9 @@ private:
         float newEnergy = 0.0f;
     };
     std::optional<ShownProgress> shownProgress_;
+    // Profile uploads asked for, and whether one is under way.
+    std::uint64_t uploadsAsked_ = 0;
+    bool uploading_ = false;
 
     // Where the upload of the profile to the backend starts when the application goes to the
     // background; the profile has already been saved by then.

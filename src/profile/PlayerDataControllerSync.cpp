@@ -1,4 +1,6 @@
 // The profile's sync with the backend copy: the read after a login, the merge, and the upload.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +21,9 @@ namespace paso::game {
 namespace {
 
 constexpr float kReadDelaySeconds = 10.0f;
+// Pauses between attempts of a profile upload the backend could not take: 5 s, doubling to 5 minutes.
+constexpr float kFirstUploadRetrySeconds = 5.0f;
+constexpr float kLongestUploadRetrySeconds = 300.0f;
 
 // An authenticated request to the backend, addressed and signed with the stored login token.
 HttpRequest BackendRequest(paso::Engine& engine, HttpMethod method, const char* path) {
@@ -65,15 +70,49 @@ void PlayerDataController::CompareData(const std::string& data) {
 }
 
 paso::Routine PlayerDataController::SendPlayerDataToServer() {
-    std::string text = paso::Json::Write(*playerData);
-    const std::uint64_t saved = Save(text);
-    // The backend's copy never gets ahead of the one on the device; the frames go on meanwhile.
-    co_await paso::WaitUntil{[this, saved] { return paso::FileWriter::Done(playerDataPath, saved); }};
-    HttpRequest request = BackendRequest(engine(), HttpMethod::Patch, "users/update");
-    request.contentType = "application/json";
-    request.body = std::move(text);
-    const HttpReply reply = co_await HttpClient::Send(engine(), std::move(request));
-    if (!reply.Succeeded()) Log::Error(reply.error + " " + reply.BodyExcerpt());
+    ++uploadsAsked_;
+    // One upload at a time, so an older copy never lands after a newer one; the one under way sends
+    // the newest profile again once its own reply is in.
+    if (uploading_) {
+        // Saved now all the same: the device's copy is the reference.
+        Save(paso::Json::Write(*playerData));
+        co_return;
+    }
+    uploading_ = true;
+    // Cleared however the routine ends, also when it is stopped while it waits.
+    struct Busy {
+        bool& flag;
+        ~Busy() { flag = false; }
+    } busy{uploading_};
+    float pause = kFirstUploadRetrySeconds;
+    std::uint64_t sent = 0;
+    while (sent != uploadsAsked_) {
+        sent = uploadsAsked_;
+        std::string text = paso::Json::Write(*playerData);
+        const std::uint64_t saved = Save(text);
+        // The backend's copy never gets ahead of the one on the device; the frames go on meanwhile.
+        // Built before the co_await: g++ 12 frees a temporary awaitable's function twice.
+        const paso::WaitUntil written{
+            [this, saved] { return paso::FileWriter::Done(playerDataPath, saved); }};
+        co_await written;
+        HttpRequest request = BackendRequest(engine(), HttpMethod::Patch, "users/update");
+        request.contentType = "application/json";
+        request.body = std::move(text);
+        const HttpReply reply = co_await HttpClient::Send(engine(), std::move(request));
+        if (reply.Succeeded()) {
+            pause = kFirstUploadRetrySeconds;
+            continue;
+        }
+        Log::Error(reply.error + " " + reply.BodyExcerpt());
+        // An unreachable or busy backend is asked again later with the newest profile; a refusal of
+        // this copy (a malformed or oversized profile, a login that is no longer valid) is not.
+        const bool retry =
+            reply.networkError || reply.status == 408 || reply.status == 429 || reply.status >= 500;
+        if (!retry) break;
+        co_await paso::WaitSecondsRealtime{pause};
+        pause = std::min(pause * 2.0f, kLongestUploadRetrySeconds);
+        sent = 0;
+    }
 }
 
 void PlayerDataController::UploadPlayerDataOnPause() { StartRoutine(SendPlayerDataToServer()); }

@@ -153,8 +153,9 @@ public:
                 // back while the game dies.
                 EXPECT_TRUE(StepUntil([&] { return proxy_.Posts() > postsBefore; }));
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                Kill();
+                // The held answer dies with the game; the game that starts again finds the way open.
                 proxy_.SetMode(FaultProxy::Mode::Pass);
+                Kill();
                 return "killed";
             case Fault::Midnight:
                 // The band was read and the journal written before midnight; the upload goes after it.
@@ -177,6 +178,7 @@ public:
     }
 
     void SetDay(int day) { day_ = day; }
+    std::string Account() { return backend_->Call("GET", "v1/users/account").body; }
     std::string TodayRecord() { return backend_->Call("GET", "v1/wristband/today").body; }
 
     // Frames as fast as the machine runs them (the game's waits are frames of its virtual clock),
@@ -343,6 +345,34 @@ TEST(ActivityFault, NanAndNegativeValuesFromTheBandCountAsZero) {
     EXPECT_EQ(day["distance"], 0.0);
     EXPECT_EQ(day["calories"], 0.0);
     EXPECT_EQ(rig.Scene().profile->GetMedalConditionSteps(), 1200);
+}
+
+// The profile's copy on the backend: an upload the backend could not take is sent again, and of
+// uploads asked for meanwhile the newest profile is the one that stays.
+TEST(ActivityFault, ProfileUploadsAreRetriedAndTheNewestWins) {
+    Rig rig;
+    rig.SetTime(0, 9 * 3600);
+    rig.Open(0);
+    PlayerDataController& profile = *rig.Scene().profile;
+    rig.Proxy().SetMode(FaultProxy::Mode::Refuse);
+    profile.UpdateUserCoins(5);
+    profile.StartRoutine(profile.SendPlayerDataToServer());
+    rig.Scene().engine->RunFrames(30);
+    profile.UpdateUserCoins(7);
+    profile.StartRoutine(profile.SendPlayerDataToServer());
+    rig.Proxy().SetMode(FaultProxy::Mode::Pass);
+    const int coins = profile.GetUserCoins();
+    // Looked at every half second of game time: the retries wait 5 s, then 10 s.
+    bool arrived = false;
+    for (int i = 0; i < 200 && !arrived; ++i) {
+        rig.Scene().engine->RunFrames(30);
+        const auto copy = nlohmann::json::parse(rig.Account(), nullptr, false);
+        arrived = copy.is_object() && copy.value("coins", 0) == coins;
+    }
+    EXPECT_TRUE(arrived) << rig.Account();
+    // Nothing older comes after it.
+    rig.Scene().engine->RunFrames(600);
+    EXPECT_EQ(nlohmann::json::parse(rig.Account())["coins"], coins);
 }
 
 // Random passes over simulated days with random faults: the proxy refuses, drops replies and delays,

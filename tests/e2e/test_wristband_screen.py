@@ -4,14 +4,17 @@ progress panel; then a returning player whose band reports more steps after a ch
 simulator's file while the game runs; a pass with the backend out of reach (the day kept, converted once
 and sent at the next start); a stored band that is not found, tried again, or replaced by another."""
 
+import datetime
 import json
 import os
 import select
+import signal
 import socket
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 HERE = os.path.dirname(__file__)
@@ -51,13 +54,16 @@ def band_config(today_steps, link_up=True):
 
 
 class Gate:
-    """A loopback forwarder in front of the backend that can be shut: then every connection is closed
-    at once, as when the backend cannot be reached."""
+    """A loopback forwarder in front of the backend that can be shut (every connection is closed at
+    once, as when the backend cannot be reached) or hold replies back (`hold` names the request lines
+    whose replies it keeps: the request reaches the backend, its answer never reaches the game)."""
 
     def __init__(self, backend_url):
         host, port = backend_url.rstrip("/").rsplit("/", 1)[1].split(":")
         self.target = (host, int(port))
         self.open = True
+        self.hold = ()
+        self.held = 0
         self.listener = socket.create_server(("127.0.0.1", 0))
         self.url = "http://127.0.0.1:%d/" % self.listener.getsockname()[1]
         threading.Thread(target=self._accept, daemon=True).start()
@@ -74,6 +80,7 @@ class Gate:
             threading.Thread(target=self._relay, args=(client,), daemon=True).start()
 
     def _relay(self, client):
+        holding = False
         with client, socket.create_connection(self.target) as upstream:
             while self.open:
                 ready, _, _ = select.select([client, upstream], [], [], 0.1)
@@ -81,7 +88,13 @@ class Gate:
                     data = source.recv(65536)
                     if not data:
                         return
-                    (upstream if source is client else client).sendall(data)
+                    if source is client:
+                        if any(data.startswith(line.encode()) for line in self.hold):
+                            holding = True
+                            self.held += 1
+                        upstream.sendall(data)
+                    elif not holding:
+                        client.sendall(data)
 
     def close(self):
         self.open = False
@@ -307,6 +320,57 @@ class WristbandScreenTest(unittest.TestCase):
         self.wait_for_upload(g)
         self.assertEqual(self.read("PlayerData.json")["wristBandMac"], BANDS[1]["macAddress"])
         self.assertEqual(self.read("PlayerData.json")["accountStatus"], 3, "a new band is no new account step")
+
+    def seen_today(self):
+        """What the stored band showed for today at its last pass, as the journal keeps it."""
+        mac = self.read("PlayerData.json")["wristBandMac"]
+        day = datetime.datetime.now(datetime.timezone.utc).date().isoformat()
+        for seen in self.journal().get("seen", []):
+            if seen["band"] == mac and seen["day"] == day:
+                return seen["totals"]["steps"]
+        return 0
+
+    def kill_during_pass(self, steps, hold, wait_for_journal):
+        """A pass whose request `hold` gets no answer; the game is killed with -9 once it was sent."""
+        gate = Gate(self.backend.url)
+        self.addCleanup(gate.close)
+        g = self.start_game(steps, api=gate.url)
+        gate.hold = (hold,)
+        g.call("click", path=SCREEN + "/BluetoothPanel/BluetoothButton")
+        deadline = time.monotonic() + WAIT
+        while gate.held == 0 or (wait_for_journal and not self.journal()["entries"]):
+            self.assertLess(time.monotonic(), deadline, "the request never went out")
+            g.call("frames", n=5)
+        time.sleep(0.3)  # the backend answers; the answer is held
+        g.proc.send_signal(signal.SIGKILL)
+        self.assertEqual(g.stop(), -signal.SIGKILL)
+
+    def test_6_killed_between_the_journal_write_and_the_send(self):
+        before = self.backend_today()["steps"]
+        counted = self.read("PlayerData.json")["medalConditions"]["steps"]
+        band = self.seen_today() + 400
+        # The today check gets no answer: the journal is written, the upload not yet sent.
+        self.kill_during_pass(band, "GET /v1/wristband/today", True)
+        self.assertEqual(self.backend_today()["steps"], before)
+        self.assertEqual(len(self.journal()["entries"]), 1)
+        g = self.start_game(band)
+        g.wait(field="SharedObjects/Activity", component="ActivityUploader", name="entries", equals=0,
+               timeout=WAIT)
+        self.assertEqual(self.backend_today()["steps"], before + 400)
+        self.assertEqual(self.read("PlayerData.json")["medalConditions"]["steps"], counted + 400)
+
+    def test_7_killed_between_the_send_and_the_reply(self):
+        before = self.backend_today()["steps"]
+        counted = self.read("PlayerData.json")["medalConditions"]["steps"]
+        band = self.seen_today() + 250
+        # The upload reaches the backend, which stores it; its answer never comes back.
+        self.kill_during_pass(band, "POST /v1/wristband", False)
+        self.assertEqual(self.backend_today()["steps"], before + 250, "the backend stored it")
+        g = self.start_game(band)
+        g.wait(field="SharedObjects/Activity", component="ActivityUploader", name="entries", equals=0,
+               timeout=WAIT)
+        self.assertEqual(self.backend_today()["steps"], before + 250, "sent again, stored once")
+        self.assertEqual(self.read("PlayerData.json")["medalConditions"]["steps"], counted + 250)
 
 
 if __name__ == "__main__":

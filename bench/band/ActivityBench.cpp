@@ -90,6 +90,8 @@ struct Rig {
           engine(paso::Clock::Virtual()) {
         if (backend.Url().empty()) return;
         paso::Files::SetDataFolder(folder / "data");
+        // The packaged environment file, which the backend address is taken from with it.
+        paso::Files::SetAssetsFolder(PASO_BENCH_ASSETS);
         EnvManager::OverrideBaseAddress(backend.Url());
         engine.AddSystem(std::make_unique<paso::HttpClient>());
         const std::string account =
@@ -109,7 +111,8 @@ struct Rig {
         holder.AddComponent<AccountSessionHandler>();
         holder.AddComponent<EnvManager>();
         uploader = &holder.AddComponent<ActivityUploader>();
-        engine.Step();
+        EnvManager* env = holder.GetComponent<EnvManager>();
+        StepUntil(engine, [&] { return env->API().has_value(); });
         profile->UpdateUserEmail("bench@example.com");
         reading.account = "bench@example.com";
         reading.band = "C4:7C:8D:6A:3E:21";

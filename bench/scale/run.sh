@@ -71,7 +71,7 @@ ports=()
 start_server() {
   local i=$1
   "$server" --host 127.0.0.1 --port "${ports[$i]}" --database "$database" --log-level warn \
-    --auth-limit-per-address 1000000 --auth-limit-per-account 1000000 >>"$work/server$i.out" 2>>"$work/server$i.log" &
+    --auth-limit-per-address 1000000 --auth-limit-per-account 1000000 --trusted-proxy 127.0.0.1 >>"$work/server$i.out" 2>>"$work/server$i.log" &
   pids[$i]=$!
   disown "${pids[$i]}"  # a kill -9 of the fault run is expected: no job report for it
   for _ in $(seq 100); do

@@ -973,7 +973,8 @@ TEST_F(Behaviour, RefreshesNeverCarryASessionPastItsLifetime) {
             ASSERT_EQ(r.status, 200) << c.name << " at " << at;
             t = Tokens{r.header("auth"), r.header("rauth"), r.header("encrypted")};
         }
-        setClockOffset(c.lifetime - 1);
+        // A minute before the end, as the test itself takes real seconds that the clock adds.
+        setClockOffset(c.lifetime - 60);
         EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, c.step < 3600 ? 200 : 401) << c.name;
         setClockOffset(c.lifetime);
         EXPECT_EQ(call("GET", "v1/users/account", {}, auth(t)).status, 401) << c.name;

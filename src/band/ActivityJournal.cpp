@@ -219,6 +219,7 @@ void ActivityJournal::Prune() {
     }
 }
 
-bool ActivityJournal::Save() { return Files::WriteAtomic(file_, Json::Write(data_)); }
+// The account's e-mail and band address are in it: for the game's user only, like the profile.
+bool ActivityJournal::Save() { return Files::WriteAtomic(file_, Json::Write(data_), FileMode::OwnerOnly); }
 
 }  // namespace paso::game

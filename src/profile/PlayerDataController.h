@@ -196,7 +196,19 @@ public:
     // Saves, then uploads the profile. Uploads go one at a time and the newest profile wins: one asked
     // for while another is under way is sent (as the profile is then) after it. An unreachable or busy
     // backend is asked again after 5 s, doubling to 5 minutes; other failures are only logged.
+    // Between a login and the first account read after it that brought the backend's copy, the upload
+    // is held back (the profile on the device may still be the empty one of a fresh install) and runs
+    // once the read has brought it; after a failed read, a held upload asks for the account again first.
     paso::Routine SendPlayerDataToServer();
+
+    // Where the account read after the last login stands.
+    enum class AccountRead {
+        NotNeeded,  // no login in this run: the profile on the device is the player's
+        Waiting,    // a read is waiting or on its way
+        Failed,     // the last read brought no profile
+        Done,
+    };
+    AccountRead accountRead() const { return accountRead_; }
 
     // The profile as it would be saved.
     std::string Inspect() const override;
@@ -236,6 +248,10 @@ private:
     // Where the upload of the profile to the backend starts when the application goes to the
     // background; the profile has already been saved by then.
     void UploadPlayerDataOnPause();
+    // Fetches the backend's copy and merges it; a held upload follows a read that brought it.
+    paso::Routine FetchPlayerData();
+    // CompareData; false when the reply held no profile of the account and nothing was merged.
+    bool MergeBackendCopy(const std::string& data);
 
     void ApplyRankRow();
     // The current rank's slot count; none when no rank row is known.
@@ -263,6 +279,9 @@ private:
     // A save was handed to the file writer since the file was loaded: once that write succeeded, the
     // file at the main name is the game's own and may become the backup too.
     bool savedSinceLoad_ = false;
+    AccountRead accountRead_ = AccountRead::NotNeeded;
+    // An upload was asked for while the account read was outstanding.
+    bool uploadAfterRead_ = false;
 };
 
 }  // namespace paso::game

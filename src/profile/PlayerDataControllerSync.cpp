@@ -36,30 +36,49 @@ HttpRequest BackendRequest(paso::Engine& engine, HttpMethod method, const char* 
 
 }  // namespace
 
-void PlayerDataController::LoadPlayerData() { StartRoutine(ReadPlayerData()); }
+void PlayerDataController::LoadPlayerData() {
+    accountRead_ = AccountRead::Waiting;
+    StartRoutine(ReadPlayerData());
+}
 
 paso::Routine PlayerDataController::ReadPlayerData() {
+    accountRead_ = AccountRead::Waiting;
     co_await paso::WaitSeconds{kReadDelaySeconds};
+    co_await FetchPlayerData();
+}
+
+paso::Routine PlayerDataController::FetchPlayerData() {
     const HttpReply reply =
         co_await HttpClient::Send(engine(), BackendRequest(engine(), HttpMethod::Get, "users/account"));
     if (!reply.Succeeded()) {
         Log::Error(reply.error);
+        accountRead_ = AccountRead::Failed;
         co_return;
     }
-    CompareData(reply.body);
+    if (!MergeBackendCopy(reply.body)) {
+        accountRead_ = AccountRead::Failed;
+        co_return;
+    }
+    accountRead_ = AccountRead::Done;
+    if (uploadAfterRead_) {
+        uploadAfterRead_ = false;
+        StartRoutine(SendPlayerDataToServer());
+    }
 }
 
-void PlayerDataController::CompareData(const std::string& data) {
+void PlayerDataController::CompareData(const std::string& data) { MergeBackendCopy(data); }
+
+bool PlayerDataController::MergeBackendCopy(const std::string& data) {
     PlayerData fetched;
     if (!paso::Json::Read(data, fetched).ok) {
         Log::Error("the backend's profile is not valid JSON; the local profile is kept");
-        return;
+        return false;
     }
     // The backend's copy always carries the account's e-mail; an object without one is no profile, and
     // taking it would replace the player's profile with an empty one.
     if (fetched.email.empty()) {
         Log::Error("the backend's reply carries no profile; the local profile is kept");
-        return;
+        return false;
     }
     // Assigned in place, so that lists handed out by the getters stay the profile's own.
     if (playerData->email.empty() || playerData->email != fetched.email) *playerData = std::move(fetched);
@@ -67,9 +86,22 @@ void PlayerDataController::CompareData(const std::string& data) {
     if (std::optional<float> limit = EnergyLimit(); limit && playerData->avatar.currentEnergy > *limit)
         playerData->avatar.currentEnergy = *limit;
     SavePlayerData();
+    return true;
 }
 
 paso::Routine PlayerDataController::SendPlayerDataToServer() {
+    if (accountRead_ == AccountRead::Waiting || accountRead_ == AccountRead::Failed) {
+        // Before the read after a login the profile here may be a fresh install's empty one: uploaded,
+        // it would replace the player's progress on the backend, and the read would bring it back.
+        Save(paso::Json::Write(*playerData));
+        uploadAfterRead_ = true;
+        Log::Info("the profile upload waits for the account read after the login");
+        if (accountRead_ == AccountRead::Failed) {
+            accountRead_ = AccountRead::Waiting;
+            StartRoutine(FetchPlayerData());
+        }
+        co_return;
+    }
     ++uploadsAsked_;
     // One upload at a time, so an older copy never lands after a newer one; the one under way sends
     // the newest profile again once its own reply is in.

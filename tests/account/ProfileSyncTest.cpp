@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
+#include <vector>
 
 #include "../http/LoopbackServer.h"
 #include "BackendRig.h"
@@ -132,6 +135,67 @@ TEST(ProfileSyncFailureTest, UnusableReadChangesNothing) {
         EXPECT_EQ(rig.profile->Inspect(), profileBefore) << c.name;
         EXPECT_EQ(rig.ProfileFile(), fileBefore) << c.name;
         EXPECT_TRUE(Log::ContainsSince(mark, c.logged)) << c.name;
+        EnvManager::OverrideBaseAddress("");
+    }
+}
+
+// Between a login and the account read that brings the backend's copy, no upload may replace that copy:
+// the profile here may still be a fresh install's empty one. A held upload runs once after the read,
+// with the profile the read brought; after a failed read, the next upload asks for the account again.
+TEST(ProfileSyncGateTest, UploadsWaitForTheAccountReadAfterALogin) {
+    const std::string backendCopy = R"({"email":"rayo@example.test","coins":900,"avatar":{"rank":3}})";
+    struct Case {
+        const char* name;
+        std::vector<int> readStatuses;  // the replies to the account reads, in turn
+        std::vector<std::string> seen;  // the methods the backend sees, in order
+        int coins;                      // the profile's at the end
+    } cases[] = {
+        {"the read brings the copy", {200}, {"GET", "PATCH"}, 900},
+        {"the read fails, the next upload asks again", {503, 200}, {"GET", "GET", "PATCH"}, 900},
+        {"every read fails: nothing is uploaded", {503, 503}, {"GET", "GET"}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<std::size_t> reads = 0;
+        LoopbackServer server([&](const ReceivedRequest& r) {
+            if (r.method != "GET") return LoopbackServer::Reply(200, "{}");
+            const int status = c.readStatuses[std::min(reads++, c.readStatuses.size() - 1)];
+            return LoopbackServer::Reply(status, status == 200 ? backendCopy : "");
+        });
+        EnvManager::OverrideBaseAddress(server.Url("/"));
+        paso::test::TempFolder folder;
+        BackendRig rig(folder.Path() / "data");
+        rig.session->SetNewData({{"auth", "token-a"}, {"rauth", "token-r"}, {"encrypted", "token-e"}});
+        const auto settle = [&] {
+            for (int round = 0; round < 4; ++round) ASSERT_TRUE(RunUpload(rig));
+        };
+
+        testing::internal::CaptureStderr();
+        rig.profile->LoadPlayerData();
+        rig.engine.RunFrames(60);
+        // A pause during the read's wait, with the empty profile of a fresh install.
+        rig.engine.SetApplicationPaused(true);
+        rig.engine.SetApplicationPaused(false);
+        rig.engine.RunFrames(5);
+        EXPECT_TRUE(server.Requests().empty()) << "nothing goes up before the read";
+        ASSERT_TRUE(FinishRead(rig, 10 * 60));
+        settle();
+        if (c.readStatuses.size() > 1) {
+            EXPECT_EQ(rig.profile->accountRead(), PlayerDataController::AccountRead::Failed);
+            rig.profile->StartRoutine(rig.profile->SendPlayerDataToServer());
+            settle();
+        }
+        testing::internal::GetCapturedStderr();
+
+        std::vector<std::string> seen;
+        for (const ReceivedRequest& r : server.Requests()) seen.push_back(r.method);
+        EXPECT_EQ(seen, c.seen);
+        for (const ReceivedRequest& r : server.Requests()) {
+            if (r.method == "PATCH") {
+                EXPECT_NE(r.body.find("\"coins\":900,"), std::string::npos) << r.body;
+            }
+        }
+        EXPECT_EQ(rig.profile->GetUserCoins(), c.coins);
         EnvManager::OverrideBaseAddress("");
     }
 }

@@ -90,8 +90,9 @@ bool LoginBehaviour::IsTesterLogin() const {
 }
 
 void LoginBehaviour::StartAuthentication() {
-    if (IsTesterLogin()) {
-        isTester = true;
+    // Every attempt decides afresh: a failed tester login must not make the next login drop its session.
+    isTester = IsTesterLogin();
+    if (isTester) {
         const Account tester{*envManager->TEST_USER() + "@" + std::string(TesterEmailDomain()),
                              *envManager->TEST_PASSWORD()};
         StartRoutine(Login(paso::Json::Write(tester), false));
@@ -107,6 +108,14 @@ void LoginBehaviour::StartAuthentication() {
 
 paso::Routine LoginBehaviour::Login(std::string body, bool newAccount) {
     if (!componentsFound_) FindComponents();
+    // The automatic login after a sign-up is never the tester's.
+    if (newAccount) isTester = false;
+    const bool tester = isTester;
+    // The sign-up panel runs its automatic login as a routine of the session component, which outlives
+    // this panel and its scene: after the reply, this panel is reached only through a handle.
+    const paso::Ref<LoginBehaviour> self(this);
+    const paso::Ref<AccountSessionHandler> session = accountSessionHandler;
+    const paso::Ref<ScenesController> scenes = scenesController;
     HttpRequest request{HttpMethod::Post,
                         envManager ? envManager->Address("users/login") : "users/login",
                         {},
@@ -115,20 +124,20 @@ paso::Routine LoginBehaviour::Login(std::string body, bool newAccount) {
     const HttpReply reply = co_await HttpClient::Send(engine(), std::move(request));
     if (!reply.Succeeded()) {
         Log::Error("Login failed: " + (reply.error.empty() ? std::to_string(reply.status) : reply.error));
-        OpenWarningSign(static_cast<int>(reply.status));
+        if (self) self->OpenWarningSign(static_cast<int>(reply.status));
         co_return;
     }
-    if (isTester) {
-        if (scenesController) scenesController->Load(ScenesController::kTitleScreen);
+    if (tester) {
+        if (scenes) scenes->Load(ScenesController::kTitleScreen);
         co_return;
     }
-    if (!accountSessionHandler || !accountSessionHandler->SetNewData(reply.headers)) {
+    if (!session || !session->SetNewData(reply.headers)) {
         Log::Error("Login reply's session values were not stored");
         // The player can only try again: the generic warning, which also gives the buttons back.
-        if (!newAccount) OpenWarningSign(static_cast<int>(reply.status));
+        if (self && !newAccount) self->OpenWarningSign(static_cast<int>(reply.status));
         co_return;
     }
-    if (newAccount) co_return;
+    if (newAccount || !self) co_return;
     if (playerDataController) playerDataController->LoadPlayerData();
     const bool firstRun = playerDataController && playerDataController->GetUserAccountStatus() == 1;
     CloseLogin();

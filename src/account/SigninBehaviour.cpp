@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "account/AccountSessionHandler.h"
 #include "account/EnvManager.h"
 #include "account/HintHandler.h"
 #include "account/LoginBehaviour.h"
@@ -32,6 +33,7 @@ void Refresh(const paso::Ref<HintHandler>& hint, bool isCorrect, const std::stri
 void SigninBehaviour::Start() {
     envManager = engine().FindObjectOfType<EnvManager>(true);
     playerDataController = engine().FindObjectOfType<PlayerDataController>(true);
+    accountSessionHandler = engine().FindObjectOfType<AccountSessionHandler>(true);
     newAccount = SigninData{};
     const paso::Ref<SigninBehaviour> self(this);
     const auto onEnd = [self](const paso::Ref<paso::InputField>& field,
@@ -144,18 +146,15 @@ paso::Routine SigninBehaviour::ValidateAccountData() {
         Log::Error("SigninBehaviour: the scene has no profile");
         co_return;
     }
-    playerDataController->DeleteData();
+    // The profile on the device stays as it is until the backend has accepted the new account: a
+    // returning player sent here by a start without the backend would otherwise lose everything.
     SetButtonsInteractable(false);
-    playerDataController->CreatePlayerData();
     co_await paso::WaitSeconds{1.0f};
     // The profile may have gone during the wait.
     if (!playerDataController) {
         Log::Error("SigninBehaviour: the scene has no profile");
         co_return;
     }
-    playerDataController->UpdateUserName(newAccount.name);
-    playerDataController->UpdateUserEmail(newAccount.email);
-    playerDataController->SavePlayerData();
     StartRoutine(CreateAccount());
 }
 
@@ -172,11 +171,21 @@ paso::Routine SigninBehaviour::CreateAccount() {
         OpenWarningSign();
         co_return;
     }
-    // The login panel may never have been shown: the login runs as this panel's routine.
-    if (loginHandler) StartRoutine(loginHandler->Login(std::move(body), true));
+    // The account exists now: a fresh profile with its name and e-mail takes the old one's place.
     if (playerDataController) {
+        playerDataController->DeleteData();
+        playerDataController->CreatePlayerData();
+        playerDataController->UpdateUserName(newAccount.name);
+        playerDataController->UpdateUserEmail(newAccount.email);
         playerDataController->UpdateUserAccountStatus(playerDataController->GetUserAccountStatus() + 1);
         playerDataController->SavePlayerData();
+    }
+    // The login runs as a routine of the session component, which outlives this panel: the continue
+    // button hides the panel, and a login of the panel's own would stop before its reply is stored.
+    if (loginHandler) {
+        paso::Component& owner = accountSessionHandler ? static_cast<paso::Component&>(*accountSessionHandler)
+                                                       : static_cast<paso::Component&>(*this);
+        owner.StartRoutine(loginHandler->Login(std::move(body), true));
     }
     if (SeccessfulPanel) SeccessfulPanel->SetActive(true);
 }

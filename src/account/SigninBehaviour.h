@@ -17,6 +17,7 @@ class Text;
 
 namespace paso::game {
 
+class AccountSessionHandler;
 class EnvManager;
 class HintHandler;
 class LoginBehaviour;
@@ -90,6 +91,8 @@ public:
     // Found when the panel first becomes active.
     paso::Ref<PlayerDataController> playerDataController;
     paso::Ref<EnvManager> envManager;
+    // Owns the automatic login, which must outlive this panel.
+    paso::Ref<AccountSessionHandler> accountSessionHandler;
 
 protected:
     void Start() override;

@@ -59,10 +59,14 @@ std::optional<EnvManager::Env> EnvManager::Decode(std::string_view bytes, std::s
 }
 
 void EnvManager::Awake() {
+    // The base address is a build setting: it never waits for the file, nor fails with it (without it
+    // a returning player's account check fails and sends them to sign-up).
+    SetBackendAddress();
     filepath = (Files::DataFolder() / "env").string();
-    if (Files::Exists(filepath)) {
-        ReadFile();
-    } else {
+    if (!Files::Exists(filepath)) {
+        copyPending_ = true;
+    } else if (!ReadFile()) {
+        Log::Error("the environment copy " + filepath + " is replaced from the packaged one");
         copyPending_ = true;
     }
 }
@@ -94,19 +98,20 @@ paso::Routine EnvManager::ReadEnv() {
     ReadFile();
 }
 
-void EnvManager::ReadFile() {
+bool EnvManager::ReadFile() {
     std::optional<std::string> bytes = Files::ReadAll(filepath);
-    if (!bytes) return;
+    if (!bytes) return false;
     std::string error;
     std::optional<Env> env = Decode(*bytes, error);
     if (!env) {
         Log::Error("Can't decode " + filepath + ": " + error);
-        return;
+        return false;
     }
     testUser_ = std::move(env->TEST_USER);
     testKey_ = std::move(env->TEST_KEY);
     testPassword_ = std::move(env->TEST_PASSWORD);
     SetBackendAddress();
+    return true;
 }
 
 void EnvManager::SetBackendAddress() {

@@ -34,20 +34,22 @@ public:
     // Decodes an environment file; none (and `error` says why) for anything but an `Env` root.
     static std::optional<Env> Decode(std::string_view bytes, std::string& error);
 
-    // None until the file has been read.
+    // The tester values are none until the file has been read; the address and version are set when
+    // the component is created.
     const std::optional<std::string>& TEST_USER() const { return testUser_; }
     const std::optional<std::string>& TEST_PASSWORD() const { return testPassword_; }
     const std::optional<std::string>& TEST_KEY() const { return testKey_; }
     const std::optional<std::string>& API() const { return api_; }
     const std::optional<std::string>& API_VERSION() const { return apiVersion_; }
 
-    // API + API_VERSION + path; the bare path while those are not set.
+    // API + API_VERSION + path.
     std::string Address(std::string_view path) const override;
 
     // Copies the packaged asset into the data folder, then reads the copy.
     paso::Routine ReadEnv();
-    // Reads the copy in the data folder, when there is one.
-    void ReadFile();
+    // Reads the copy in the data folder, when there is one; false when there is none or it cannot be
+    // decoded.
+    bool ReadFile();
 
     std::string envPath;
     std::string filepath;

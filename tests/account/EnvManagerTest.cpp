@@ -84,37 +84,54 @@ TEST_F(EnvManagerTest, LaterStartReadsTheCopyAtOnceAndKeepsTheBuildAddress) {
     EXPECT_EQ(env.TEST_USER(), "tester");
 }
 
-TEST_F(EnvManagerTest, MissingAssetLeavesEverythingUnsetAndNoCopy) {
+// The base address is the build's, whatever happens to the file: a copy that cannot be read once
+// must not leave every later start without a backend.
+TEST_F(EnvManagerTest, MissingAssetLeavesTheTesterValuesUnsetAndNoCopy) {
     const std::size_t mark = Log::Mark();
     EnvManager& env = Create();
+    EXPECT_EQ(env.API(), std::string(EnvManager::BaseAddress())) << "set at once, before any file";
     engine.Step();
     EXPECT_TRUE(Log::ContainsSince(mark, "Can't read"));
     EXPECT_FALSE(fs::exists(data() / "env"));
-    EXPECT_FALSE(env.API());
+    EXPECT_EQ(env.API_VERSION(), "v1/");
     EXPECT_FALSE(env.TEST_USER());
-    // Before the values are set an address is the bare path (which the web client refuses).
-    EXPECT_EQ(env.Address("users/login"), "users/login");
+    EXPECT_EQ(env.Address("users/login"), std::string(EnvManager::BaseAddress()) + "v1/users/login");
 }
 
-TEST_F(EnvManagerTest, UndecodableCopySetsNothing) {
+TEST_F(EnvManagerTest, UndecodableCopyIsReplacedFromTheAsset) {
+    const std::string asset = Fixture("dotnet-env.bin");
     struct Case {
         const char* name;
-        std::string bytes;
+        std::string copy;
+        std::string asset;
+        bool testerValues;
     } cases[] = {
-        {"another root class", Fixture("dotnet-other-class.bin")},
-        {"truncated", Fixture("dotnet-env.bin").substr(0, 100)},
-        {"empty", ""},
+        {"another root class", Fixture("dotnet-other-class.bin"), asset, true},
+        {"truncated", asset.substr(0, 100), asset, true},
+        {"empty", "", asset, true},
+        // Copied once and read once: no loop over an asset that is damaged too.
+        {"asset damaged too", asset.substr(0, 100), asset.substr(0, 90), false},
     };
     for (const Case& c : cases) {
-        WriteBytes(data() / "env", c.bytes);
+        SCOPED_TRACE(c.name);
+        WriteBytes(data() / "env", c.copy);
+        WriteBytes(assets() / "env", c.asset);
         const std::size_t mark = Log::Mark();
+        testing::internal::CaptureStderr();
         EnvManager& env = Create();
+        engine.RunFrames(3);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(env.API(), std::string(EnvManager::BaseAddress()));
+        EXPECT_EQ(env.API_VERSION(), "v1/");
+        EXPECT_TRUE(Log::ContainsSince(mark, "Can't decode"));
+        EXPECT_TRUE(Log::ContainsSince(mark, "replaced from the packaged one"));
+        EXPECT_EQ(ReadBytes(data() / "env"), c.asset);
+        EXPECT_EQ(env.TEST_USER().has_value(), c.testerValues);
+        if (c.testerValues) {
+            EXPECT_EQ(env.TEST_PASSWORD(), "fixture-only-value");
+        }
+        engine.Destroy(env.gameObject());
         engine.Step();
-        EXPECT_FALSE(env.API()) << c.name;
-        EXPECT_FALSE(env.API_VERSION()) << c.name;
-        EXPECT_FALSE(env.TEST_USER()) << c.name;
-        EXPECT_FALSE(env.TEST_PASSWORD()) << c.name;
-        EXPECT_TRUE(Log::ContainsSince(mark, "Can't decode")) << c.name;
     }
 }
 

@@ -108,6 +108,9 @@ public:
             scene_->profile->SavePlayerData();
         }
         EXPECT_TRUE(StepUntil([&] { return scene_->env->API().has_value(); }));
+        // The backend's address is there at once now; the pass still comes after the scene's first frame,
+        // as the wristband screen always does.
+        scene_->engine->Step();
     }
 
     // The game dies: nothing more is saved; it starts again from its files.

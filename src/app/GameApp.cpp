@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/QuitSignal.h"
 #include "platform/SettingsStore.h"
+#include "platform/SettingsStoreSaver.h"
 #if PASO_AUTOMATION_PORT
 #include "platform/automation/AutomationServer.h"
 #endif
@@ -165,6 +166,8 @@ bool GameApp::SetUp() {
                                                                : paso::Clock::Real());
 
     engine_->AddSystem(std::make_unique<paso::HttpClient>());
+    // The system may end a paused app without a quit: settings are written as they change.
+    engine_->AddSystem(std::make_unique<paso::SettingsStoreSaver>());
     paso::Input& input = engine_->AddSystem(std::make_unique<paso::Input>());
     paso::PhysicsWorld& physics = engine_->AddSystem(std::make_unique<paso::PhysicsWorld>());
     // A pointer that misses every control reaches the world object whose collider lies under it.

@@ -165,6 +165,34 @@ TEST_F(ProgressScreen, ConversionTable) {
     }
 }
 
+// Days whose experience lands on a whole number only when every step is rounded on its own: a fused
+// multiply-add gives one less (118 instead of 119), so a device built that way would disagree.
+TEST_F(ProgressScreen, TruncatedExperienceIsTheSameOnEveryCompiler) {
+    const struct {
+        int rank;
+        double sleepRating;
+        std::int32_t steps;
+        int totalExp;
+    } cases[] = {
+        {2, 4.5, 652, 119},
+        {2, 4.5, 832, 128},
+        {5, 3.5, 1104, 231},
+        {5, 4.5, 2128, 359},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rank) + " " + std::to_string(c.steps));
+        TearDown();
+        SetUp();
+        Show({.rank = c.rank,
+              .totalExp = 0,
+              .steps = c.steps,
+              .firstTime = true,
+              .sleepRating = c.sleepRating});
+        EXPECT_EQ(SavedProfile().totalExp, c.totalExp);
+        EXPECT_EQ(Display().newExp, c.totalExp);
+    }
+}
+
 // Opening a second progress screen before the next upload must not count the same day again.
 TEST_F(ProgressScreen, TheDayCountsOnce) {
     Show({});

@@ -220,8 +220,12 @@ class ProgressFaultTest(unittest.TestCase):
         self.assertEqual(p.backend_copy()["coins"], 900, "nothing is uploaded before the read")
         game.call("seconds", t=READ_DELAY)
         game.until(lambda: (p.read(PROFILE) or {}).get("coins") == 900, "the account read")
-        # The upload the pause asked for follows the read, with the profile the read brought.
-        game.until(lambda: (p.read(BACKUP) or {}).get("coins") == 900, "the upload after the read")
+        # The upload the pause asked for follows the read, with the profile the read brought; the next
+        # save keeps that profile as the backup.
+        game.until(lambda: p.backend_copy()["email"] == p.email and (p.read(PROFILE) or {}).get("coins") == 900,
+                   "the upload after the read")
+        game.pause_and_resume()
+        game.until(lambda: (p.read(BACKUP) or {}).get("coins") == 900, "the next save")
         game.proc.stop()
         return p, summary(progress(p.email, 900))
 

@@ -205,6 +205,12 @@ def props():
         '  <rect x="0" y="0" width="200" height="200" fill="#8D6E63"/>\n  <rect x="0" y="0" width="200" height="40" fill="#7CB342"/>\n'
         '  <rect x="0" y="32" width="200" height="10" fill="#558B2F"/>\n  <circle cx="50" cy="110" r="12" fill="#A1887F"/>\n'
         '  <circle cx="140" cy="150" r="16" fill="#A1887F"/>\n  <circle cx="160" cy="80" r="8" fill="#6D4C41"/>\n'))
+    write("dirt.svg", svg(100, 100, '  <rect x="0" y="0" width="100" height="100" fill="#8D6E63"/>\n'
+                                 '  <circle cx="30" cy="40" r="7" fill="#A1887F"/>\n  <circle cx="74" cy="70" r="9" fill="#A1887F"/>\n'))
+    write("hill.svg", svg(400, 200, '  <path d="M0 200 C60 40 140 0 200 0 C260 0 340 40 400 200 Z" fill="#9CCC65"/>\n'
+                                    '  <path d="M60 120 C90 80 120 70 150 80" fill="none" stroke="#C5E1A5" stroke-width="10" stroke-linecap="round"/>\n'))
+    write("cloud.svg", svg(300, 150, '  <circle cx="90" cy="90" r="50" fill="#FFFFFF"/>\n  <circle cx="160" cy="66" r="62" fill="#FFFFFF"/>\n'
+                                     '  <circle cx="222" cy="96" r="44" fill="#FFFFFF"/>\n  <rect x="60" y="96" width="200" height="44" rx="22" fill="#FFFFFF"/>\n'))
     write("wall.svg", svg(200, 200,
         '  <rect x="0" y="0" width="200" height="200" fill="#90A4AE"/>\n  <rect x="6" y="6" width="88" height="56" rx="10" fill="#B0BEC5"/>\n'
         '  <rect x="106" y="6" width="88" height="56" rx="10" fill="#B0BEC5"/>\n  <rect x="-40" y="72" width="88" height="56" rx="10" fill="#B0BEC5"/>\n'
@@ -231,6 +237,8 @@ def particles():
     write("hit_burst.svg", svg(100, 100, '  <circle cx="50" cy="50" r="30" fill="#FF6F91"/>\n  <circle cx="50" cy="50" r="18" fill="#FFFFFF"/>\n'
                                           '  <circle cx="12" cy="20" r="9" fill="#FF6F91"/>\n  <circle cx="88" cy="16" r="7" fill="#FF6F91"/>\n'
                                           '  <circle cx="86" cy="86" r="10" fill="#FF6F91"/>\n  <circle cx="14" cy="84" r="7" fill="#FF6F91"/>\n'))
+    write("slash.svg", svg(120, 160, '  <path d="M10 10 C90 30 116 80 96 150 C92 100 64 60 10 10 Z" fill="#FFFFFF" opacity="0.9"/>\n'
+                                     '  <path d="M22 30 C78 50 96 86 90 126 C84 92 62 64 22 30 Z" fill="#FFE082"/>\n'))
     write("sparkle.svg", svg(60, 60, '  <path d="M30 2 L36 24 L58 30 L36 36 L30 58 L24 36 L2 30 L24 24 Z" fill="#FFE082"/>\n'))
 
 

@@ -19,6 +19,19 @@ sox "${fmt[@]}" -n "$out/jump.wav" synth 0.18 sine 320-880 fade q 0.005 0.18 0.1
 sox "${fmt[@]}" -n "$out/hit.wav" synth 0.16 brownnoise synth 0.16 sine amod 90 fade q 0.002 0.16 0.12 gain -3
 sox "${fmt[@]}" -n "$out/heal.wav" synth 0.5 sine 523-1047 tremolo 12 60 fade q 0.01 0.5 0.2 gain -6
 
+# The avatar's voices come in pairs, boy then girl: the girl's a little higher.
+sox "${fmt[@]}" -n "$out/jump_boy.wav" synth 0.16 sine 260-700 fade q 0.005 0.16 0.09 gain -5
+sox "${fmt[@]}" -n "$out/jump_girl.wav" synth 0.16 sine 360-960 fade q 0.005 0.16 0.09 gain -5
+sox "${fmt[@]}" -n "$out/attack_boy.wav" synth 0.14 pinknoise band 900 600 fade q 0.002 0.14 0.1 gain -2
+sox "${fmt[@]}" -n "$out/attack_girl.wav" synth 0.14 pinknoise band 1300 800 fade q 0.002 0.14 0.1 gain -2
+sox "${fmt[@]}" -n "$out/hit_boy.wav" synth 0.2 sine 420-180 fade q 0.002 0.2 0.12 gain -4
+sox "${fmt[@]}" -n "$out/hit_girl.wav" synth 0.2 sine 560-260 fade q 0.002 0.2 0.12 gain -4
+sox "${fmt[@]}" -n "$out/special.wav" synth 0.45 sine 300-1500 tremolo 18 50 fade q 0.01 0.45 0.2 gain -5
+sox "${fmt[@]}" -n "$tmp/win1.wav" synth 0.14 pluck C5 gain -6
+sox "${fmt[@]}" -n "$tmp/win2.wav" synth 0.14 pluck E5 gain -6
+sox "${fmt[@]}" -n "$tmp/win3.wav" synth 0.4 pluck G5 fade q 0 0.4 0.3 gain -6
+sox "$tmp/win1.wav" "$tmp/win2.wav" "$tmp/win3.wav" "$out/win.wav"
+
 # Music: a gentle eight-bar arpeggio (semitones from A4), looped by the music player.
 notes=(-9 -5 -2 3 -9 -5 -2 3 -7 -4 0 5 -7 -4 0 5 -12 -7 -3 0 -12 -7 -3 0 -10 -5 -1 2 -10 -5 -1 2)
 parts=()

@@ -23,6 +23,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/AudioSystem.h"
+#include "platform/ui/ControllerButton.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FullscreenKey.h"
 #include "platform/ui/Input.h"
@@ -77,6 +78,12 @@ paso::AutomationHooks InputHooks(paso::Engine& engine, paso::Input& input, paso:
         return events ? events->SecondsUntilReady(target) : 0.0f;
     };
     hooks.key = [&input](const std::string& name, const std::string& action) {
+        // "pad_a", "pad_start"…: a game controller's buttons, as a plugged-in pad sends them.
+        if (const auto button = paso::ControllerButtonFromName(name)) {
+            if (action != "up") input.InjectControllerButton(*button, true);
+            if (action != "down") input.InjectControllerButton(*button, false);
+            return std::string();
+        }
         const auto key = paso::KeyFromName(name);
         if (!key) return "unknown key: " + name;
         if (action != "up") input.InjectKeyDown(*key);

@@ -6,7 +6,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "profile/AvatarProgressionPanel.h"
@@ -14,18 +13,15 @@
 #include "scenes/DailyRewardPopUp.h"
 #include "scenes/DemoCounter.h"
 #include "scenes/DemoScenes.h"
-#include "scenes/LevelPlaceholder.h"
+#include "scenes/LevelScreen.h"
 #include "scenes/MuseumScreen.h"
 #include "scenes/ParentsScreen.h"
 #include "scenes/ShellSceneKit.h"
 #include "scenes/ShopScreen.h"
 #include "scenes/WristbandScreen.h"
-#include "shell/AspectRatioController.h"
 #include "shell/HomeCanvasController.h"
 #include "shell/MainCanvasController.h"
-#include "shell/ScaleFillAspect.h"
 #include "shell/ScenesController.h"
-#include "shell/SetMultiAspectRatioPosition.h"
 #include "shell/TittleScreenBehaviour.h"
 
 namespace paso::game {
@@ -35,7 +31,6 @@ using Kit = ShellSceneKit;
 namespace {
 
 constexpr const char* kStartScreen = "StartScreen";
-constexpr const char* kLevelScreen = "LevelScreen";
 constexpr const char* kGameName = "Paso a Paso";
 
 void BuildDemo(paso::Engine& engine) { engine.CreateObject("Counter").AddComponent<DemoCounter>(); }
@@ -111,6 +106,10 @@ void BuildHomeScreen(paso::Engine& engine) {
     paso::Button& play =
         Kit::AddWideButton(canvas.transform(), "PlayButton", "¡A jugar!", "button_wide.svg", {0, 20});
     Kit::BindSceneLoad(play, ScenesController::kRoadmapScreen);
+    // Straight into the test level, beside the map, until the world map leads to levels.
+    paso::Button& level =
+        Kit::AddRoundButton(canvas.transform(), "LevelButton", "icon_play.svg", 150, {370, 20});
+    Kit::BindSceneLoad(level, LevelScreen::kSceneName);
     paso::Button& museum =
         Kit::AddWideButton(canvas.transform(), "MuseumButton", "Museo", "button_wide_red.svg", {0, -180});
     Kit::BindSceneLoad(museum, ScenesController::kMuseumScreen);
@@ -141,43 +140,12 @@ void BuildRoadmapScreen(paso::Engine& engine) {
     GameObject& canvas = BuildGameScreen(engine, "Mapa");
     paso::Button& level =
         Kit::AddWideButton(canvas.transform(), "LevelButton", "Nivel 1", "button_wide.svg", {0, -60});
-    Kit::BindSceneLoad(level, kLevelScreen);
+    Kit::BindSceneLoad(level, LevelScreen::kSceneName);
 }
 
 void BuildMuseumScreen(paso::Engine& engine) {
     GameObject& canvas = BuildGameScreen(engine, "Museo");
     MuseumScreen::Create(canvas.transform());
-}
-
-GameObject& AddWorldSprite(paso::Engine& engine, std::string name, std::string art, float pixelsPerUnit,
-                           paso::Vector3 at, int order) {
-    GameObject& o = engine.CreateObject(std::move(name));
-    o.transform().SetPosition(at);
-    auto& sprite = o.AddComponent<paso::SpriteRenderer>();
-    sprite.sprite.path = std::move(art);
-    sprite.sprite.pixelsPerUnit = pixelsPerUnit;
-    sprite.sortingOrder = order;
-    return o;
-}
-
-void BuildLevelScreen(paso::Engine& engine) {
-    Kit::AddSharedObjects(engine);
-    Kit::AddCamera(engine, Kit::kSky).AddComponent<AspectRatioController>();
-
-    AddWorldSprite(engine, "Background", "art/shell/level_sky_tile.svg", 256, {0, 0, 0}, -10)
-        .AddComponent<ScaleFillAspect>();
-    // Scenery at the view's edges, authored for a 16:9 view of half-height 5.
-    for (const float x : {-7.0f, 7.0f}) {
-        AddWorldSprite(engine, x < 0 ? "TreeLeft" : "TreeRight", "art/shell/tree.svg", 60, {x, -2.0f, 0}, 0)
-            .AddComponent<SetMultiAspectRatioPosition>()
-            .widthReference = 16.0f / 9.0f * 5.0f;
-    }
-    engine.CreateObject("Level").AddComponent<LevelPlaceholder>();
-
-    GameObject& canvas = Kit::AddCanvas(engine, MainCanvasController::kCanvasName);
-    MainCanvasController& bar = Kit::AddGameTopBar(canvas.transform(), Kit::TopBarButton::Pause);
-    AddCaption(canvas.transform(), "Soon", "¡Pronto podrás correr aquí!", 64, {0, 120});
-    Kit::AddPausePopUp(canvas.transform(), bar);
 }
 
 // The progress panel on its own, shown at once: the day kept by the profile is converted as the
@@ -200,7 +168,7 @@ void RegisterGameScenes(paso::Engine& engine) {
     engine.RegisterScene(ScenesController::kHomeScreen, BuildHomeScreen);
     engine.RegisterScene(ScenesController::kRoadmapScreen, BuildRoadmapScreen);
     engine.RegisterScene(ScenesController::kMuseumScreen, BuildMuseumScreen);
-    engine.RegisterScene(kLevelScreen, BuildLevelScreen);
+    engine.RegisterScene(LevelScreen::kSceneName, LevelScreen::Build);
     engine.RegisterScene(ShopScreen::kSceneName, ShopScreen::Build);
     engine.RegisterScene(ParentsScreen::kSceneName, ParentsScreen::Build);
     engine.RegisterScene("AvatarProgressionScreen", BuildAvatarProgressionScreen);

@@ -13,6 +13,7 @@ void ScenesController::Awake() {
 }
 
 void ScenesController::Load(std::string sceneName) {
+    previousScene = engine().sceneName();
     currentScene = std::move(sceneName);
     if (currentScene == kMuseumScreen) {
         if (MedalsCheck* medals = medalsHandler.Get()) medals->CheckCondition();

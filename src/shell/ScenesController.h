@@ -24,6 +24,8 @@ public:
     std::string Inspect() const override;
 
     std::string currentScene;
+    // The scene loaded before the current one, where a level's end windows lead back to.
+    std::string previousScene;
     paso::Ref<MedalsCheck> medalsHandler;
     bool isInit = false;
 

@@ -32,6 +32,10 @@ public:
     void SetFriction(float friction);
     float bounciness() const { return bounciness_; }
     void SetBounciness(float bounciness);
+    // A one-way collider (a floating platform) holds up only what lands on it from above: a body
+    // moving up through it or touching it from below or from the side passes.
+    bool oneWay() const { return oneWay_; }
+    void SetOneWay(bool oneWay) { oneWay_ = oneWay; }
 
     // The body this collider hangs on; null for static scenery or while out of the world.
     Rigidbody2D* attachedRigidbody() const { return attached_; }
@@ -60,6 +64,7 @@ private:
     float density_ = 1.0f;
     float friction_ = 0.4f;
     float bounciness_ = 0.0f;
+    bool oneWay_ = false;
 };
 
 }  // namespace paso

@@ -411,6 +411,22 @@ void PhysicsWorldState::BeginContact(b2Contact* contact) {
     events_.push_back(std::move(event));
 }
 
+void PhysicsWorldState::PreSolve(b2Contact* contact, const b2Manifold*) {
+    const Collider2D* a = ColliderOf(contact->GetFixtureA());
+    const Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b || a->oneWay() == b->oneWay()) return;
+    const bool platformIsA = a->oneWay();
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    // Box2D's normal points from A to B; turned to point from the platform to the other body.
+    const b2Vec2 up = platformIsA ? manifold.normal : -manifold.normal;
+    const b2Body* platform = (platformIsA ? contact->GetFixtureA() : contact->GetFixtureB())->GetBody();
+    const b2Body* other = (platformIsA ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
+    const float rising = other->GetLinearVelocity().y - platform->GetLinearVelocity().y;
+    // Re-enabled by Box2D before every step, so the decision is made afresh each time.
+    if (up.y < 0.7f || rising > 0.01f) contact->SetEnabled(false);
+}
+
 void PhysicsWorldState::EndContact(b2Contact* contact) {
     const Collider2D* a = ColliderOf(contact->GetFixtureA());
     const Collider2D* b = ColliderOf(contact->GetFixtureB());

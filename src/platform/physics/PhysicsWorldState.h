@@ -57,6 +57,7 @@ public:
     bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
     b2World world{b2Vec2(0.0f, -9.81f)};
     PhysicsLayers layers;

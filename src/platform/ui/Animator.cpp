@@ -322,7 +322,8 @@ void Animator::FireEvents(int layer, float from, float to) {
 void Animator::Advance(int layer, float dt) {
     LayerState& l = layers_[layer];
     const auto& state = controller_->layers[layer].states[l.state];
-    l.time += dt * state.speed;
+    const float multiplier = state.speedParameter.empty() ? 1.0f : GetFloat(state.speedParameter);
+    l.time += dt * state.speed * multiplier;
     const float now = state.duration > 0.0f ? l.time / state.duration : 1.0f;
     const float before = l.lastNormalized;
     // Marks the entry as seen before any event runs, so an event that re-enters is noticed.

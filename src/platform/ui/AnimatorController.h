@@ -52,6 +52,8 @@ struct AnimatorController {
         float speed = 1.0f;
         std::vector<Track> tracks;
         std::vector<Event> events;
+        // A float parameter that multiplies the speed (a run that speeds up with the runner); empty: none.
+        std::string speedParameter = {};
     };
 
     enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };

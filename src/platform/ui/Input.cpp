@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/Engine.h"
 
 namespace paso {
@@ -52,14 +54,75 @@ Key FromSdl(SDL_Keycode k) {
     }
 }
 
+std::optional<ControllerButton> FromSdl(SDL_GameControllerButton b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return ControllerButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return ControllerButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return ControllerButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return ControllerButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return ControllerButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return ControllerButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return ControllerButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return ControllerButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return ControllerButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return ControllerButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return ControllerButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return ControllerButton::DpadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 Input::Input() {
     bindings_["Jump"] = {Key::Space};
     bindings_["Fire1"] = {Key::X};
+    bindings_["Cancel"] = {Key::Escape};
+    bindings_["Submit"] = {Key::Return};
+    bindings_["Back"] = {Key::Backspace};
+    controllerBindings_["Jump"] = {ControllerButton::A};
+    controllerBindings_["Fire1"] = {ControllerButton::X};
+    controllerBindings_["Cancel"] = {ControllerButton::Start};
+    controllerBindings_["Submit"] = {ControllerButton::A};
+    controllerBindings_["Back"] = {ControllerButton::B};
 }
 
 void Input::BindButton(std::string name, Key key) { bindings_[std::move(name)].push_back(key); }
+
+void Input::BindControllerButton(std::string name, ControllerButton button) {
+    controllerBindings_[std::move(name)].push_back(button);
+}
+
+bool Input::GetControllerButton(ControllerButton button) const { return padHeld_.count(button) > 0; }
+
+void Input::InjectControllerButton(ControllerButton button, bool down) {
+    Queued q{Queued::Kind::Controller, {}, Key::Unknown, {}, down};
+    q.button = button;
+    queue_.push_back(std::move(q));
+}
+
+void Input::OpenControllers() {
+    // Once per run, after the window exists: SDL then reports every pad already plugged in as added.
+    controllersOpened_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        SDL_ClearError();
+        return;
+    }
+    SDL_GameControllerEventState(SDL_ENABLE);
+}
 
 void Input::FrameStart(Engine& engine) {
     down_.clear();
@@ -67,6 +130,8 @@ void Input::FrameStart(Engine& engine) {
     virtualDown_.clear();
     virtualUp_.clear();
     pointerEvents_.clear();
+    padDown_.clear();
+    padUp_.clear();
     keyPresses_.clear();
     text_.clear();
     PollWindowEvents(engine);
@@ -87,6 +152,7 @@ void Input::InjectFrameBreak() { queue_.push_back({Queued::Kind::FrameBreak, {},
 void Input::PollWindowEvents(Engine& engine) {
     // Without a window (headless) there are no window events; injection is the only source.
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (!controllersOpened_) OpenControllers();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -128,6 +194,21 @@ void Input::PollWindowEvents(Engine& engine) {
                             {e.wheel.preciseX, e.wheel.preciseY});
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameControllerOpen(e.cdevice.which)) ++controllersConnected_;
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) {
+                    SDL_GameControllerClose(pad);
+                    --controllersConnected_;
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const auto button = FromSdl(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+                    InjectControllerButton(*button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                }
+                break;
             default:
                 break;
         }
@@ -158,6 +239,13 @@ void Input::Apply(const Queued& e) {
             break;
         case Queued::Kind::FrameBreak:
             break;
+        case Queued::Kind::Controller:
+            if (e.down) {
+                if (padHeld_.insert(e.button).second) padDown_.insert(e.button);
+            } else if (padHeld_.erase(e.button)) {
+                padUp_.insert(e.button);
+            }
+            break;
         case Queued::Kind::Virtual:
             if (e.down) {
                 if (virtualHeld_.insert(e.text).second) virtualDown_.insert(e.text);
@@ -172,34 +260,31 @@ bool Input::GetKey(Key key) const { return held_.count(key) > 0; }
 bool Input::GetKeyDown(Key key) const { return down_.count(key) > 0; }
 bool Input::GetKeyUp(Key key) const { return up_.count(key) > 0; }
 
-bool Input::GetButton(std::string_view name) const {
-    if (virtualHeld_.count(name)) return true;
+bool Input::BindingHolds(std::string_view name, const std::set<Key>& keys,
+                         const std::set<ControllerButton>& buttons) const {
     if (auto it = bindings_.find(name); it != bindings_.end()) {
         for (Key k : it->second) {
-            if (GetKey(k)) return true;
+            if (keys.count(k)) return true;
+        }
+    }
+    if (auto it = controllerBindings_.find(name); it != controllerBindings_.end()) {
+        for (ControllerButton b : it->second) {
+            if (buttons.count(b)) return true;
         }
     }
     return false;
+}
+
+bool Input::GetButton(std::string_view name) const {
+    return virtualHeld_.count(name) > 0 || BindingHolds(name, held_, padHeld_);
 }
 
 bool Input::GetButtonDown(std::string_view name) const {
-    if (virtualDown_.count(name)) return true;
-    if (auto it = bindings_.find(name); it != bindings_.end()) {
-        for (Key k : it->second) {
-            if (GetKeyDown(k)) return true;
-        }
-    }
-    return false;
+    return virtualDown_.count(name) > 0 || BindingHolds(name, down_, padDown_);
 }
 
 bool Input::GetButtonUp(std::string_view name) const {
-    if (virtualUp_.count(name)) return true;
-    if (auto it = bindings_.find(name); it != bindings_.end()) {
-        for (Key k : it->second) {
-            if (GetKeyUp(k)) return true;
-        }
-    }
-    return false;
+    return virtualUp_.count(name) > 0 || BindingHolds(name, up_, padUp_);
 }
 
 void Input::SetVirtualButton(std::string_view name, bool down) {

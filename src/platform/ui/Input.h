@@ -9,15 +9,17 @@
 
 #include "platform/EngineSystem.h"
 #include "platform/Vector2.h"
+#include "platform/ui/ControllerButton.h"
 #include "platform/ui/Key.h"
 
 namespace paso {
 
 class GameObject;
 
-// Keyboard, pointer and virtual buttons, read once per frame at its start. Events come from the
-// window (when there is one) and from injection (the automation port, tests); both go through the
-// same queue in the order they arrive. The mouse stands in for touch.
+// Keyboard, pointer, game controllers and virtual buttons, read once per frame at its start. Events
+// come from the window (when there is one) and from injection (the automation port, tests); both go
+// through the same queue in the order they arrive. The mouse stands in for touch. Keys and controller
+// buttons feed named virtual buttons through bindings, so a game reads "Jump" whatever the device.
 class Input : public EngineSystem {
 public:
     enum class PointerAction { Move, Down, Up, Wheel };
@@ -38,13 +40,18 @@ public:
     bool GetKey(Key key) const;
     bool GetKeyDown(Key key) const;
     bool GetKeyUp(Key key) const;
-    // Virtual buttons: "Jump" (Space), "Fire1" (X), or any name an on-screen control holds.
+    // Virtual buttons: "Jump" (Space, pad A), "Fire1" (X, pad X), "Cancel" (Escape, pad Start),
+    // "Submit" (Return, pad A), "Back" (Backspace, pad B), or any name an on-screen control holds.
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
     // Holds or releases a virtual button from an on-screen control (applies at the next frame start).
     void SetVirtualButton(std::string_view name, bool down);
     void BindButton(std::string name, Key key);
+    void BindControllerButton(std::string name, ControllerButton button);
+    bool GetControllerButton(ControllerButton button) const;
+    // Controllers plugged in (windowed runs open every one SDL reports).
+    int controllersConnected() const { return controllersConnected_; }
 
     Vector2 pointerPosition() const { return pointer_; }
     bool pointerHeld() const { return pointerHeld_; }
@@ -63,6 +70,7 @@ public:
     void InjectKeyDown(Key key);
     void InjectKeyUp(Key key);
     void InjectText(std::string_view utf8);
+    void InjectControllerButton(ControllerButton button, bool down);
     // What is injected after this waits for the next frame, as a player's next action would.
     void InjectFrameBreak();
 
@@ -71,19 +79,27 @@ public:
 
 private:
     struct Queued {
-        enum class Kind { Pointer, KeyDown, KeyUp, KeyRepeat, Text, Virtual, FrameBreak } kind;
+        enum class Kind { Pointer, KeyDown, KeyUp, KeyRepeat, Text, Virtual, FrameBreak, Controller } kind;
         PointerInput pointer;
         Key key = Key::Unknown;
         std::string text;
         bool down = false;
+        ControllerButton button = ControllerButton::A;
     };
     void PollWindowEvents(Engine& engine);
+    void OpenControllers();
+    bool BindingHolds(std::string_view name, const std::set<Key>& keys,
+                      const std::set<ControllerButton>& buttons) const;
     void Apply(const Queued& event);
 
     std::vector<Queued> queue_;
     std::set<Key> held_, down_, up_;
     std::set<std::string, std::less<>> virtualHeld_, virtualDown_, virtualUp_;
     std::map<std::string, std::vector<Key>, std::less<>> bindings_;
+    std::map<std::string, std::vector<ControllerButton>, std::less<>> controllerBindings_;
+    std::set<ControllerButton> padHeld_, padDown_, padUp_;
+    bool controllersOpened_ = false;
+    int controllersConnected_ = 0;
     std::vector<PointerInput> pointerEvents_;
     std::vector<Key> keyPresses_;
     std::string text_;

@@ -1,0 +1,34 @@
+#include "play/Coin.h"
+
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/SettingsStore.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/AudioSystem.h"
+#include "platform/ui/Camera.h"
+#include "play/Player.h"
+#include "shell/MusicControl.h"
+
+namespace paso::game {
+
+void Coin::Awake() {
+    if (!anim) anim = GetComponent<Animator>();
+    // Coins side by side do not spin in step.
+    if (anim) anim->SetFloat("SpinSpeed", Random::Range(1.0f, 1.15f));
+}
+
+void Coin::OnTriggerEnter2D(Collider2D& other) {
+    Player* player = other.gameObject().GetComponentInParent<Player>();
+    // Two colliders of the avatar can enter in one step: the coin counts once.
+    if (!player || gameObject().IsMarkedForDestroy()) return;
+    if (auto* audio = engine().GetSystem<AudioSystem>(); audio && !coinSound.empty()) {
+        const Camera* camera = Camera::Main(engine());
+        audio->PlayClipAtPoint(coinSound, camera ? camera->transform().position() : transform().position(),
+                               SettingsStore::GetFloat(MusicControl::kSoundVol, 1.0f) * kVolume, kPitch);
+    }
+    player->AddCoin();
+    engine().Destroy(gameObject());
+}
+
+}  // namespace paso::game

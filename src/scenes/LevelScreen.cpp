@@ -1,0 +1,540 @@
+#include "scenes/LevelScreen.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CapsuleCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/AnimatorController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/VirtualButton.h"
+#include "play/AttackButton.h"
+#include "play/CameraFollow.h"
+#include "play/Chest.h"
+#include "play/Coin.h"
+#include "play/DeadCollider.h"
+#include "play/DialogPanel.h"
+#include "play/DialogTrigger.h"
+#include "play/Enemy.h"
+#include "play/FrictionPuddle.h"
+#include "play/GameOverPopUp.h"
+#include "play/LevelSettings.h"
+#include "play/Player.h"
+#include "play/PowerBar.h"
+#include "play/SetBush.h"
+#include "scenes/AvatarBuilder.h"
+#include "scenes/ShellSceneKit.h"
+#include "shell/MainCanvasController.h"
+#include "shell/PopUpPause.h"
+#include "shell/ScenesController.h"
+
+namespace paso::game {
+
+namespace {
+
+using Kit = ShellSceneKit;
+using Controller = AnimatorController;
+constexpr float G = LevelScreen::kGroundTop;
+constexpr float kBottom = -12.0f;
+
+Sprite Art(const std::string& file, float pixelsPerUnit, Vector2 pivot = {0.5f, 0.5f}) {
+    Sprite s{"art/play/" + file};
+    s.pixelsPerUnit = pixelsPerUnit;
+    s.pivot = pivot;
+    return s;
+}
+
+GameObject& AddSprite(Engine& engine, std::string name, Sprite sprite, Vector3 at, int order,
+                      Transform* parent = nullptr) {
+    GameObject& o = engine.CreateObject(std::move(name), parent);
+    o.transform().SetPosition(at);
+    auto& renderer = o.AddComponent<SpriteRenderer>();
+    renderer.sprite = std::move(sprite);
+    renderer.sortingOrder = order;
+    return o;
+}
+
+// The level as data: ground and walls (left, right, bottom, top), one-way platforms, coins, enemies.
+struct Block {
+    float left, right, bottom, top;
+    bool wall;
+};
+constexpr Block kBlocks[] = {
+    {-14.0f, 20.0f, kBottom, G, false},         // the start, the hint and the puddle
+    {24.0f, 44.0f, kBottom, G, false},          // after the first gap, under the floating platforms
+    {39.5f, 40.5f, G + 2.3f, G + 10.0f, true},  // the shaft's left wall, high enough to run under
+    {44.0f, 64.0f, kBottom, G + 6.0f, true},    // the plateau, climbed by wall jumps
+    {64.0f, 76.0f, kBottom, G, false},
+    {80.0f, 110.0f, kBottom, G, false},   // after the second gap: the chest
+    {106.0f, 108.0f, G, G + 8.0f, true},  // the end wall
+};
+struct Floating {
+    float left, right, top;
+};
+constexpr Floating kFloating[] = {{27.5f, 31.5f, G + 2.6f}, {33.0f, 37.0f, G + 5.2f}};
+constexpr Vector2 kCoins[] = {
+    {2, G + 0.9f},     {3, G + 0.9f},     {4, G + 0.9f},     {5, G + 0.9f},
+    {6, G + 0.9f},                                            // the first run
+    {21, G + 2.2f},    {22, G + 2.8f},    {23, G + 2.2f},     // over the first gap
+    {28.5f, G + 3.5f}, {29.5f, G + 3.5f}, {30.5f, G + 3.5f},  // on the low platform
+    {34.5f, G + 6.1f}, {35.5f, G + 6.1f},                     // on the high platform
+    {42.2f, G + 4.5f}, {42.2f, G + 7.0f},                     // in the shaft
+    {46, G + 6.9f},    {47, G + 6.9f},    {48, G + 6.9f},    {61, G + 6.9f},
+    {62, G + 6.9f},                                                           // on the plateau
+    {66, G + 0.9f},    {67, G + 0.9f},    {68, G + 0.9f},    {69, G + 0.9f},  // after the drop
+    {77, G + 2.2f},    {78, G + 2.8f},    {79, G + 2.2f},                     // over the second gap
+    {84, G + 0.9f},    {85, G + 0.9f},    {86, G + 0.9f},                     // before the chest
+};
+
+std::shared_ptr<const Controller> CoinAnimation() {
+    static const std::shared_ptr<const Controller> animation = [] {
+        Controller c;
+        c.parameters = {{"SpinSpeed", Controller::ParameterType::Float, 1.0f}};
+        Controller::Layer layer;
+        layer.name = "Base";
+        Controller::State spin;
+        spin.name = "Spin";
+        spin.duration = 0.9f;
+        spin.loop = true;
+        spin.speedParameter = "SpinSpeed";
+        spin.tracks.push_back({"",
+                               Controller::Property::ScaleX,
+                               {{0, 1}, {0.225f, 0.15f}, {0.45f, -1}, {0.675f, 0.15f}, {0.9f, 1}}});
+        layer.states.push_back(std::move(spin));
+        c.layers.push_back(std::move(layer));
+        return std::make_shared<const Controller>(std::move(c));
+    }();
+    return animation;
+}
+
+std::shared_ptr<const Controller> ChestAnimation() {
+    static const std::shared_ptr<const Controller> animation = [] {
+        Controller c;
+        c.parameters = {{"Open", Controller::ParameterType::Trigger, 0.0f}};
+        Controller::Layer layer;
+        layer.name = "Base";
+        Controller::State closed;
+        closed.name = "Closed";
+        closed.loop = true;
+        closed.tracks.push_back({"Lid", Controller::Property::Alpha, {{0, 1}}});
+        closed.tracks.push_back({"Open", Controller::Property::Alpha, {{0, 0}}});
+        Controller::State open;
+        open.name = "Opened";
+        open.duration = 0.5f;
+        open.tracks.push_back({"Lid", Controller::Property::Alpha, {{0, 1}, {0.2f, 0}}});
+        open.tracks.push_back({"Open", Controller::Property::Alpha, {{0, 0}, {0.2f, 1}}});
+        open.tracks.push_back({"", Controller::Property::ScaleY, {{0, 1}, {0.15f, 1.2f}, {0.5f, 1}}});
+        layer.states = {closed, open};
+        layer.transitions = {
+            {"Closed", "Opened", {{"Open", Controller::ConditionMode::If, 0}}, std::nullopt}};
+        c.layers.push_back(std::move(layer));
+        return std::make_shared<const Controller>(std::move(c));
+    }();
+    return animation;
+}
+
+// The special button pulses once charged; "Interactable" lets it be pressed from then on.
+std::shared_ptr<const Controller> SpecialButtonAnimation() {
+    static const std::shared_ptr<const Controller> animation = [] {
+        Controller c;
+        c.parameters = {{AttackButton::kChargedUp, Controller::ParameterType::Trigger, 0},
+                        {AttackButton::kChargedDown, Controller::ParameterType::Trigger, 0}};
+        Controller::Layer layer;
+        layer.name = "Base";
+        Controller::State idle;
+        idle.name = "Idle";
+        idle.loop = true;
+        idle.tracks.push_back({"", Controller::Property::ScaleX, {{0, 1}}});
+        idle.tracks.push_back({"", Controller::Property::ScaleY, {{0, 1}}});
+        Controller::State charged;
+        charged.name = "Charged";
+        charged.duration = 0.6f;
+        charged.loop = true;
+        charged.tracks.push_back({"", Controller::Property::ScaleX, {{0, 1}, {0.3f, 1.12f}, {0.6f, 1}}});
+        charged.tracks.push_back({"", Controller::Property::ScaleY, {{0, 1}, {0.3f, 1.12f}, {0.6f, 1}}});
+        charged.events.push_back({0.0f, "Interactable"});
+        layer.states = {idle, charged};
+        layer.transitions = {
+            {"Idle", "Charged", {{AttackButton::kChargedUp, Controller::ConditionMode::If, 0}}, std::nullopt},
+            {"Charged",
+             "Idle",
+             {{AttackButton::kChargedDown, Controller::ConditionMode::If, 0}},
+             std::nullopt}};
+        c.layers.push_back(std::move(layer));
+        return std::make_shared<const Controller>(std::move(c));
+    }();
+    return animation;
+}
+
+void AddFloating(Engine& engine, const Floating& f) {
+    GameObject& o = engine.CreateObject("FloatPlatform");
+    o.SetLayer(AvatarBuilder::kFloatPlatformLayer);
+    const float width = f.right - f.left;
+    o.transform().SetPosition({(f.left + f.right) * 0.5f, f.top - 0.3f, 0});
+    auto& box = o.AddComponent<BoxCollider2D>();
+    box.SetSize({width, 0.6f});
+    box.SetOneWay(true);
+    // The drawing is 4 units wide; the collider keeps its size in world units under the scale.
+    GameObject& art = AddSprite(engine, "Art", Art("float_platform.svg", 75.0f),
+                                {(f.left + f.right) * 0.5f, f.top - 0.35f, 0}, 2, &o.transform());
+    art.transform().SetLocalScale({width / 4.0f, 1.0f, 1.0f});
+}
+
+void AddEnemy(Engine& engine, Vector2 at, EnemyType type, float speed) {
+    GameObject& o = engine.CreateObject(type == EnemyType::Bug ? "Bug" : "Zombie");
+    o.SetLayer(AvatarBuilder::kEnemyLayer);
+    o.transform().SetPosition({at.x, at.y, 0});
+    auto& body = o.AddComponent<Rigidbody2D>();
+    body.SetGravityScale(4.0f);
+    body.SetFreezeRotation(true);
+    body.SetMass(5.0f);
+    auto& capsule = o.AddComponent<CapsuleCollider2D>();
+    capsule.SetSize({0.9f, 0.9f});
+    auto& enemy = o.AddComponent<Enemy>();
+    enemy.enemyType = type;
+    enemy.speed = speed;
+    enemy.attackEnergyGained = 50.0f;
+    enemy.attackForce = 2.0f;
+    enemy.launchPower = {30.0f, 0.0f};
+    enemy.stuntTime = 0.3f;
+    enemy.visionDistance = 6.0f;
+    enemy.walkRange = 9.0f;
+    enemy.edgeOffset = {0.55f, 0.0f};
+    enemy.platformMask = LayerMask::Of(AvatarBuilder::kPlatformLayer);
+    enemy.playerLayer = LayerMask::Of(AvatarBuilder::kPlayerLayer);
+    GameObject& mesh = engine.CreateObject("Mesh", &o.transform());
+    enemy.mesh = mesh;
+    AddSprite(engine, "Body", Art("moving_block.svg", 100.0f), {at.x, at.y, 0}, 5, &mesh.transform());
+}
+
+void AddBush(Engine& engine, float x) {
+    GameObject& bush =
+        AddSprite(engine, "Bush", Art("bush_0.svg", 120.0f, {0.5f, 0.0f}), {x, G - 0.1f, 0}, 3);
+    auto& setBush = bush.AddComponent<SetBush>();
+    for (int i = 0; i < 3; ++i)
+        setBush.bushes.push_back(Art("bush_" + std::to_string(i) + ".svg", 120.0f, {0.5f, 0.0f}));
+}
+
+GameObject& AddChest(Engine& engine, float x) {
+    GameObject& chest = engine.CreateObject("Chest");
+    chest.SetLayer(AvatarBuilder::kPickupLayer);
+    chest.transform().SetPosition({x, G, 0});
+    auto& box = chest.AddComponent<BoxCollider2D>();
+    box.SetIsTrigger(true);
+    box.SetSize({1.6f, 3.0f});
+    box.SetOffset({0.0f, 1.5f});
+    AddSprite(engine, "Lid", Art("chest_closed.svg", 110.0f, {0.5f, 0.0f}), {x, G, 0}, 4, &chest.transform());
+    AddSprite(engine, "Open", Art("chest_open.svg", 110.0f, {0.5f, 0.0f}), {x, G, 0}, 4, &chest.transform())
+        .GetComponent<SpriteRenderer>()
+        ->color.a = 0.0f;
+    chest.AddComponent<Animator>().SetController(ChestAnimation());
+    chest.AddComponent<Chest>();
+    return chest;
+}
+
+void AddPuddle(Engine& engine, float left, float right) {
+    GameObject& puddle = engine.CreateObject("Puddle");
+    puddle.SetLayer(AvatarBuilder::kPickupLayer);
+    puddle.transform().SetPosition({(left + right) * 0.5f, G + 0.3f, 0});
+    auto& box = puddle.AddComponent<BoxCollider2D>();
+    box.SetIsTrigger(true);
+    box.SetSize({right - left, 0.6f});
+    puddle.AddComponent<FrictionPuddle>().friction = 10.0f;
+    AddSprite(engine, "Mud", Art("puddle.svg", 300.0f / (right - left)),
+              {(left + right) * 0.5f, G + 0.05f, 0}, 4, &puddle.transform());
+}
+
+// The end windows: a backdrop and a panel with a title, a line and the buttons given.
+struct WindowButton {
+    std::string name, label, sprite, shortcut;
+    std::function<void()> action;
+};
+GameObject& AddEndWindow(Transform& canvas, std::string name, std::string title, std::string line,
+                         std::vector<WindowButton> buttons) {
+    GameObject& root = UiBuilder::CreateRect(canvas, std::move(name), {1920, 1080});
+    root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.55f};
+    root.AddComponent<GameOverPopUp>();
+    Image& panel =
+        UiBuilder::CreateImage(root.transform(), "Panel", Sprite{"art/shell/panel.svg"}, {1000, 700}, {0, 0});
+    Kit::AddTitle(panel.transform(), "Title", std::move(title), 76, {0, 265});
+    Text& text = UiBuilder::CreateLabel(panel.transform(), "Text", std::move(line), 52, {820, 200}, {0, 70});
+    text.font = Text::kTitleFont;
+    text.color = Kit::kInk;
+    text.alignment = TextAnchor::MiddleCenter;
+    const float spacing = 520.0f;
+    float x = -spacing * 0.5f * static_cast<float>(buttons.size() - 1);
+    for (WindowButton& b : buttons) {
+        Button& button = Kit::AddWideButton(panel.transform(), b.name, b.label, b.sprite, {x, -180});
+        button.onClick.AddListener(std::move(b.action));
+        button.gameObject().AddComponent<ButtonShortcut>().buttonNames = {b.shortcut};
+        x += spacing;
+    }
+    root.SetActive(false);
+    return root;
+}
+
+// Where the end windows lead: the scene the level was opened from, or the home screen.
+std::string ReturnScene(Engine& engine) {
+    const ScenesController* scenes = engine.FindObjectOfType<ScenesController>();
+    if (scenes && !scenes->previousScene.empty() && scenes->previousScene != LevelScreen::kSceneName) {
+        return scenes->previousScene;
+    }
+    return ScenesController::kHomeScreen;
+}
+
+void Leave(Engine& engine, const std::string& scene) {
+    if (auto* level = engine.FindObjectOfType<LevelSettings>()) level->Quit();
+    if (auto* scenes = engine.FindObjectOfType<ScenesController>()) scenes->Load(scene);
+}
+
+void AddControls(Engine& engine, Transform& canvas) {
+    // Jump and attack act when the finger lands, through the same virtual buttons as the keys.
+    for (const auto& [name, face, icon, size, at, virtualName] :
+         {std::tuple{"JumpButton", "button_jump.svg", "icon_jump.svg", 250.0f, Vector2{570, -330}, "Jump"},
+          std::tuple{"AttackButton", "button_attack.svg", "icon_attack.svg", 210.0f, Vector2{300, -370},
+                     "Fire1"}}) {
+        GameObject& o = UiBuilder::CreateRect(canvas, name, {size, size}, at);
+        o.AddComponent<Image>().sprite = Sprite{std::string("art/play/") + face};
+        Image& picture = UiBuilder::CreateImage(
+            o.transform(), "Icon", Sprite{std::string("art/play/") + icon}, {size * 0.5f, size * 0.5f});
+        picture.raycastTarget = false;
+        o.AddComponent<VirtualButton>().buttonName = virtualName;
+    }
+    GameObject& special = UiBuilder::CreateRect(canvas, "SpecialButton", {190, 190}, {300, -130});
+    Image& ring =
+        UiBuilder::CreateImage(special.transform(), "Fill", Sprite{"art/play/special_ring.svg"}, {190, 190});
+    ring.type = Image::Type::Filled;
+    ring.fillMethod = Image::FillMethod::Radial360;
+    ring.fillOrigin = Image::FillOrigin::Top;
+    ring.SetFillAmount(0.0f);
+    ring.raycastTarget = false;
+    Image& face = UiBuilder::CreateImage(special.transform(), "Face", Sprite{"art/play/button_special.svg"},
+                                         {160, 160});
+    face.raycastTarget = false;
+    UiBuilder::CreateImage(face.transform(), "Icon", Sprite{"art/play/icon_special.svg"}, {80, 80})
+        .raycastTarget = false;
+    special.AddComponent<Image>().color = Color::Clear();
+    auto& button = special.AddComponent<Button>();
+    button.SetInteractable(false);
+    auto& animator = special.AddComponent<Animator>();
+    animator.SetController(SpecialButtonAnimation());
+    auto& attack = special.AddComponent<AttackButton>();
+    attack.fillImage = ring;
+    attack.easing = 4.0f;
+    const Ref<AttackButton> self(attack);
+    button.onClick.AddListener([self] {
+        if (self) self->ChargeDown();
+    });
+    const Ref<Button> own(button);
+    animator.BindEvent("Interactable", attack, [own] {
+        if (own) own->SetInteractable(true);
+    });
+    (void)engine;
+}
+
+PowerBar& AddPowerBar(Engine& engine, Transform& canvas) {
+    GameObject& root = UiBuilder::CreateRect(canvas, "PowerBar", {200, 420}, {-600, 90});
+    UiBuilder::CreateImage(root.transform(), "Frame", Sprite{"art/play/power_frame.svg"}, {100, 380},
+                           {-40, 0})
+        .raycastTarget = false;
+    Image& energy = UiBuilder::CreateImage(root.transform(), "Energy", Sprite{"art/play/power_fill.svg"},
+                                           {70, 345}, {-40, 0});
+    energy.type = Image::Type::Filled;
+    energy.fillMethod = Image::FillMethod::Vertical;
+    energy.fillOrigin = Image::FillOrigin::Bottom;
+    energy.raycastTarget = false;
+    GameObject& slots = UiBuilder::CreateRect(root.transform(), "PowerSlots", {50, 345}, {40, 0});
+    Image& badge = UiBuilder::CreateImage(root.transform(), "RankBadge", Sprite{"art/profile/rank_badge.svg"},
+                                          {110, 110}, {-40, -245});
+    badge.raycastTarget = false;
+    Text& rank = UiBuilder::CreateLabel(badge.transform(), "RankText", "", 64, {120, 120}, {0, 4});
+    rank.font = Text::kTitleFont;
+    rank.color = Color::White();
+    rank.alignment = TextAnchor::MiddleCenter;
+    auto& bar = root.AddComponent<PowerBar>();
+    bar.energy = energy.GetComponent<RectTransform>();
+    bar.rankText = rank;
+    bar.powerSlots = slots.GetComponent<RectTransform>();
+    bar.lowEnergyImg = Sprite{"art/play/power_low.svg"};
+    bar.powerSlot = Template{"PowerSlot", [](GameObject& slot) {
+                                 slot.AddComponent<RectTransform>().SetSize({48, 48});
+                                 auto& image = slot.AddComponent<Image>();
+                                 image.sprite = Sprite{"art/play/power_slot.svg"};
+                                 image.raycastTarget = false;
+                             }};
+    (void)engine;
+    return bar;
+}
+
+DialogPanel& AddDialog(Transform& canvas) {
+    Image& box = UiBuilder::CreateImage(canvas, "DialogPanel", Sprite{"art/play/dialog_box.svg"}, {1000, 210},
+                                        {120, 280});
+    box.raycastTarget = false;
+    Text& text = UiBuilder::CreateLabel(box.transform(), "Text", "", 48, {920, 170}, {0, 0});
+    text.font = Text::kTitleFont;
+    text.color = Kit::kInk;
+    text.alignment = TextAnchor::MiddleCenter;
+    auto& dialog = box.gameObject().AddComponent<DialogPanel>();
+    dialog.textDisplay = text;
+    dialog.sentences = {"¡Hola! Tu héroe corre solo.", "Toca el botón verde para saltar los huecos.",
+                        "En el aire, tócalo otra vez: ¡doble salto!",
+                        "Contra una pared, salta para rebotar y subir."};
+    dialog.typingSpeed = 0.03f;
+    dialog.automaticScrolling = true;
+    const Ref<DialogPanel> self(dialog);
+    dialog.onDialogEnd.AddListener([self] {
+        if (self) self->Desactive();
+    });
+    box.gameObject().SetActive(false);
+    return dialog;
+}
+
+}  // namespace
+
+int LevelScreen::CoinCount() { return static_cast<int>(std::size(kCoins)); }
+
+GameObject& LevelScreen::AddCoin(Engine& engine, Vector2 at) {
+    GameObject& coin = AddSprite(engine, "Coin", Art("coin.svg", 180.0f), {at.x, at.y, 0}, 6);
+    coin.SetLayer(AvatarBuilder::kPickupLayer);
+    auto& circle = coin.AddComponent<CircleCollider2D>();
+    circle.SetRadius(0.3f);
+    circle.SetIsTrigger(true);
+    coin.AddComponent<Animator>().SetController(CoinAnimation());
+    coin.AddComponent<Coin>().coinSound = "sounds/coin.wav";
+    return coin;
+}
+
+GameObject& LevelScreen::AddBlock(Engine& engine, std::string name, float left, float right, float bottom,
+                                  float top, bool wall) {
+    GameObject& o = engine.CreateObject(std::move(name));
+    o.SetLayer(AvatarBuilder::kPlatformLayer);
+    const float width = right - left, height = top - bottom;
+    o.transform().SetPosition({(left + right) * 0.5f, (bottom + top) * 0.5f, 0});
+    o.AddComponent<BoxCollider2D>().SetSize({width, height});
+    // No friction: an avatar against a wall slides down it rather than sticking there.
+    o.GetComponent<BoxCollider2D>()->SetFriction(wall ? 0.0f : 0.4f);
+    const float tile = 2.0f;
+    if (wall) {
+        for (float y = bottom; y < top - 0.01f; y += tile) {
+            for (float x = left; x < right - 0.01f; x += tile) {
+                const float w = std::min(tile, right - x), h = std::min(tile, top - y);
+                GameObject& t =
+                    AddSprite(engine, "Tile", Art("wall.svg", 100.0f, {0, 0}), {x, y, 0}, 1, &o.transform());
+                t.transform().SetLocalScale({w / tile, h / tile, 1});
+            }
+        }
+        return o;
+    }
+    for (float x = left; x < right - 0.01f; x += tile) {
+        const float w = std::min(tile, right - x);
+        GameObject& t =
+            AddSprite(engine, "Grass", Art("ground.svg", 100.0f, {0, 1}), {x, top, 0}, 1, &o.transform());
+        t.transform().SetLocalScale({w / tile, 1, 1});
+    }
+    GameObject& dirt = AddSprite(engine, "Dirt", Art("dirt.svg", 100.0f, {0, 1}),
+                                 {left, top - tile + 0.01f, 0}, 0, &o.transform());
+    dirt.transform().SetLocalScale({width, std::max(height - tile, 0.0f), 1});
+    return o;
+}
+
+Player& LevelScreen::BuildWorld(Engine& engine) {
+    AvatarBuilder::LevelLayers(engine);
+    for (const Block& b : kBlocks)
+        AddBlock(engine, b.wall ? "Wall" : "Ground", b.left, b.right, b.bottom, b.top, b.wall);
+    for (const Floating& f : kFloating) AddFloating(engine, f);
+    for (const Vector2& c : kCoins) AddCoin(engine, c);
+    AddPuddle(engine, 8.0f, 12.0f);
+    for (float x : {-10.0f, 15.0f, 54.0f, 90.0f}) AddBush(engine, x);
+    AddEnemy(engine, {52.0f, G + 6.5f}, EnemyType::Bug, 0.0f);
+    AddEnemy(engine, {58.0f, G + 6.5f}, EnemyType::Bug, 0.0f);
+    AddEnemy(engine, {73.0f, G + 0.5f}, EnemyType::Zombie, 6.0f);
+    AddChest(engine, 100.0f);
+
+    // On the default layer: it meets the avatar and enemies alike.
+    GameObject& zone = engine.CreateObject("DeadCollider");
+    zone.transform().SetPosition({kStart.x, -9.0f, 0});
+    auto& zoneBox = zone.AddComponent<BoxCollider2D>();
+    zoneBox.SetIsTrigger(true);
+    zoneBox.SetSize({60.0f, 2.0f});
+    zone.AddComponent<DeadCollider>();
+
+    Player& player = AvatarBuilder::Create(engine, {kStart.x, kStart.y, 0});
+    if (Camera* camera = engine.FindObjectOfType<Camera>()) {
+        auto& follow = camera->gameObject().AddComponent<CameraFollow>();
+        follow.targert = player.gameObject();
+        follow.offset = {kCameraOffset.x, kCameraOffset.y, -10.0f};
+        follow.startTrackingYPos = 0.5f;
+        follow.followingPlayer = true;
+        follow.smoothSpeed = 3.0f;
+        follow.DeadCollider = zone;
+        camera->orthographicSize = 6.0f;
+        camera->transform().SetPosition({kStart.x + kCameraOffset.x, 0.0f, -10.0f});
+    }
+    return player;
+}
+
+void LevelScreen::Build(Engine& engine) {
+    Kit::AddSharedObjects(engine);
+    GameObject& camera = Kit::AddCamera(engine, Kit::kSky);
+    // The sky and far hills travel with the camera; clouds and hills in the world pass behind.
+    GameObject& sky = AddSprite(engine, "Background", Sprite{"art/shell/level_sky.svg"}, {0, 0, 0}, -10,
+                                &camera.transform());
+    sky.GetComponent<SpriteRenderer>()->sprite.pixelsPerUnit = 512.0f;
+    sky.transform().SetLocalPosition({0, 0, 10});
+    sky.transform().SetLocalScale({40.0f, 16.0f, 1.0f});
+    for (float x = -12.0f; x < 112.0f; x += 17.0f) {
+        AddSprite(engine, "Hill", Art("hill.svg", 40.0f, {0.5f, 0.0f}), {x, G - 0.5f, 0}, -5);
+        AddSprite(engine, "Cloud", Art("cloud.svg", 60.0f), {x + 6.0f, 3.5f + std::fmod(x, 3.0f), 0}, -6);
+    }
+    Player& player = BuildWorld(engine);
+    (void)player;
+    GameObject& sign = AddSprite(engine, "Sign", Art("sign.svg", 100.0f, {0.5f, 0.0f}), {-2.0f, G, 0}, 3);
+    sign.SetLayer(AvatarBuilder::kPickupLayer);
+    auto& signBox = sign.AddComponent<BoxCollider2D>();
+    signBox.SetIsTrigger(true);
+    signBox.SetSize({1.0f, 6.0f});
+
+    GameObject& level = engine.CreateObject("Level");
+    auto& settings = level.AddComponent<LevelSettings>();
+
+    GameObject& canvas = Kit::AddCanvas(engine, MainCanvasController::kCanvasName);
+    MainCanvasController& bar = Kit::AddGameTopBar(canvas.transform(), Kit::TopBarButton::Pause);
+    AddPowerBar(engine, canvas.transform());
+    AddControls(engine, canvas.transform());
+    sign.AddComponent<DialogTrigger>().dialog = AddDialog(canvas.transform());
+
+    const std::string back = ReturnScene(engine);
+    Engine* e = &engine;
+    settings.gameOverWindow = AddEndWindow(
+        canvas.transform(), "GameOverWindow", "¡Oh, no!", "¡Inténtalo otra vez!",
+        {{"RetryButton", "Otra vez", "button_wide.svg", "Submit",
+          [e] { Leave(*e, LevelScreen::kSceneName); }},
+         {"QuitButton", "Salir", "button_wide_red.svg", "Back", [e, back] { Leave(*e, back); }}});
+    settings.emptyEnergyWindow =
+        AddEndWindow(canvas.transform(), "EmptyEnergyWindow", "¡Sin energía!",
+                     "Camina y duerme bien para ganar más energía.",
+                     {{"QuitButton", "Salir", "button_wide.svg", "Submit", [e, back] { Leave(*e, back); }}});
+    settings.winWindow = AddEndWindow(
+        canvas.transform(), "WinWindow", "¡Lo lograste!", "¡El cofre tenía 100 monedas!",
+        {{"ContinueButton", "Seguir", "button_wide.svg", "Submit", [e, back] { Leave(*e, back); }}});
+    Kit::AddSettingsPopUp(canvas.transform());
+    PopUpPause& pause = Kit::AddPausePopUp(canvas.transform(), bar);
+    settings.pauseWindow = pause.gameObject();
+    if (pause.resumeButton)
+        pause.resumeButton->gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Submit"};
+    if (pause.quitButton)
+        pause.quitButton->gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Back"};
+}
+
+}  // namespace paso::game

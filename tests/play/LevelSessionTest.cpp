@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PlayScene.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "play/Chest.h"
+#include "play/DialogPanel.h"
+#include "play/FrictionPuddle.h"
+#include "play/LevelSettings.h"
+#include "play/PowerBar.h"
+
+namespace paso::game::test {
+namespace {
+
+constexpr float G = LevelScreen::kGroundTop;
+
+struct Windows {
+    LevelSettings* level;
+    GameObject* gameOver;
+    GameObject* emptyEnergy;
+    GameObject* win;
+    GameObject* pause;
+};
+
+Windows AddLevel(PlayScene& s) {
+    GameObject& o = s.engine.CreateObject("Level");
+    auto& level = o.AddComponent<LevelSettings>();
+    Windows w{&level, &s.engine.CreateObject("GameOver"), &s.engine.CreateObject("Empty"),
+              &s.engine.CreateObject("Win"), &s.engine.CreateObject("Pause")};
+    level.gameOverWindow = w.gameOver;
+    level.emptyEnergyWindow = w.emptyEnergy;
+    level.winWindow = w.win;
+    level.pauseWindow = w.pause;
+    return w;
+}
+
+// Which window a game over shows: the boundary is an energy of exactly 1.
+TEST(LevelSettingsEnds, GameOverWindowByEnergy) {
+    struct Case {
+        float energy;
+        bool empty;
+    };
+    for (const Case& c : {Case{1.0f, true}, Case{0.2f, true}, Case{1.01f, false}, Case{3.0f, false}}) {
+        SCOPED_TRACE(c.energy);
+        PlayScene s;
+        Windows w = AddLevel(s);
+        s.Begin();
+        s.player->currentEnergy = c.energy;
+        w.level->GameOver(true);
+        EXPECT_EQ(w.emptyEnergy->activeSelf(), c.empty);
+        EXPECT_EQ(w.gameOver->activeSelf(), !c.empty);
+        EXPECT_TRUE(w.level->isPaused);
+        EXPECT_FLOAT_EQ(s.Saved().avatar.currentEnergy, c.energy) << "the run's energy is saved with the end";
+    }
+}
+
+TEST(LevelSettingsEnds, PauseResumeAndQuit) {
+    PlayScene s;
+    Windows w = AddLevel(s);
+    s.Begin();
+    s.Frames(10);
+    w.pause->SetActive(true);
+    w.level->Pause();
+    EXPECT_EQ(s.engine.time().timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(s.Saved().avatar.currentEnergy, s.player->currentEnergy);
+    const float energy = s.player->currentEnergy;
+    s.Frames(30);
+    EXPECT_EQ(s.player->currentEnergy, energy) << "a paused level spends nothing";
+    EXPECT_EQ(s.engine.time().timeScale(), 0.0f) << "the per-frame refresh waits while paused";
+    w.level->Resume();
+    EXPECT_FALSE(w.pause->activeSelf());
+    EXPECT_EQ(s.engine.time().timeScale(), 1.0f);
+    w.level->gameSpeed = 1.5f;
+    s.Frames(1);
+    EXPECT_EQ(s.engine.time().timeScale(), 1.5f);
+    w.level->Pause();
+    w.level->Quit();
+    EXPECT_EQ(s.engine.time().timeScale(), 1.5f) << "leaving a paused level gives the time back";
+}
+
+// A coin goes into the profile at once and into the file with the next save.
+TEST(LevelPickups, CoinIsSavedByTheNextSave) {
+    PlayScene s;
+    Windows w = AddLevel(s);
+    LevelScreen::AddCoin(s.engine, {2.0f, G + 0.9f});
+    LevelScreen::AddCoin(s.engine, {2.0f, G + 0.9f});
+    s.Begin();
+    const int before = s.Saved().coins;
+    s.Seconds(1.0f);
+    EXPECT_EQ(s.data->GetUserCoins(), before + 2);
+    EXPECT_EQ(s.Saved().coins, before) << "a coin alone does not write the file";
+    w.level->Pause();
+    EXPECT_EQ(s.Saved().coins, before + 2);
+}
+
+TEST(LevelPickups, ChestSavesTheLevelAtOnceAndPaysAfterOpening) {
+    PlayScene s;
+    Windows w = AddLevel(s);
+    GameObject& chest = s.engine.CreateObject("Chest");
+    chest.SetLayer(AvatarBuilder::kPickupLayer);
+    chest.transform().SetPosition({3.0f, G + 1.0f, 0});
+    auto& box = chest.AddComponent<BoxCollider2D>();
+    box.SetIsTrigger(true);
+    box.SetSize({1.0f, 2.0f});
+    chest.AddComponent<Chest>();
+    s.Begin();
+    const int coins = s.data->GetUserCoins();
+    const int level = s.data->GetMapCurrentLevel();
+    for (int i = 0; i < 100 && s.player->canTap; ++i) s.Frames(1);
+    ASSERT_FALSE(s.player->canTap) << "the avatar cheers at the chest";
+    EXPECT_EQ(s.Saved().map.currentLevel, level + 1) << "progress is saved at the touch";
+    EXPECT_EQ(s.Saved().medalConditions.levelsPlayed, 1);
+    EXPECT_EQ(s.data->GetUserCoins(), coins);
+    const float stopped = s.player->currentEnergy;
+    s.Seconds(1.5f);
+    EXPECT_EQ(s.data->GetUserCoins(), coins) << "the coins come only once the chest has opened (1.6 s)";
+    EXPECT_FALSE(w.win->activeSelf());
+    s.Seconds(0.2f);
+    EXPECT_EQ(s.data->GetUserCoins(), coins + Chest::kReward);
+    EXPECT_TRUE(w.win->activeSelf());
+    EXPECT_EQ(s.Saved().coins, coins + Chest::kReward);
+    s.Seconds(3.0f);
+    EXPECT_FLOAT_EQ(s.player->currentEnergy, stopped) << "a won level spends nothing behind its window";
+    EXPECT_EQ(s.data->GetUserCoins(), coins + Chest::kReward) << "the chest pays once";
+}
+
+TEST(LevelPickups, PuddleBrakesOnlyWhenNotThrownBack) {
+    struct Case {
+        std::string name;
+        float velocityX;
+        bool tired;
+        bool braked;
+    };
+    const Case cases[] = {
+        {"running in", 10.0f, false, true},
+        {"thrown back faster than 3.5", -6.0f, false, false},
+        {"tired, leaving gives 55 back", 10.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene s;
+        GameObject& puddle = s.engine.CreateObject("Puddle");
+        puddle.SetLayer(AvatarBuilder::kPickupLayer);
+        puddle.transform().SetPosition({0.0f, G + 0.5f, 0});
+        auto& box = puddle.AddComponent<BoxCollider2D>();
+        box.SetIsTrigger(true);
+        box.SetSize({3.0f, 1.0f});
+        puddle.AddComponent<FrictionPuddle>();
+        s.Begin();
+        s.Land();
+        if (c.tired) s.player->runSpeed = 45.0f;
+        s.player->canMove = false;
+        s.Body().SetVelocity({c.velocityX, 0.0f});
+        s.Frames(2);
+        EXPECT_EQ(s.player->runSpeed == FrictionPuddle::kWadingSpeed, c.braked);
+        EXPECT_EQ(s.Body().gravityScale() == FrictionPuddle::kWadingGravity, c.braked);
+        s.player->canMove = true;
+        s.player->transform().SetPosition({6.0f, G + 0.9f, 0});
+        s.Frames(3);
+        if (c.braked) {
+            EXPECT_FLOAT_EQ(s.player->runSpeed, FrictionPuddle::kLeavingSpeed);
+            EXPECT_FLOAT_EQ(s.Body().gravityScale(), FrictionPuddle::kNormalGravity);
+        }
+    }
+}
+
+// Pictures of the energy at the slot boundaries: a whole number shows a full large bar and one slot
+// less in reserve.
+TEST(PowerBarPictures, SlotsAndFillAtTheBoundaries) {
+    struct Case {
+        float energy;
+        std::size_t slots;
+        float fill;
+    };
+    for (const Case& c : {Case{3.0f, 2, 1.0f}, Case{3.4f, 3, 0.4f}, Case{4.0f, 3, 1.0f}, Case{1.0f, 0, 1.0f},
+                          Case{0.5f, 0, 0.5f}}) {
+        SCOPED_TRACE(c.energy);
+        PlayScene s(c.energy);
+        s.player->groundedWithoutPlatform = true;
+        GameObject& barObject = s.engine.CreateObject("PowerBar");
+        GameObject& energy = s.engine.CreateObject("Energy", &barObject.transform());
+        energy.AddComponent<RectTransform>().SetSize({70, 345});
+        energy.AddComponent<Image>();
+        GameObject& slots = s.engine.CreateObject("PowerSlots", &barObject.transform());
+        slots.AddComponent<RectTransform>().SetSize({50, 345});
+        auto& bar = barObject.AddComponent<PowerBar>();
+        bar.energy = energy.GetComponent<RectTransform>();
+        bar.powerSlots = slots.GetComponent<RectTransform>();
+        bar.powerSlot = Template{"Slot", [](GameObject& o) {
+                                     o.AddComponent<RectTransform>();
+                                     o.AddComponent<Image>();
+                                 }};
+        s.Begin();
+        EXPECT_EQ(bar.slots.size(), c.slots);
+        EXPECT_NEAR(bar.energyBarSmooth, c.fill, 1e-4f);
+        if (c.slots > 0) {
+            // Four slots of rank "E": three fill the bar's height with gaps of 6.
+            const float h = (345.0f - 6.0f * 3.0f) / 3.0f;
+            EXPECT_NEAR(bar.slots[0]->size().y, h, 0.01f);
+        }
+    }
+}
+
+TEST(PowerBarPictures, AFadingSlotIsRemovedOnce) {
+    PlayScene s(2.02f);
+    s.player->groundedWithoutPlatform = true;
+    GameObject& barObject = s.engine.CreateObject("PowerBar");
+    GameObject& energy = s.engine.CreateObject("Energy", &barObject.transform());
+    energy.AddComponent<RectTransform>().SetSize({70, 345});
+    energy.AddComponent<Image>();
+    GameObject& slots = s.engine.CreateObject("PowerSlots", &barObject.transform());
+    slots.AddComponent<RectTransform>().SetSize({50, 345});
+    auto& bar = barObject.AddComponent<PowerBar>();
+    bar.energy = energy.GetComponent<RectTransform>();
+    bar.powerSlots = slots.GetComponent<RectTransform>();
+    bar.powerSlot = Template{"Slot", [](GameObject& o) {
+                                 o.AddComponent<RectTransform>();
+                                 o.AddComponent<Image>();
+                             }};
+    bar.lowEnergyImg = Sprite{"art/play/power_low.svg"};
+    s.Begin();
+    ASSERT_EQ(bar.slots.size(), 2u);
+    // The large bar runs out: the top slot leaves the list before its fade starts.
+    s.data->UpdateAvatarCurrentEnergy(1.99f);
+    for (int i = 0; i < 300 && !bar.charging; ++i) s.Frames(1);
+    ASSERT_TRUE(bar.charging);
+    EXPECT_EQ(bar.slots.size(), 1u);
+    // The energy falls again during the fade: nothing more is taken until the fade is over.
+    s.data->UpdateAvatarCurrentEnergy(0.99f);
+    bar.energyBarSmooth = 0.0f;
+    s.Frames(5);
+    EXPECT_EQ(bar.slots.size(), 1u);
+    // Once the first fade is over the next refill takes the last slot and shows the low-energy picture.
+    s.Seconds(0.8f);
+    EXPECT_TRUE(bar.slots.empty());
+    EXPECT_EQ(energy.GetComponent<Image>()->sprite, bar.lowEnergyImg);
+    EXPECT_EQ(s.engine.FindObjectsOfType<Image>().size(), 2u)
+        << "the first slot's object is gone, the second fades";
+}
+
+// Dialog paging: the continue button, the automatic one-second advance and the break.
+TEST(DialogPaging, AdvanceRules) {
+    struct Case {
+        std::string name;
+        bool automatic;
+        bool breakIt;
+        // Sentence index and whether the end event came, 3 s after the start.
+        int index;
+        int ends;
+    };
+    const Case cases[] = {
+        {"automatic scrolling reaches the end", true, false, 1, 1},
+        {"neither: waits for NextSentence", false, false, 0, 0},
+        {"neither, but broken: ends when the sentence is typed", false, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene s;
+        GameObject& panel = s.engine.CreateObject("Dialog");
+        auto& text = panel.AddComponent<Text>();
+        auto& dialog = panel.AddComponent<DialogPanel>();
+        dialog.textDisplay = text;
+        dialog.sentences = {"¡Hola!", "Adiós"};
+        dialog.typingSpeed = 0.05f;
+        dialog.automaticScrolling = c.automatic;
+        if (c.breakIt) dialog.BreakIt();
+        int ends = 0;
+        dialog.onDialogEnd.AddListener([&ends] { ++ends; });
+        s.Begin();
+        s.Seconds(0.5f);
+        EXPECT_EQ(text.text, "¡Hola!") << "typed by letters, not bytes";
+        s.Seconds(2.5f);
+        EXPECT_EQ(dialog.index, c.index);
+        EXPECT_EQ(ends, c.ends);
+    }
+}
+
+}  // namespace
+}  // namespace paso::game::test

@@ -8,7 +8,7 @@ namespace paso::game {
 // leaving it gives back the normal gravity and a brisk run.
 class FrictionPuddle : public Component {
 public:
-    float friction = 10.0f;
+    float friction = 2.0f;
 
     static constexpr float kWadingGravity = 10.0f;
     static constexpr float kNormalGravity = 6.0f;

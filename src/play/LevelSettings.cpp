@@ -1,6 +1,7 @@
 #include "play/LevelSettings.h"
 
 #include "platform/Engine.h"
+#include "platform/ui/EventSystem.h"
 #include "play/Player.h"
 
 namespace paso::game {
@@ -14,6 +15,19 @@ void LevelSettings::Start() {
 
 void LevelSettings::Update() {
     if (!isPaused) engine().time().SetTimeScale(gameSpeed);
+    // While the level runs Space is the jump key: a button clicked earlier (the pause button) must
+    // not keep the keyboard focus and take the jump as its press.
+    if (AnyWindowShown()) return;
+    if (auto* events = engine().FindObjectOfType<EventSystem>(); events && events->selectedGameObject()) {
+        events->SetSelectedGameObject(nullptr);
+    }
+}
+
+bool LevelSettings::AnyWindowShown() const {
+    for (const Ref<GameObject>* window : {&pauseWindow, &gameOverWindow, &emptyEnergyWindow, &winWindow}) {
+        if (*window && (*window)->activeSelf()) return true;
+    }
+    return false;
 }
 
 void LevelSettings::StoreEnergy() {

@@ -37,6 +37,7 @@ protected:
 private:
     // The profile's energy follows the avatar's; without an avatar (a kill zone removed it) it is kept.
     void StoreEnergy();
+    bool AnyWindowShown() const;
 };
 
 }  // namespace paso::game

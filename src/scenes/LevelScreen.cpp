@@ -23,6 +23,7 @@
 #include "play/CameraFollow.h"
 #include "play/Chest.h"
 #include "play/Coin.h"
+#include "play/CoinCounterLabel.h"
 #include "play/DeadCollider.h"
 #include "play/DialogPanel.h"
 #include "play/DialogTrigger.h"
@@ -250,7 +251,7 @@ void AddPuddle(Engine& engine, float left, float right) {
     auto& box = puddle.AddComponent<BoxCollider2D>();
     box.SetIsTrigger(true);
     box.SetSize({right - left, 0.6f});
-    puddle.AddComponent<FrictionPuddle>().friction = 10.0f;
+    puddle.AddComponent<FrictionPuddle>().friction = 2.0f;
     AddSprite(engine, "Mud", Art("puddle.svg", 300.0f / (right - left)),
               {(left + right) * 0.5f, G + 0.05f, 0}, 4, &puddle.transform());
 }
@@ -377,9 +378,9 @@ PowerBar& AddPowerBar(Engine& engine, Transform& canvas) {
     return bar;
 }
 
-DialogPanel& AddDialog(Transform& canvas) {
-    Image& box = UiBuilder::CreateImage(canvas, "DialogPanel", Sprite{"art/play/dialog_box.svg"}, {1000, 210},
-                                        {120, 280});
+DialogPanel& AddDialog(Transform& canvas, std::string name, std::vector<std::string> sentences) {
+    Image& box = UiBuilder::CreateImage(canvas, std::move(name), Sprite{"art/play/dialog_box.svg"},
+                                        {1000, 210}, {120, 280});
     box.raycastTarget = false;
     Text& text = UiBuilder::CreateLabel(box.transform(), "Text", "", 48, {920, 170}, {0, 0});
     text.font = Text::kTitleFont;
@@ -387,10 +388,8 @@ DialogPanel& AddDialog(Transform& canvas) {
     text.alignment = TextAnchor::MiddleCenter;
     auto& dialog = box.gameObject().AddComponent<DialogPanel>();
     dialog.textDisplay = text;
-    dialog.sentences = {"¡Hola! Tu héroe corre solo.", "Toca el botón verde para saltar los huecos.",
-                        "En el aire, tócalo otra vez: ¡doble salto!",
-                        "Contra una pared, salta para rebotar y subir."};
-    dialog.typingSpeed = 0.03f;
+    dialog.sentences = std::move(sentences);
+    dialog.typingSpeed = 0.025f;
     dialog.automaticScrolling = true;
     const Ref<DialogPanel> self(dialog);
     dialog.onDialogEnd.AddListener([self] {
@@ -398,6 +397,16 @@ DialogPanel& AddDialog(Transform& canvas) {
     });
     box.gameObject().SetActive(false);
     return dialog;
+}
+
+// A hint sign: the avatar running past it opens its dialog.
+void AddSign(Engine& engine, float x, DialogPanel& dialog) {
+    GameObject& sign = AddSprite(engine, "Sign", Art("sign.svg", 100.0f, {0.5f, 0.0f}), {x, G, 0}, 3);
+    sign.SetLayer(AvatarBuilder::kPickupLayer);
+    auto& box = sign.AddComponent<BoxCollider2D>();
+    box.SetIsTrigger(true);
+    box.SetSize({1.0f, 12.0f});
+    sign.AddComponent<DialogTrigger>().dialog = dialog;
 }
 
 }  // namespace
@@ -499,11 +508,6 @@ void LevelScreen::Build(Engine& engine) {
     }
     Player& player = BuildWorld(engine);
     (void)player;
-    GameObject& sign = AddSprite(engine, "Sign", Art("sign.svg", 100.0f, {0.5f, 0.0f}), {-2.0f, G, 0}, 3);
-    sign.SetLayer(AvatarBuilder::kPickupLayer);
-    auto& signBox = sign.AddComponent<BoxCollider2D>();
-    signBox.SetIsTrigger(true);
-    signBox.SetSize({1.0f, 6.0f});
 
     GameObject& level = engine.CreateObject("Level");
     auto& settings = level.AddComponent<LevelSettings>();
@@ -512,7 +516,14 @@ void LevelScreen::Build(Engine& engine) {
     MainCanvasController& bar = Kit::AddGameTopBar(canvas.transform(), Kit::TopBarButton::Pause);
     AddPowerBar(engine, canvas.transform());
     AddControls(engine, canvas.transform());
-    sign.AddComponent<DialogTrigger>().dialog = AddDialog(canvas.transform());
+    AddSign(engine, -3.0f,
+            AddDialog(canvas.transform(), "DialogPanel",
+                      {"¡Tu héroe corre solo! Toca el botón verde para saltar.",
+                       "En el aire, tócalo otra vez: ¡doble salto!"}));
+    AddSign(
+        engine, 33.5f,
+        AddDialog(canvas.transform(), "WallDialog", {"¡Una pared! Salta y, al tocarla, salta otra vez."}));
+    canvas.AddComponent<CoinCounterLabel>().label = bar.coins;
 
     const std::string back = ReturnScene(engine);
     Engine* e = &engine;

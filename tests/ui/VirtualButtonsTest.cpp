@@ -58,7 +58,8 @@ TEST(VirtualButtons, EveryDeviceFeedsTheSameNames) {
         GameObject& control = UiBuilder::CreateRect(canvas.transform(), "Jump", {300, 300});
         control.AddComponent<Image>();
         control.AddComponent<VirtualButton>().buttonName = "Jump";
-        w.engine.Step();
+        // A control takes presses once it has been shown for the double-tap guard.
+        w.engine.RunFrames(30);
         c.press(w, true);
         w.engine.Step();
         // An on-screen control's press reaches the input at the next frame start.
@@ -86,7 +87,20 @@ TEST(VirtualButtons, HiddenControlLetsGoAndShortcutsPressButtons) {
     int presses = 0;
     ok.onClick.AddListener([&presses] { ++presses; });
     ok.gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Submit"};
-    w.engine.Step();
+    w.engine.RunFrames(30);
+    // A double tap is two presses: the second jump of a double jump.
+    int downs = 0;
+    for (int tap = 0; tap < 2; ++tap) {
+        w.input->InjectPointerMove({480, 270});
+        w.input->InjectPointerDown({480, 270});
+        w.engine.Step();
+        w.engine.Step();
+        downs += w.input->GetButtonDown("Jump") ? 1 : 0;
+        w.input->InjectPointerUp({480, 270});
+        w.engine.Step();
+        w.engine.Step();
+    }
+    EXPECT_EQ(downs, 2);
     w.input->InjectPointerMove({480, 270});
     w.input->InjectPointerDown({480, 270});
     w.engine.Step();

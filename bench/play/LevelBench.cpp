@@ -1,0 +1,196 @@
+// The test level's cost per frame against bare Box2D stepping the same bodies:
+//   the level's world as authored (ground, walls, floating platforms, 30 coins, the puddle, 3 enemies,
+//   the chest, the kill zone) with the avatar and 10 moving blocks (kinematic, bobbing up and down,
+//   turning every 50 steps), one physics step of 0.02 s per frame, 8 velocity / 3 position iterations;
+//   the engine run drives the avatar as a player would (jumps at the gaps and off the walls, strikes
+//   the enemies) for 900 frames: a whole run to the chest and the cheering after it;
+//   the bare run builds one Box2D body per collider of the engine scene, from the same shapes, and
+//   steps 900 times with the blocks turning at the same steps.
+// Prints per-frame microseconds of CPU time (median of interleaved runs) and the ratio.
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/ui/Input.h"
+#include "play/Player.h"
+#include "profile/PlayerDataController.h"
+#include "profile/PlayerRanks.h"
+#include "scenes/AvatarBuilder.h"
+#include "scenes/LevelScreen.h"
+
+namespace {
+
+using paso::game::AvatarBuilder;
+using paso::game::LevelScreen;
+
+constexpr int kFrames = 900;
+constexpr int kRuns = 7;
+constexpr int kBlocks = 10;
+constexpr int kTurnEvery = 50;
+constexpr float kStep = 0.02f;
+constexpr float kBobSpeed = 1.5f;
+
+double CpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// A moving block: it bobs up and down, turning every 50 physics steps.
+class Bobber final : public paso::Component {
+public:
+    int steps = 0;
+
+protected:
+    void FixedUpdate() override {
+        auto* body = GetComponent<paso::Rigidbody2D>();
+        if (steps++ % kTurnEvery == 0)
+            body->SetVelocity({0.0f, (steps / kTurnEvery) % 2 == 0 ? kBobSpeed : -kBobSpeed});
+    }
+};
+
+struct Level {
+    paso::Engine engine{paso::Clock::Virtual(kStep)};
+    paso::game::Player* player = nullptr;
+    std::vector<paso::GameObject*> blocks;
+
+    Level() {
+        engine.AddSystem(std::make_unique<paso::Input>());
+        engine.AddSystem(std::make_unique<paso::PhysicsWorld>());
+        engine.BeginBatch();
+        paso::GameObject& profile = engine.CreateObject("Profile");
+        profile.AddComponent<paso::game::PlayerRanks>();
+        profile.AddComponent<paso::game::PlayerDataController>();
+        player = &LevelScreen::BuildWorld(engine);
+        for (int i = 0; i < kBlocks; ++i) {
+            paso::GameObject& block = engine.CreateObject("Block");
+            block.SetLayer(AvatarBuilder::kPlatformLayer);
+            block.transform().SetPosition(
+                {88.0f + 1.8f * static_cast<float>(i), LevelScreen::kGroundTop + 4.0f, 0.0f});
+            block.AddComponent<paso::Rigidbody2D>().SetBodyType(paso::RigidbodyType2D::Kinematic);
+            block.AddComponent<paso::BoxCollider2D>().SetSize({1.0f, 1.0f});
+            block.AddComponent<Bobber>();
+            blocks.push_back(&block);
+        }
+        engine.EndBatch();
+    }
+
+    // The bot of the end-to-end test, in a few lines: jumps at the gaps and off walls, strikes enemies.
+    void Drive() {
+        paso::game::Player& p = *player;
+        const float x = p.transform().position().x;
+        if (p.isGrounded &&
+            ((x > 17.6f && x < 19.6f) || (x > 73.0f && x < 75.5f) || (x > 41.2f && x < 43.5f)))
+            p.Jump();
+        if (p.isWalled && !p.isGrounded && !walled_) p.Jump();
+        walled_ = p.isWalled && !p.isGrounded;
+        if ((x > 49.6f && x < 49.9f) || (x > 55.6f && x < 55.9f)) p.Attack();
+    }
+
+    bool walled_ = false;
+};
+
+double RunEngine(float& endX) {
+    Level level;
+    level.engine.Step();
+    const double start = CpuMicros();
+    for (int i = 0; i < kFrames; ++i) {
+        level.Drive();
+        level.engine.Step();
+    }
+    const double micros = (CpuMicros() - start) / kFrames;
+    endX = level.player->transform().position().x;
+    return micros;
+}
+
+// One Box2D body per collider of the authored scene, with the same shapes, types and settings.
+double RunBare() {
+    Level level;
+    level.engine.Step();
+    b2World world(b2Vec2(0.0f, -9.81f));
+    std::vector<b2Body*> bobbers;
+    for (paso::Collider2D* c : level.engine.FindObjectsOfType<paso::Collider2D>()) {
+        if (!c->IsInWorld()) continue;
+        const paso::Rigidbody2D* rb = c->attachedRigidbody();
+        b2BodyDef def;
+        const paso::Vector3 p = c->transform().position();
+        def.position.Set(p.x, p.y);
+        if (rb) {
+            def.type = rb->bodyType() == paso::RigidbodyType2D::Kinematic ? b2_kinematicBody : b2_dynamicBody;
+            def.gravityScale = rb->gravityScale();
+            def.fixedRotation = rb->freezeRotation();
+        }
+        b2Body* body = world.CreateBody(&def);
+        std::vector<paso::ColliderShape> shapes;
+        c->AppendShapes(c->transform().lossyScale().xy(), shapes);
+        for (const paso::ColliderShape& s : shapes) {
+            b2FixtureDef fd;
+            fd.isSensor = c->isTrigger();
+            fd.friction = c->friction();
+            fd.density = 1.0f;
+            b2CircleShape circle;
+            b2PolygonShape polygon;
+            if (s.kind == paso::ColliderShape::Kind::Circle) {
+                circle.m_p.Set(s.center.x, s.center.y);
+                circle.m_radius = s.radius;
+                fd.shape = &circle;
+            } else {
+                std::vector<b2Vec2> points;
+                for (paso::Vector2 q : s.points) points.emplace_back(q.x, q.y);
+                polygon.Set(points.data(), static_cast<int32>(points.size()));
+                fd.shape = &polygon;
+            }
+            body->CreateFixture(&fd);
+        }
+        if (rb && rb->bodyType() == paso::RigidbodyType2D::Kinematic) bobbers.push_back(body);
+    }
+    const double start = CpuMicros();
+    for (int i = 0; i < kFrames; ++i) {
+        if (i % kTurnEvery == 0) {
+            for (b2Body* b : bobbers)
+                b->SetLinearVelocity({0.0f, (i / kTurnEvery) % 2 == 0 ? kBobSpeed : -kBobSpeed});
+        }
+        world.Step(kStep, 8, 3);
+    }
+    return (CpuMicros() - start) / kFrames;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    // A private data folder for the profile the avatar reads and saves.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "paso-level-bench";
+    std::filesystem::create_directories(folder);
+    paso::Files::SetDataFolder(folder);
+    std::vector<double> engine, bare;
+    float endX = 0.0f;
+    for (int run = 0; run < kRuns; ++run) {
+        engine.push_back(RunEngine(endX));
+        bare.push_back(RunBare());
+    }
+    const double e = Median(engine), b = Median(bare);
+    std::printf(
+        "level frame (logic + physics): %.1f us\nbare Box2D step, same bodies: %.1f us\nratio: %.2f\n"
+        "avatar ended at x = %.1f (the chest is at 100)\n",
+        e, b, e / b, endX);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

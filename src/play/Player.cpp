@@ -362,6 +362,9 @@ Routine Player::Dead() {
 }
 
 void Player::Faint() {
+    // A run ends once: an avatar that already died (its game-over window is coming or shown) does not
+    // faint later when the power bar's display finally reaches zero.
+    if (isDead) return;
     Log::Info("FAINTED");
     isDead = true;
     if (playerData) playerData->SavePlayerData();

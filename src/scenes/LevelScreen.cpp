@@ -267,13 +267,13 @@ GameObject& AddEndWindow(Transform& canvas, std::string name, std::string title,
     root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.55f};
     root.AddComponent<GameOverPopUp>();
     Image& panel =
-        UiBuilder::CreateImage(root.transform(), "Panel", Sprite{"art/shell/panel.svg"}, {1000, 700}, {0, 0});
+        UiBuilder::CreateImage(root.transform(), "Panel", Sprite{"art/shell/panel.svg"}, {1120, 700}, {0, 0});
     Kit::AddTitle(panel.transform(), "Title", std::move(title), 76, {0, 265});
     Text& text = UiBuilder::CreateLabel(panel.transform(), "Text", std::move(line), 52, {820, 200}, {0, 70});
     text.font = Text::kTitleFont;
     text.color = Kit::kInk;
     text.alignment = TextAnchor::MiddleCenter;
-    const float spacing = 520.0f;
+    const float spacing = 510.0f;
     float x = -spacing * 0.5f * static_cast<float>(buttons.size() - 1);
     for (WindowButton& b : buttons) {
         Button& button = Kit::AddWideButton(panel.transform(), b.name, b.label, b.sprite, {x, -180});

@@ -94,15 +94,16 @@ class LevelBotTest(unittest.TestCase):
     def coins_left(self):
         return sum(1 for o in self.game.call("objects")["objects"] if o["path"] == "Coin")
 
-    def play(self, jumps=True, until_x=None, max_frames=2400):
-        """Runs the level as the bot: returns when a window shows, the avatar passes until_x, or time ends."""
+    def play(self, jumps=True, until_x=None, max_frames=2400, shots=False):
+        """Runs the level as the bot: returns when a window shows, the avatar passes until_x, or time ends.
+        With shots, pictures of the run go to PASO_SHOTS_DIR."""
         g = self.game
         gaps = list(GAP_JUMPS) if jumps else []
         enemies = list(ENEMIES)
         shot_fired = False
         wall_jumps = 0
         walled_before = False
-        shots = {"running": False, "jumping": False, "attacking": False, "special": False}
+        taken = dict.fromkeys(["running", "jumping", "attacking", "special"], not shots)
         for _ in range(max_frames):
             g.call("frames", n=1)
             p = self.player()
@@ -111,19 +112,19 @@ class LevelBotTest(unittest.TestCase):
                 return wall_jumps
             if until_x is not None and x >= until_x:
                 return wall_jumps
-            if not shots["running"] and x > 2.0:
+            if not taken["running"] and x > 2.0:
                 self.shot("running.png")
-                shots["running"] = True
+                taken["running"] = True
             while gaps and x > gaps[0][1]:
                 gaps.pop(0)
             if gaps and x >= gaps[0][0] and p["isGrounded"] and not p["isStuned"]:
                 g.call("key", key="space")
                 # Off the ground by the next physics step; a second press now would be an air jump.
                 g.call("frames", n=3)
-                if not shots["jumping"]:
+                if not taken["jumping"]:
                     g.call("frames", n=6)
                     self.shot("jumping.png")
-                    shots["jumping"] = True
+                    taken["jumping"] = True
                 continue
             # The wall shaft: a jump under the plateau's face, then one off each wall the probe meets.
             if jumps and 41.2 <= x < 43.5 and p["isGrounded"] and wall_jumps == 0:
@@ -136,24 +137,25 @@ class LevelBotTest(unittest.TestCase):
             if enemies and enemies[0] - x < 2.4:
                 g.call("key", key="x")
                 enemies.pop(0)
-                if not shots["attacking"]:
+                if not taken["attacking"]:
                     g.call("frames", n=8)
                     self.shot("attacking.png")
-                    shots["attacking"] = True
+                    taken["attacking"] = True
                 continue
             if not shot_fired and x >= ZOMBIE_SHOT_AT and p["isGrounded"] and p["attackEnergy"] >= 100:
                 g.call("key", key="x")
                 shot_fired = True
-                g.call("frames", n=12)
-                self.shot("special.png")
-                shots["special"] = True
+                if not taken["special"]:
+                    g.call("frames", n=12)
+                    self.shot("special.png")
+                    taken["special"] = True
         return wall_jumps
 
     def test_a_full_run_wins_the_chest_and_the_backend_keeps_it(self):
         self.start("win", 4.0)
         g = self.game
         before = self.saved()
-        wall_jumps = self.play()
+        wall_jumps = self.play(shots=True)
         self.assertGreaterEqual(wall_jumps, 2, "the shaft is climbed by wall jumps")
         g.wait(active=CANVAS + "WinWindow", value=True, timeout=30)
         g.call("frames", n=20)

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "play/Chest.h"
 #include "play/DialogPanel.h"
+#include "play/Enemy.h"
 #include "play/FrictionPuddle.h"
 #include "play/LevelSettings.h"
 #include "play/PowerBar.h"
@@ -168,6 +169,19 @@ TEST(LevelPickups, PuddleBrakesOnlyWhenNotThrownBack) {
             EXPECT_FLOAT_EQ(s.Body().gravityScale(), FrictionPuddle::kNormalGravity);
         }
     }
+}
+
+// An enemy struck by the swing and the special shot in one step counts once for the medal.
+TEST(LevelPickups, AnEnemyDiesOnce) {
+    PlayScene s;
+    GameObject& o = s.engine.CreateObject("Bug");
+    auto& enemy = o.AddComponent<Enemy>();
+    s.Begin();
+    const std::int64_t before = s.data->GetMedalConditionBeatedEnemies();
+    enemy.Die();
+    enemy.Hit();
+    EXPECT_EQ(s.data->GetMedalConditionBeatedEnemies(), before + 1);
+    EXPECT_EQ(s.Saved().medalConditions.beatedEnemies, before + 1) << "every kill is saved at once";
 }
 
 // Pictures of the energy at the slot boundaries: a whole number shows a full large bar and one slot

@@ -137,6 +137,9 @@ TEST(PlayerEnergy, DrainsTiredAndDeath) {
         const float spent = s.player->currentEnergy;
         s.player->DrainEnergy(5.0f);
         EXPECT_FLOAT_EQ(s.player->currentEnergy, spent) << "nothing is drained once dead";
+        const std::size_t afterDeath = Log::Mark();
+        s.player->Faint();
+        for (const LogLine& l : Log::Since(afterDeath)) EXPECT_NE(l.text, "FAINTED") << "a run ends once";
     }
 }
 

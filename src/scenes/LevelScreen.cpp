@@ -14,6 +14,7 @@
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
@@ -258,7 +259,7 @@ void AddPuddle(Engine& engine, float left, float right) {
 
 // The end windows: a backdrop and a panel with a title, a line and the buttons given.
 struct WindowButton {
-    std::string name, label, sprite, shortcut;
+    std::string name, label, sprite;
     std::function<void()> action;
 };
 GameObject& AddEndWindow(Transform& canvas, std::string name, std::string title, std::string line,
@@ -275,12 +276,17 @@ GameObject& AddEndWindow(Transform& canvas, std::string name, std::string title,
     text.alignment = TextAnchor::MiddleCenter;
     const float spacing = 510.0f;
     float x = -spacing * 0.5f * static_cast<float>(buttons.size() - 1);
+    // Return (a controller's A) presses the first button, Escape and Backspace (B) the last.
+    auto& keys = root.AddComponent<Panel>();
     for (WindowButton& b : buttons) {
         Button& button = Kit::AddWideButton(panel.transform(), b.name, b.label, b.sprite, {x, -180});
         button.onClick.AddListener(std::move(b.action));
-        button.gameObject().AddComponent<ButtonShortcut>().buttonNames = {b.shortcut};
+        if (!keys.mainButton) keys.mainButton = button;
+        keys.cancelButton = button;
         x += spacing;
     }
+    if (keys.cancelButton)
+        keys.cancelButton->gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Back"};
     root.SetActive(false);
     return root;
 }
@@ -529,21 +535,18 @@ void LevelScreen::Build(Engine& engine) {
     Engine* e = &engine;
     settings.gameOverWindow = AddEndWindow(
         canvas.transform(), "GameOverWindow", "¡Oh, no!", "¡Inténtalo otra vez!",
-        {{"RetryButton", "Otra vez", "button_wide.svg", "Submit",
-          [e] { Leave(*e, LevelScreen::kSceneName); }},
-         {"QuitButton", "Salir", "button_wide_red.svg", "Back", [e, back] { Leave(*e, back); }}});
+        {{"RetryButton", "Otra vez", "button_wide.svg", [e] { Leave(*e, LevelScreen::kSceneName); }},
+         {"QuitButton", "Salir", "button_wide_red.svg", [e, back] { Leave(*e, back); }}});
     settings.emptyEnergyWindow =
         AddEndWindow(canvas.transform(), "EmptyEnergyWindow", "¡Sin energía!",
                      "Camina y duerme bien para ganar más energía.",
-                     {{"QuitButton", "Salir", "button_wide.svg", "Submit", [e, back] { Leave(*e, back); }}});
-    settings.winWindow = AddEndWindow(
-        canvas.transform(), "WinWindow", "¡Lo lograste!", "¡El cofre tenía 100 monedas!",
-        {{"ContinueButton", "Seguir", "button_wide.svg", "Submit", [e, back] { Leave(*e, back); }}});
-    Kit::AddSettingsPopUp(canvas.transform());
+                     {{"QuitButton", "Salir", "button_wide.svg", [e, back] { Leave(*e, back); }}});
+    settings.winWindow =
+        AddEndWindow(canvas.transform(), "WinWindow", "¡Lo lograste!", "¡El cofre tenía 100 monedas!",
+                     {{"ContinueButton", "Seguir", "button_wide.svg", [e, back] { Leave(*e, back); }}});
     PopUpPause& pause = Kit::AddPausePopUp(canvas.transform(), bar);
     settings.pauseWindow = pause.gameObject();
-    if (pause.resumeButton)
-        pause.resumeButton->gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Submit"};
+    // The pop-up's keys resume (Return, Escape); Backspace and a controller's B leave the level.
     if (pause.quitButton)
         pause.quitButton->gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Back"};
 }

@@ -245,7 +245,8 @@ class LevelBotTest(unittest.TestCase):
                 g.wait(scene="RoadmapScreen")
                 self.assertEqual(g.call("time")["timeScale"], 1.0)
                 g.call("load", scene="LevelScreen")
-                g.call("frames", n=2)
+                # A control takes keys and taps once it has been shown for the double-tap guard.
+                g.call("frames", n=30)
 
 
 if __name__ == "__main__":

@@ -219,7 +219,8 @@ void EventSystem::Keys(const Input& input) {
     for (Key key : input.keyPresses()) {
         if (key == Key::Tab) MoveFocus(shift ? -1 : 1);
     }
-    const bool escape = input.GetKeyDown(Key::Escape), enter = input.GetKeyDown(Key::Return);
+    // Through the virtual buttons: a game controller's Start and A act as Escape and Return.
+    const bool escape = input.GetButtonDown("Cancel"), enter = input.GetButtonDown("Submit");
     const bool space = input.GetKeyDown(Key::Space), left = input.GetKeyDown(Key::Left),
                right = input.GetKeyDown(Key::Right);
     if (!escape && !enter && !space && !left && !right) return;

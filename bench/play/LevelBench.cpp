@@ -3,7 +3,9 @@
 //   the chest, the kill zone) with the avatar and 10 moving blocks (kinematic, bobbing up and down,
 //   turning every 50 steps), one physics step of 0.02 s per frame, 8 velocity / 3 position iterations;
 //   the engine run drives the avatar as a player would (jumps at the gaps and off the walls, strikes
-//   the enemies) for 900 frames: a whole run to the chest and the cheering after it;
+//   the enemies, shoots the third) for 900 frames, 18 s of game time: the run over the first gap, up
+//   the wall shaft, over the plateau and its enemies; without the level's camera the kill zone stays
+//   at the start, so an avatar that misses the second gap keeps falling (and simulating);
 //   the bare run builds one Box2D body per collider of the engine scene, from the same shapes, and
 //   steps 900 times with the blocks turning at the same steps.
 // Prints per-frame microseconds of CPU time (median of interleaved runs) and the ratio.
@@ -88,16 +90,18 @@ struct Level {
         engine.EndBatch();
     }
 
-    // The bot of the end-to-end test, in a few lines: jumps at the gaps and off walls, strikes enemies.
+    // The bot of the end-to-end test, in a few lines: jumps at the gaps and off walls, strikes the two
+    // enemies on the plateau and shoots the third.
     void Drive() {
         paso::game::Player& p = *player;
         const float x = p.transform().position().x;
         if (p.isGrounded &&
-            ((x > 17.6f && x < 19.6f) || (x > 73.0f && x < 75.5f) || (x > 41.2f && x < 43.5f)))
+            ((x > 17.6f && x < 19.6f) || (x > 72.5f && x < 75.8f) || (x > 41.2f && x < 43.5f)))
             p.Jump();
         if (p.isWalled && !p.isGrounded && !walled_) p.Jump();
         walled_ = p.isWalled && !p.isGrounded;
         if ((x > 49.6f && x < 49.9f) || (x > 55.6f && x < 55.9f)) p.Attack();
+        if (x > 65.5f && p.isGrounded && p.attackEnergy >= 100.0f) p.SpecialAttack();
     }
 
     bool walled_ = false;
@@ -189,7 +193,7 @@ int main() {
     const double e = Median(engine), b = Median(bare);
     std::printf(
         "level frame (logic + physics): %.1f us\nbare Box2D step, same bodies: %.1f us\nratio: %.2f\n"
-        "avatar ended at x = %.1f (the chest is at 100)\n",
+        "avatar ended at x = %.1f (the second gap is at 76, the chest at 100)\n",
         e, b, e / b, endX);
     std::filesystem::remove_all(folder);
     return 0;

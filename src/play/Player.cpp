@@ -447,8 +447,8 @@ void Player::PlaySound(const std::vector<std::string>& clips) {
     if (pairs < 1) return;
     auto* audio = engine().GetSystem<AudioSystem>();
     if (!audio) return;
-    const int k = Random::Range(0, pairs);
-    const std::string& clip = clips[static_cast<std::size_t>(2 * k + (gender == 1 ? 1 : 0))];
+    const std::size_t k = static_cast<std::size_t>(Random::Range(0, pairs));
+    const std::string& clip = clips[2 * k + (gender == 1 ? 1 : 0)];
     const Vector3 at = mainCamera ? mainCamera->transform().position() : transform().position();
     audio->PlayClipAtPoint(clip, at, SettingsStore::GetFloat(MusicControl::kSoundVol, 1.0f));
 }

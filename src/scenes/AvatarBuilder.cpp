@@ -46,8 +46,9 @@ std::vector<Sprite> Interleaved(int count, Vector2 pivot, const std::string& pre
     std::vector<Sprite> frames;
     for (int id = 0; id < count; ++id) {
         for (const char* g : kGenders) {
-            const std::string file =
-                prefix + std::to_string(id) + (byGender ? std::string("_") + g : "") + suffix;
+            std::string file = prefix + std::to_string(id);
+            if (byGender) file += std::string("_") + g;
+            file += suffix;
             frames.push_back(Part(file, pivot));
         }
     }
@@ -71,8 +72,8 @@ GameObject& AddProbe(Engine& engine, Transform& parent, std::string name, Vector
     return o;
 }
 
-GameObject& AddEmitter(Engine& engine, Transform& parent, std::string name, std::string art, Vector3 at,
-                       bool active) {
+GameObject& AddEmitter(Engine& engine, Transform& parent, std::string name, const std::string& art,
+                       Vector3 at, bool active) {
     GameObject& o = engine.CreateObject(std::move(name), &parent);
     o.transform().SetLocalPosition(at);
     auto& emitter = o.AddComponent<ParticleEmitter>();

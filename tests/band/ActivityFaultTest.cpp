@@ -407,7 +407,9 @@ TEST(ActivityFault, SoakOfRandomPassesWithFaults) {
         if (chance(3) && step < bandTotal[day]) bandTotal[day] = 0;
         bandTotal[day] += step;
         walked[day] += step;
-        const bool night = seconds < 12 * 3600 && chance(50);
+        // A band keeps last night's sleep all day: once a pass has seen it, every later pass of the day
+        // reports it too, so a pass that dies before writing the journal leaves the night to the next.
+        const bool night = (seconds < 12 * 3600 && chance(50)) || nightSeen[day];
         if (night) nightSeen[day] = true;
         Fault fault = Fault::None;
         const int roll = static_cast<int>(random() % 100);

@@ -90,6 +90,8 @@ public:
         return true;
     }
 
+    bool Exists(const std::string& file) const { return Files::Exists(assets_ / file); }
+
     bool Fail(const std::string& why) {
         if (error_.empty()) error_ = "item catalogue " + file_ + ": " + why;
         return false;
@@ -117,9 +119,17 @@ bool ReadLook(CatalogueReader& r, const JsonValue& entry, const std::string& pat
 
 // The boy and the girl list of a kind: parallel, with ids 0, 1, 2... because an id picks the
 // avatar's frames by its position.
+// The avatar's drawings of look `id` (one per part and gender): "{id}" in a pattern stands for it.
+std::string AvatarPart(const std::string& pattern, int id) {
+    std::string file = pattern;
+    file.replace(file.find("{id}"), 4, std::to_string(id));
+    return ItemCatalogue::kAvatarArt + file;
+}
+
 template <class Config>
 bool ReadLooks(CatalogueReader& r, const char* nameKey, std::string Config::*name,
-               std::vector<std::shared_ptr<Config>>& boys, std::vector<std::shared_ptr<Config>>& girls) {
+               const std::vector<std::string>& avatarParts, std::vector<std::shared_ptr<Config>>& boys,
+               std::vector<std::shared_ptr<Config>>& girls) {
     const std::optional<JsonDocument> doc = r.Open();
     if (!doc) return false;
     const std::optional<JsonValue> boyList = r.List(*doc, "boy");
@@ -139,6 +149,12 @@ bool ReadLooks(CatalogueReader& r, const char* nameKey, std::string Config::*nam
             if (record->ID != static_cast<int>(i)) {
                 return r.Fail(path + ".ID is " + std::to_string(record->ID) + " where " + std::to_string(i) +
                               " belongs: ids count from 0 in list order");
+            }
+            for (const std::string& pattern : avatarParts) {
+                if (!r.Exists(AvatarPart(pattern, record->ID))) {
+                    return r.Fail(path + " (id " + std::to_string(record->ID) + ") has no avatar drawing " +
+                                  AvatarPart(pattern, record->ID));
+                }
             }
             out->push_back(std::move(record));
         }
@@ -178,13 +194,15 @@ std::unique_ptr<ItemCatalogue> ItemCatalogue::Load(const std::filesystem::path& 
     CatalogueReader hair(assets, kHairFile);
     CatalogueReader skins(assets, kSkinFile);
     CatalogueReader potions(assets, kPotionsFile);
-    if (!ReadLooks<HairConfig>(hair, "hairstyleName", &HairConfig::hairstyleName, catalogue->boyHairStyles,
+    if (!ReadLooks<HairConfig>(hair, "hairstyleName", &HairConfig::hairstyleName,
+                               {"hair_h{id}_m.svg", "hair_h{id}_f.svg"}, catalogue->boyHairStyles,
                                catalogue->girlHairStyles)) {
         error = hair.error();
         return nullptr;
     }
-    if (!ReadLooks<SkinConfig>(skins, "skinName", &SkinConfig::skinName, catalogue->boySkins,
-                               catalogue->girlSkins)) {
+    if (!ReadLooks<SkinConfig>(skins, "skinName", &SkinConfig::skinName,
+                               {"torso_s{id}_m.svg", "torso_s{id}_f.svg", "leg_s{id}.svg"},
+                               catalogue->boySkins, catalogue->girlSkins)) {
         error = skins.error();
         return nullptr;
     }

@@ -18,7 +18,9 @@ namespace paso::game {
 // Rules the files keep: a "version" of 1; every entry has its id, name, currency ("Coins" or
 // "Gems"), a price of 0 or more, a description, and pictures that exist in the assets folder;
 // hair and skin ids count 0, 1, 2... in list order (they pick the avatar's frames), with the boy
-// and the girl list of equal length; potion ids are distinct and heal more than nothing.
+// and the girl list of equal length, and the avatar has its drawings of every look id (hair for
+// both genders; torso for both and the legs of a skin); potion ids are distinct and heal more
+// than nothing.
 class ItemCatalogue {
 public:
     static constexpr const char* kHairFile = "data/hair_styles.json";
@@ -26,6 +28,8 @@ public:
     static constexpr const char* kPotionsFile = "data/potions.json";
     static constexpr const char* kCoins = "Coins";
     static constexpr const char* kGems = "Gems";
+    // Where the avatar's part drawings lie, named after the look id they show.
+    static constexpr const char* kAvatarArt = "art/play/avatar/";
 
     // Reads the three files below `assets`; on a fault, none, with `error` saying which file and why.
     static std::unique_ptr<ItemCatalogue> Load(const std::filesystem::path& assets, std::string& error);

@@ -91,6 +91,18 @@ TEST(ItemCatalogue, BrokenCatalogueIsAnErrorNamingTheFileAndTheEntry) {
         {"price as text", ItemCatalogue::kHairFile, Looks(Look(0, R"(,"price":"10")"), Look(0)),
          "boy[0].price must be a whole number"},
         {"empty lists", ItemCatalogue::kHairFile, Looks("", ""), "has no list \"boy\" with entries"},
+        {"hair without avatar drawings", ItemCatalogue::kHairFile,
+         Looks(Look(0) + "," + Look(1) + "," + Look(2) + "," + Look(3) + "," + Look(4) + "," + Look(5) + "," +
+                   Look(6),
+               Look(0) + "," + Look(1) + "," + Look(2) + "," + Look(3) + "," + Look(4) + "," + Look(5) + "," +
+                   Look(6)),
+         "boy[6] (id 6) has no avatar drawing art/play/avatar/hair_h6_m.svg"},
+        {"skin without avatar drawings", ItemCatalogue::kSkinFile,
+         Looks(Look(0) + "," + Look(1) + "," + Look(2) + "," + Look(3) + "," + Look(4) + "," + Look(5) + "," +
+                   Look(6),
+               Look(0) + "," + Look(1) + "," + Look(2) + "," + Look(3) + "," + Look(4) + "," + Look(5) + "," +
+                   Look(6)),
+         "boy[6] (id 6) has no avatar drawing art/play/avatar/torso_s6_m.svg"},
         {"potion id twice", ItemCatalogue::kPotionsFile,
          R"({"version":1,"potions":[)" + Potion(3) + "," + Potion(3) + "]}", "potions[1].ID 3 is used twice"},
         {"potion heals nothing", ItemCatalogue::kPotionsFile,

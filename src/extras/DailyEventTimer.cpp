@@ -1,8 +1,7 @@
 #include "extras/DailyEventTimer.h"
 
-#include <cstdio>
-
 #include "extras/TimeManager.h"
+#include "extras/TimeText.h"
 #include "platform/GameObject.h"
 #include "platform/JsonWriter.h"
 #include "platform/Log.h"
@@ -13,29 +12,14 @@
 
 namespace paso::game {
 
-namespace {
-
-std::int64_t Seconds(const std::string& text) {
-    int h = 0, m = 0, s = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &end) != 3) return -1;
-    return static_cast<std::int64_t>(h) * 3600 + static_cast<std::int64_t>(m) * 60 + s;
-}
-
-}  // namespace
-
 std::string DailyEventTimer::GetRemainingTime(double x) {
-    const std::int64_t total = x > 0 ? static_cast<std::int64_t>(x) / 1000 : 0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(total / 3600),
-                  static_cast<long long>(total / 60 % 60), static_cast<long long>(total % 60));
-    Timeformat = text;
+    Timeformat = TimeText::Countdown(x);
     return Timeformat;
 }
 
 void DailyEventTimer::Start() {
-    eventStartTime = Seconds(StartTime);
-    eventEndTime = Seconds(EndTime);
+    eventStartTime = TimeText::Seconds(StartTime);
+    eventEndTime = TimeText::Seconds(EndTime);
     StartRoutine(TimeCheck());
 }
 
@@ -45,7 +29,7 @@ paso::Routine DailyEventTimer::TimeCheck() {
     TimeManager* clock = TimeManager::sharedInstance();
     if (!clock) co_return;
     co_await clock->GetTime();
-    currentTime = Seconds(clock->_currentTime);
+    currentTime = TimeText::Seconds(clock->_currentTime);
     timerSet = currentTime >= 0;
     paso::Log::Info("==> Time check complete!");
 }

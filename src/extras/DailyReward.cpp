@@ -1,9 +1,9 @@
 #include "extras/DailyReward.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "extras/TimeManager.h"
+#include "extras/TimeText.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/JsonWriter.h"
@@ -17,31 +17,8 @@
 
 namespace paso::game {
 
-namespace {
-
-// "HH:MM:SS" as seconds; -1 when it is not a time of day.
-std::int64_t Seconds(const std::string& text) {
-    int h = 0, m = 0, s = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &s, &end) != 3) return -1;
-    return static_cast<std::int64_t>(h) * 3600 + static_cast<std::int64_t>(m) * 60 + s;
-}
-
-// "YYYY-MM-DD" as the integer of its digits (20261224); 0 when it is not a date.
-int DateNumber(const std::string& date) {
-    int y = 0, m = 0, d = 0;
-    if (std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d) != 3) return 0;
-    return y * 10000 + m * 100 + d;
-}
-
-}  // namespace
-
 std::string DailyReward::GetRemainingTime(double x) {
-    const std::int64_t total = x > 0 ? static_cast<std::int64_t>(x) / 1000 : 0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(total / 3600),
-                  static_cast<long long>(total / 60 % 60), static_cast<long long>(total % 60));
-    Timeformat = text;
+    Timeformat = TimeText::Countdown(x);
     return Timeformat;
 }
 
@@ -91,7 +68,7 @@ paso::Routine DailyReward::TimeCheck() {
 void DailyReward::DayRule() {
     TimeManager* clock = TimeManager::sharedInstance();
     if (!clock || clock->_currentDate.empty()) return;
-    const int today = DateNumber(clock->_currentDate);
+    const int today = TimeText::DateNumber(clock->_currentDate);
     if (paso::SettingsStore::GetString(kTimerKey) == kStandby) {
         paso::SettingsStore::SetString(kTimerKey, clock->_currentTime);
         paso::SettingsStore::SetInt(kDateKey, today);
@@ -113,9 +90,9 @@ void DailyReward::DayRule() {
 
 void DailyReward::ConfigureTimer() {
     TimeManager* clock = TimeManager::sharedInstance();
-    _startTime = Seconds(paso::SettingsStore::GetString(kTimerKey));
+    _startTime = TimeText::Seconds(paso::SettingsStore::GetString(kTimerKey));
     _endTime = static_cast<std::int64_t>(hours) * 3600 + static_cast<std::int64_t>(minutes) * 60 + seconds;
-    const std::int64_t now = clock ? Seconds(clock->_currentTime) : -1;
+    const std::int64_t now = clock ? TimeText::Seconds(clock->_currentTime) : -1;
     if (_startTime < 0 || now < 0) {
         paso::Log::Error("the stored claim time or the server time is not a time of day");
         return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,31 @@ TEST(PhysicsContacts, OverriddenCallbacksAreCalledWhateverTheirAccess) {
     EXPECT_EQ(EntersHeard<PrivateEnter>(), 1);
     EXPECT_EQ(EntersHeard<InheritedEnter>(), 1);
     EXPECT_GT(EntersHeard<StayOnly>(), 10) << "a stay listener alone gets the stays";
+}
+
+// A trigger whose scale changes without changing its shape (a coin spinning by its width, its circle
+// following the larger axis) keeps its contacts: what touches it hears one enter and stays, not an
+// exit and a new enter at every step. A change that does reshape it still moves its contacts.
+TEST(PhysicsContacts, ScaleChangesThatKeepTheShapeKeepTheContacts) {
+    PhysicsScene s;
+    GameObject& coin = s.engine.CreateObject("Coin");
+    coin.transform().SetPosition({0.0f, 0.25f});
+    auto& circle = coin.AddComponent<CircleCollider2D>();
+    circle.SetRadius(0.5f);
+    circle.SetIsTrigger(true);
+    GameObject& ball = s.Ball("Ball", {0.0f, 0.3f});
+    ball.GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    for (int frame = 0; frame < 60; ++frame) {
+        coin.transform().SetLocalScale({std::cos(static_cast<float>(frame) * 0.3f), 1.0f, 1.0f});
+        s.engine.RunFrames(1);
+    }
+    EXPECT_EQ(ballLog.Changes(), Lines{"TriggerEnter Coin"});
+    EXPECT_GT(ballLog.Count("TriggerStay Coin"), 50);
+
+    coin.transform().SetLocalScale({0.1f, 0.1f, 1.0f});
+    s.engine.RunFrames(2);
+    EXPECT_EQ(ballLog.Changes(), (Lines{"TriggerEnter Coin", "TriggerExit Coin"}));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ struct ColliderShape {
     float radius = 0.0f;
     // Polygon: a convex outline of 3 to 8 points.
     std::vector<Vector2> points;
+
+    bool operator==(const ColliderShape&) const = default;
 };
 
 }  // namespace paso

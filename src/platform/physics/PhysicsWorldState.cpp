@@ -233,15 +233,15 @@ void PhysicsWorldState::AttachFixtures(ColliderRecord& record) {
     }
     c.attached_ = rb;
 
-    std::vector<ColliderShape> shapes;
-    c.AppendShapes(record.scale.xy(), shapes);
+    record.shapes.clear();
+    c.AppendShapes(record.scale.xy(), record.shapes);
     b2FixtureDef def;
     def.density = c.density_;
     def.friction = c.friction_;
     def.restitution = c.bounciness_;
     def.isSensor = c.isTrigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
-    for (const ColliderShape& shape : shapes) {
+    for (const ColliderShape& shape : record.shapes) {
         if (shape.kind == ColliderShape::Kind::Circle) {
             if (!(shape.radius > b2_linearSlop)) continue;
             b2CircleShape circle;
@@ -296,9 +296,15 @@ void PhysicsWorldState::PushTransforms() {
         if (!r.body) continue;
         const GameObject& go = r.collider->gameObject();
         const Transform& t = go.transform();
-        if ((t.parent() ? t.lossyScale() : t.localScale()) != r.scale) {
-            DetachFixtures(r);
-            AttachFixtures(r);
+        if (const Vector3 scale = t.parent() ? t.lossyScale() : t.localScale(); scale != r.scale) {
+            shapeScratch_.clear();
+            r.collider->AppendShapes(scale.xy(), shapeScratch_);
+            if (shapeScratch_ == r.shapes) {
+                r.scale = scale;
+            } else {
+                DetachFixtures(r);
+                AttachFixtures(r);
+            }
         }
         UpdateListens(r);
         listened_ |= r.collider->listens_;

@@ -81,6 +81,9 @@ private:
         // Static scenery gets a static body of its own.
         bool ownsBody = false;
         std::vector<b2Fixture*> fixtures;
+        // The pieces the fixtures were built from, at this scale: a scale change that gives the same
+        // pieces (a coin spinning by its width, a circle's radius following the larger axis) keeps them.
+        std::vector<ColliderShape> shapes;
         Vector3 scale{};
         int layer = 0;
         // World pose for scenery; pose relative to the body for a collider on a child object.
@@ -164,6 +167,8 @@ private:
         std::size_t index;
     };
     std::vector<StayEntry> staySnapshot_;
+    // Reused for the pieces of a collider whose scale changed.
+    std::vector<ColliderShape> shapeScratch_;
     // Counts pair removals, so the stay pass knows when its indices into pairs_ still hold.
     std::uint64_t pairRemovals_ = 0;
     std::uint64_t stepIndex_ = 0;

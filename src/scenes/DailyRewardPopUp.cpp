@@ -51,12 +51,12 @@ void DailyRewardPopUp::Create(Transform& canvas) {
     Button& claim = Kit::AddWideButton(p, "ClaimButton", "¡Abrir!", "button_wide.svg", {0, -120});
 
     // The lock over the gift while today's gift is taken, with the time until the next one.
-    Image& lock = UiBuilder::CreateImage(p, "Lock", Sprite{"art/ui/rounded-panel.svg"}, {1000, 380}, {0, 20});
+    Image& lock = UiBuilder::CreateImage(p, "Lock", Sprite{"art/ui/rounded-panel.svg"}, {1000, 460}, {0, 0});
     lock.color = Kit::kCream;
-    UiBuilder::CreateImage(lock.transform(), "Icon", Art("lock.svg"), {130, 150}, {-360, 40}).raycastTarget =
+    UiBuilder::CreateImage(lock.transform(), "Icon", Art("lock.svg"), {130, 150}, {-360, 60}).raycastTarget =
         false;
-    AddText(lock.transform(), "Caption", "El próximo regalo llega en", 48, {700, 70}, {90, 80});
-    Text& countdown = AddText(lock.transform(), "TimeLabel", "", 84, {700, 110}, {90, -20}, Kit::kOrange);
+    AddText(lock.transform(), "Caption", "El próximo regalo llega en", 48, {700, 70}, {90, 100});
+    Text& countdown = AddText(lock.transform(), "TimeLabel", "", 84, {700, 110}, {90, 0}, Kit::kOrange);
 
     // The day's event window, under the gift.
     GameObject& eventObject = UiBuilder::CreateRect(p, "EventButton", {900, 110}, {0, -290});

@@ -20,6 +20,13 @@ void ParentalGate::Awake() {
             if (self) self->Check();
         });
     }
+    if (answer) {
+        // A grown-up types the sum and presses Return, as in any one-line form.
+        answer->onSubmit.RemoveAllListeners();
+        answer->onSubmit.AddListener([self](const std::string&) {
+            if (self) self->Check();
+        });
+    }
     if (closeButton) {
         closeButton->onClick.RemoveAllListeners();
         closeButton->onClick.AddListener([self] {

@@ -67,12 +67,13 @@ class ParentsAreaTest(unittest.TestCase):
         if SHOTS:
             self.game.call("screenshot", file=name)
 
-    def answer_gate(self, right):
+    def answer_gate(self, right, by_return=False):
         question = self.game.call("text", path="Question")["text"]
         first, second = question.replace("¿Cuánto es ", "").rstrip("?").split(" + ")
         value = int(first) + int(second) + (0 if right else 1)
-        self.game.call("type", path="Answer", text=str(value), end=False)
-        self.game.call("click", path="EnterButton")
+        self.game.call("type", path="Answer", text=str(value), end=by_return)
+        if not by_return:
+            self.game.call("click", path="EnterButton")
         self.game.call("frames", n=3)
         return question
 
@@ -88,7 +89,8 @@ class ParentsAreaTest(unittest.TestCase):
         self.answer_gate(right=False)
         self.assertEqual(self.game.call("scenes")["current"], "HomeScreen")
         self.assertIn("no es la respuesta", self.game.call("text", path="Warning")["text"])
-        self.answer_gate(right=True)
+        # Return in the answer field sends it, as the Enter button does.
+        self.answer_gate(right=True, by_return=True)
         self.game.wait(scene="ParentsScreen")
         self.game.call("seconds", t=1.0)
         self.shot("parents.png")

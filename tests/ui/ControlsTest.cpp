@@ -121,12 +121,17 @@ TEST_F(ControlsTest, ASwitchSliderFlipsOnATapAndEndsADragAtAnEnd) {
 struct FieldFixture : ControlsTest {
     InputField& field = UiBuilder::CreateInputField(canvas.transform(), "Email", "Correo", {600, 80});
     std::vector<std::string> ended;
+    std::vector<std::string> sent;
     FieldFixture() {
         field.onEndEdit.AddListener([this](const std::string& t) { ended.push_back(t); });
+        field.onSubmit.AddListener([this](const std::string& t) { sent.push_back(t); });
         world.engine.Step();
     }
     // The world outlives this fixture's members, and tearing it down ends a focused edit.
-    ~FieldFixture() override { field.onEndEdit.RemoveAllListeners(); }
+    ~FieldFixture() override {
+        field.onEndEdit.RemoveAllListeners();
+        field.onSubmit.RemoveAllListeners();
+    }
     void Type(std::string_view text) {
         world.input->InjectText(text);
         world.engine.Step();
@@ -141,7 +146,8 @@ struct FieldFixture : ControlsTest {
 using InputFieldTest = FieldFixture;
 
 // The account screens check a field when the player leaves it, so end-of-edit must come exactly
-// once per edit, both for Return and for a press elsewhere, and carry the text.
+// once per edit, both for Return and for a press elsewhere, and carry the text. Only Return sends: a
+// press elsewhere may be on the form's own button, which must not send it a second time.
 TEST_F(InputFieldTest, EndsTheEditOnReturnAndOnAPressElsewhere) {
     world.Click(CentreOf(field.gameObject()));
     ASSERT_TRUE(field.isFocused());
@@ -155,6 +161,7 @@ TEST_F(InputFieldTest, EndsTheEditOnReturnAndOnAPressElsewhere) {
     world.Click({5, 5});
     EXPECT_EQ(ended, (std::vector<std::string>{"niño@correo.mx", "otro"}));
     EXPECT_EQ(field.text(), "otro");
+    EXPECT_EQ(sent, (std::vector<std::string>{"niño@correo.mx"}));
 }
 
 // A whole edit queued at once (as the automation port types) must act frame by frame: in one frame the

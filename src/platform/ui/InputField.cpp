@@ -160,9 +160,12 @@ void InputField::Update() {
                 caret_ = static_cast<int>(Utf8::Length(text_));
                 if (!selecting) anchor_ = caret_;
                 break;
-            case Key::Return:
+            case Key::Return: {
                 DeactivateInputField();
+                const std::string sent = text_;
+                onSubmit.Invoke(sent);
                 return;
+            }
             default:
                 break;
         }

@@ -27,6 +27,8 @@ public:
     int characterLimit = 0;
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
+    // Return pressed in the field: after the end of the edit, for a one-field form that sends on Return.
+    UiEvent<const std::string&> onSubmit;
 
     const std::string& text() const { return text_; }
     // Replaces the text (cut to the limit) and runs the change event when it differs.

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "profile/PlayerDataController.h"
 
 #ifndef PASO_COUPON_ADDRESS
@@ -72,8 +73,16 @@ bool RewardsDisplayHandler::ComperWithClaimeds(const std::string& id) {
     return std::find(claimed.begin(), claimed.end(), id) != claimed.end();
 }
 
+void RewardsDisplayHandler::ShowStatus(const char* text) {
+    if (paso::Text* label = statusLabel.Get()) {
+        label->text = text;
+        label->gameObject().SetActive(*text != '\0');
+    }
+}
+
 paso::Routine RewardsDisplayHandler::Fetch() {
     fetching_ = true;
+    ShowStatus("Buscando cupones…");
     paso::HttpRequest request{paso::HttpMethod::Get, std::string(CouponAddress()), {}, "", ""};
     request.Header("auth", session ? session->GetToken()["auth"] : std::string());
     request.contentType = "application/json";
@@ -82,6 +91,7 @@ paso::Routine RewardsDisplayHandler::Fetch() {
     fetching_ = false;
     if (!answer.Succeeded()) {
         paso::Log::Error(answer.error);
+        ShowStatus("No se pudieron traer los cupones. Prueba otra vez más tarde.");
         co_return;
     }
     paso::Log::Info("Form upload complete!");
@@ -89,6 +99,7 @@ paso::Routine RewardsDisplayHandler::Fetch() {
     RewardsReply read;
     if (!paso::Json::Read(answer.body, read).ok) {
         paso::Log::Error("the coupon list could not be read");
+        ShowStatus("No se pudieron traer los cupones. Prueba otra vez más tarde.");
         co_return;
     }
     reply = std::move(read);
@@ -103,6 +114,7 @@ paso::Routine RewardsDisplayHandler::Fetch() {
             ownedRewards.push_back(reward);
     }
     CreateCards();
+    ShowStatus(rewardsList.empty() ? "Todavía no hay cupones. ¡Sigue caminando!" : "");
 }
 
 void RewardsDisplayHandler::CreateCards() {

@@ -13,6 +13,7 @@
 namespace paso {
 class GameObject;
 class RectTransform;
+class Text;
 }  // namespace paso
 
 namespace paso::game {
@@ -32,6 +33,8 @@ public:
     paso::Ref<PlayerDataController> playerDataController;
     paso::Ref<MuseumPanelsHandler> panel;
     paso::Ref<AccountSessionHandler> session;
+    // Says what the panel is doing while it has no card to show: loading, none yet, or a failed fetch.
+    paso::Ref<paso::Text> statusLabel;
     RewardsReply reply;
     std::vector<Reward> ownedRewards;
     std::vector<Reward> availableRewards;
@@ -56,6 +59,7 @@ protected:
 private:
     paso::Routine Fetch();
     void CreateCards();
+    void ShowStatus(const char* text);
 
     bool fetching_ = false;
 };

@@ -314,6 +314,10 @@ void AddRewardsPanel(Transform& parent, MuseumCanvasController& canvas) {
     rewards.availableTemplate = paso::Template{"AvailableCoupon", BuildAvailableCoupon};
     rewards.container = rect;
     rewards.panel = panel.GetComponent<MuseumPanelsHandler>();
+    Text& status = AddLabel(panel.transform(), "Status", "", 56, {1200, 200}, {0, 0});
+    status.wrap = true;
+    status.gameObject().SetActive(false);
+    rewards.statusLabel = status;
 }
 
 // The claim window: a close button, then accept and decline, in that order.

@@ -20,6 +20,7 @@ SHOTS = os.environ.get("PASO_SHOTS_DIR")
 EMAIL = "lucia@example.com"
 PASSWORD = "Caracol-Verde-42"
 PAGE = "MainCanvas/Museum/MedalsPanel/Page/"
+COUPON_STATUS = "MainCanvas/Museum/RewardsPanel/Status"
 # The coupon card templates' heights, as the screen authors them.
 AHEAD_HEIGHT = 270.0
 
@@ -90,6 +91,11 @@ class MuseumTest(unittest.TestCase):
         self.game.call("seconds", t=0.5)
         return self.game.call("inspect", path="RewardsPanel")["components"]["RewardsDisplayHandler"]
 
+    def status_shown(self):
+        reply = self.game.call("active", path=COUPON_STATUS)
+        self.assertTrue(reply["exists"])
+        return reply["active"]
+
     def card(self, index):
         return self.game.call("inspect", path=PAGE + "Medal%d" % index)["components"]["MedalContainerHandler"]
 
@@ -119,6 +125,7 @@ class MuseumTest(unittest.TestCase):
                 self.assertEqual(panel["owned"], reached)
                 self.assertEqual(panel["available"], ahead)
                 self.assertAlmostEqual(panel["containerHeight"], height, places=2)
+                self.assertFalse(self.status_shown())
 
         # No coupons at all: an empty list, fetched again at the next opening of the panel.
         self.profile(medalConditions={"steps": 100})
@@ -126,10 +133,12 @@ class MuseumTest(unittest.TestCase):
         self.open_museum()
         panel = self.coupons_tab()
         self.assertEqual((panel["cards"], panel["containerHeight"]), (0, 0.0))
+        self.assertIn("no hay cupones", self.game.call("text", path=COUPON_STATUS)["text"])
         self.coupons(("late", 50, "Llegó después"))
         self.game.call("click", path="MedalsTab")
         self.game.call("seconds", t=1.0)
         self.assertEqual(self.coupons_tab()["owned"], ["late"])
+        self.assertFalse(self.status_shown())
 
     def test_a_medal_and_a_coupon_claimed_stay_claimed(self):
         # 12,000 steps: past the 10,000-step medal as well as at the 1,000-step one.

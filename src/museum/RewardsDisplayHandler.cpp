@@ -114,7 +114,7 @@ paso::Routine RewardsDisplayHandler::Fetch() {
             ownedRewards.push_back(reward);
     }
     CreateCards();
-    ShowStatus(rewardsList.empty() ? "Todavía no hay cupones. ¡Sigue caminando!" : "");
+    ShowStatus(rewardsList.empty() ? "Todavía no hay cupones.\n¡Sigue caminando!" : "");
 }
 
 void RewardsDisplayHandler::CreateCards() {

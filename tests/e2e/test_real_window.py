@@ -68,8 +68,8 @@ class RealWindowTest(unittest.TestCase):
     def x(self, *args):
         return subprocess.run(args, env=self.env, capture_output=True, text=True, check=True, timeout=20).stdout
 
-    def start(self, name):
-        s = Session(os.path.join(self.tmp.name, name), self.backend, window_env=self.env)
+    def start(self, name, **session):
+        s = Session(os.path.join(self.tmp.name, name), self.backend, window_env=self.env, **session)
         self.addCleanup(lambda: s.game.proc and s.game.proc.poll() is None and s.stop())
         s.game.call("resize", width=WINDOW[0], height=WINDOW[1], n=10)
         self.window = self.x("xdotool", "search", "--sync", "--name", "Paso a Paso").split()[-1]
@@ -129,6 +129,26 @@ class RealWindowTest(unittest.TestCase):
         self.double_click(s, INFO + "/Panel/ContinueButton")
         self.assertTrue(s.active(INFO), "one double click closed the explanation")
         self.assertEqual(s.game.call("text", path=INFO + "/Panel/Title")["text"], "Energía")
+        self.assertEqual(s.stop(), 0)
+
+    def click(self, s, path):
+        box = s.game.call("rect", path=path)
+        self.x("xdotool", "mousemove", "--window", self.window, str(int(box["x"] + box["width"] / 2)),
+               str(int(box["y"] + box["height"] / 2)), "click", "1")
+        s.game.call("seconds", t=0.5)
+
+    def test_a_grown_up_answers_the_gate_with_the_keyboard_and_return(self):
+        s = self.start("gate", profile={"name": "Ana", "email": "ana@example.com", "accountStatus": 3},
+                       extra_args=["--scene", "HomeScreen"])
+        s.game.call("seconds", t=0.5)
+        self.click(s, "SettingsButton")
+        self.click(s, "ParentsButton")
+        self.settle(s, "ParentalGate")
+        first, second = s.game.call("text", path="Question")["text"].strip("¿?").split(" es ")[1].split(" + ")
+        self.click(s, "Answer")
+        self.x("xdotool", "type", "--delay", "40", str(int(first) + int(second)))
+        self.x("xdotool", "key", "Return")
+        s.game.wait(scene="ParentsScreen", timeout=20)
         self.assertEqual(s.stop(), 0)
 
     def check_f11(self, s, name):

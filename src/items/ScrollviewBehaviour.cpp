@@ -52,6 +52,12 @@ void ScrollviewBehaviour::InitScroll(const std::string& ID, int genderID,
     itemType = ID;
     ResetContainer();
     containerTouchBehaviour = behaviour;
+    // A slot's list puts items on and never uses a potion: it shows OK, whatever the energy
+    // button's list left shown.
+    if (behaviour && IsHome()) {
+        if (GameObject* o = ok.Get()) o->SetActive(true);
+        if (GameObject* u = use.Get()) u->SetActive(false);
+    }
     CharacterElements* looks = characterElements.Get();
     ItemsSpecs* specs = itemsSpecs.Get();
     const bool boy = gender == 0;

@@ -10,6 +10,7 @@
 #include "platform/ui/UiBuilder.h"
 #include "profile/AvatarProgressionPanel.h"
 #include "scenes/AccountScreens.h"
+#include "scenes/AvatarScreen.h"
 #include "scenes/DailyRewardPopUp.h"
 #include "scenes/DemoCounter.h"
 #include "scenes/DemoScenes.h"
@@ -119,6 +120,15 @@ void BuildHomeScreen(paso::Engine& engine) {
     Text& shopCaption = AddCaption(canvas.transform(), "ShopCaption", "Tienda", 52, {470, -290});
     shopCaption.color = Color::White();
     shopCaption.raycastTarget = false;
+    // The avatar editor: the avatar's looks, its energy and its potions.
+    paso::Button& avatar =
+        Kit::AddRoundButton(canvas.transform(), "AvatarButton", "icon_play.svg", 150, {-370, 20});
+    avatar.transform().Find("Icon")->gameObject().GetComponent<paso::Image>()->sprite =
+        paso::Sprite{"art/items/icon_avatar.svg"};
+    Kit::BindSceneLoad(avatar, AvatarScreen::kSceneName);
+    Text& avatarCaption = AddCaption(canvas.transform(), "AvatarCaption", "Mi avatar", 48, {-370, -85});
+    avatarCaption.color = Color::White();
+    avatarCaption.raycastTarget = false;
     // The server's clock, which the daily gift asks; the first one made lives on across scenes.
     engine.CreateObject("TimeManager").AddComponent<TimeManager>();
     DailyRewardPopUp::Create(canvas.transform());
@@ -170,6 +180,7 @@ void RegisterGameScenes(paso::Engine& engine) {
     engine.RegisterScene(ScenesController::kMuseumScreen, BuildMuseumScreen);
     engine.RegisterScene(LevelScreen::kSceneName, LevelScreen::Build);
     engine.RegisterScene(ShopScreen::kSceneName, ShopScreen::Build);
+    engine.RegisterScene(AvatarScreen::kSceneName, AvatarScreen::Build);
     engine.RegisterScene(ParentsScreen::kSceneName, ParentsScreen::Build);
     engine.RegisterScene("AvatarProgressionScreen", BuildAvatarProgressionScreen);
 }

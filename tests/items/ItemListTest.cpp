@@ -73,6 +73,15 @@ protected:
         editor = &canvas.AddComponent<AvatarCanvasController>();
         stats = &canvas.AddComponent<StatsPanelBehaviour>();
         stats->avatarCanvasController = editor;
+        // The marks of the further slots, which the healing spills into.
+        stats->slotsContainer =
+            UiBuilder::CreateImage(canvas.transform(), "Slots", paso::Sprite{}, {400, 50});
+        stats->energySlotTemplate =
+            paso::Template{"Mark", [](GameObject& mark) {
+                               mark.AddComponent<RectTransform>().SetSizeDelta({90, 50});
+                               mark.AddComponent<paso::Image>();
+                           }};
+        editor->statsPanelBehaviour = stats;
         tones = &UiBuilder::CreateRect(canvas.transform(), "Tones", {200, 400})
                      .AddComponent<SkinTonePanelBehaviuor>();
 
@@ -200,8 +209,8 @@ TEST_F(EditorList, TappingTheSelectedPotionAgainDeselectsIt) {
 TEST_F(EditorList, TheLastPotionLeavesTheListAndTheOthersCloseUp) {
     Owned owned;
     owned.potions = {{0, 1}, {1, 3}, {2, 1}};
+    owned.energy = 1.0f;
     Start(owned);
-    Profile().UpdateAvatarCurrentEnergy(1.0f);
     list->InitScroll("Potions", 0, nullptr);
     engine().Step();
     EXPECT_EQ(Image(1).potionQuantity->text, "x3");
@@ -238,8 +247,8 @@ TEST_F(EditorList, TheLastPotionLeavesTheListAndTheOthersCloseUp) {
 TEST_F(EditorList, QuantityLabelAndAPotionWithNoneLeft) {
     Owned owned;
     owned.potions = {{0, 1}};
+    owned.energy = 1.0f;
     Start(owned);
-    Profile().UpdateAvatarCurrentEnergy(1.0f);
     list->InitScroll("Potions", 0, nullptr);
     engine().Step();
     ScrollViewImageBehaviour& potion = Image(0);

@@ -32,6 +32,13 @@ struct Owned {
     std::vector<int> hair{0};
     std::vector<int> skins{0};
     std::vector<std::pair<int, int>> potions;  // id, quantity
+    // The avatar.
+    float energy = 4.0f;
+    int rank = 1;
+    std::string nickName = "Avatar";
+    int hairStyle = 0;
+    int skin = 0;
+    int skinTone = 0;
 };
 
 // A headless engine with the input service and a renderer that draws only for screenshots, as the
@@ -66,6 +73,12 @@ protected:
         p.coins = o.coins;
         p.gems = o.gems;
         p.avatar.gender = o.gender;
+        p.avatar.currentEnergy = o.energy;
+        p.avatar.rank = o.rank;
+        p.avatar.nickName = o.nickName;
+        p.avatar.hairStyle = o.hairStyle;
+        p.avatar.skin = o.skin;
+        p.avatar.skinTone = o.skinTone;
         for (int id : o.hair) p.hairStyles.push_back({id});
         for (int id : o.skins) p.equipment.push_back({id});
         for (auto [id, q] : o.potions) p.inventory.push_back({id, q});

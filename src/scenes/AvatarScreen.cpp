@@ -58,6 +58,8 @@ constexpr Vector2 kBarSize{440, 56};
 constexpr float kEnergySpeed = 300.0f;
 constexpr int kTones = 4;
 constexpr int kNickNameLength = 16;
+// The rank letter on the shield's cream middle, in the shield's purple.
+constexpr Color kRankInk = Color::FromBytes(69, 39, 160);
 
 Sprite Art(const std::string& file) { return Sprite{std::string(kArt) + file}; }
 
@@ -104,22 +106,22 @@ void AnchorBottom(GameObject& o, float fromBottom) {
 }
 
 // One slot of the left column: a tile with the item's picture and its name beside it.
-ContainerTouchBehaviour& AddSlot(Transform& canvas, std::string name, const char* kind, std::string caption,
-                                 float y) {
-    GameObject& tile = UiBuilder::CreateRect(canvas, name, {230, 230}, {160, y}, {0.0f, 0.5f});
+ContainerTouchBehaviour& AddSlot(Transform& canvas, const std::string& name, const char* kind,
+                                 std::string caption, float y) {
+    GameObject& tile = UiBuilder::CreateRect(canvas, name, {210, 210}, {150, y}, {0.0f, 0.5f});
     tile.AddComponent<Image>().sprite = Art("slot.svg");
-    Image& picture = UiBuilder::CreateImage(tile.transform(), "ItemImage", Sprite{}, {220, 220}, {0, 4});
+    Image& picture = UiBuilder::CreateImage(tile.transform(), "ItemImage", Sprite{}, {200, 200}, {0, 4});
     picture.raycastTarget = false;
     picture.preserveAspect = true;
     picture.gameObject().SetActive(false);
     auto& slot = tile.AddComponent<ContainerTouchBehaviour>();
     slot.containerName = kind;
     slot.itemImage = picture;
-    Text& label = AddLabel(canvas, name + "Caption", std::move(caption), 52, {260, 80}, {430, y});
+    // Ink reads on the sky and on the clouds that pass behind at wide screens.
+    Text& label = AddLabel(canvas, name + "Caption", std::move(caption), 52, {260, 80}, {400, y});
     label.GetComponent<RectTransform>()->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    label.GetComponent<RectTransform>()->SetAnchoredPosition({430, y});
+    label.GetComponent<RectTransform>()->SetAnchoredPosition({400, y});
     label.alignment = TextAnchor::MiddleLeft;
-    label.color = Color::White();
     return slot;
 }
 
@@ -183,10 +185,10 @@ ScrollviewBehaviour& AddList(Transform& canvas, CharacterElements& looks, ItemsS
     GameObject& tones = UiBuilder::CreateRect(frame.transform(), "SkinTonePanel", {190, 260});
     auto* tonesRect = tones.GetComponent<RectTransform>();
     tonesRect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    tonesRect->SetAnchoredPosition({108, 0});
+    tonesRect->SetAnchoredPosition({116, 0});
     auto& tonePanel = tones.AddComponent<SkinTonePanelBehaviuor>();
     for (int id = 0; id < kTones; ++id) {
-        const Vector2 at{id % 2 == 0 ? -46.0f : 46.0f, id < 2 ? 58.0f : -58.0f};
+        const Vector2 at{id % 2 == 0 ? -44.0f : 44.0f, id < 2 ? 58.0f : -58.0f};
         Image& swatch = UiBuilder::CreateImage(tones.transform(), "Tone" + std::to_string(id),
                                                Art("tone_" + std::to_string(id) + ".svg"), {96, 96}, at);
         auto& tone = swatch.gameObject().AddComponent<SkinToneBehaviour>();
@@ -259,7 +261,7 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     Image& badge =
         UiBuilder::CreateImage(p, "RankBadge", Sprite{"art/profile/rank_badge.svg"}, {120, 120}, {80, 110});
     badge.raycastTarget = false;
-    Text& letter = AddLabel(badge.transform(), "Letter", "", 72, {120, 120}, {0, 6}, Color::White());
+    Text& letter = AddLabel(badge.transform(), "Letter", "", 64, {120, 120}, {0, 6}, kRankInk);
 
     AddLabel(p, "EnergyCaption", "Energía", 52, {400, 70}, {0, 25});
     Image& track = UiBuilder::CreateImage(p, "EnergyBar", Art("energy_track.svg"), kBarSize, {0, -35});
@@ -355,26 +357,29 @@ PanelStats& AddStatsPopUp(Transform& canvas) {
     expFill.fillMethod = Image::FillMethod::Horizontal;
     AddLabel(p, "ExpCaption", "Experiencia para el siguiente rango", 40, {760, 60}, {0, 125});
 
+    // Two columns of caption and number: the player's counters, and the bosses beaten.
     struct Row {
         const char* name;
         const char* caption;
         Ref<Text> PanelStats::*field;
     };
     const std::array<Row, 7> rows{{{"Steps", "Pasos", &PanelStats::stepsText},
-                                   {"Levels", "Niveles jugados", &PanelStats::levelsText},
-                                   {"Enemies", "Enemigos vencidos", &PanelStats::enemiesText},
+                                   {"Levels", "Niveles", &PanelStats::levelsText},
+                                   {"Enemies", "Enemigos", &PanelStats::enemiesText},
                                    {"Medals", "Medallas", &PanelStats::medalsText},
                                    {"Rodiri", "Rodiri", &PanelStats::rodiriText},
                                    {"Zorariz", "Zorariz", &PanelStats::zorarizText},
                                    {"Vivired", "Vivired", &PanelStats::viviredText}}};
+    AddLabel(p, "BossesCaption", "Jefes vencidos", 44, {480, 70}, {280, 40}, Kit::kOrange);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const float x = i < 4 ? -270.0f : 300.0f;
-        const float y = 40.0f - 95.0f * static_cast<float>(i < 4 ? i : i - 4);
+        const bool left = i < 4;
+        const float x = left ? -520.0f : 40.0f;
+        const float y = (left ? 40.0f : -50.0f) - 90.0f * static_cast<float>(left ? i : i - 4);
         Text& caption =
-            AddLabel(p, std::string(rows[i].name) + "Caption", rows[i].caption, 44, {380, 70}, {x - 60, y});
+            AddLabel(p, std::string(rows[i].name) + "Caption", rows[i].caption, 48, {280, 70}, {x + 140, y});
         caption.alignment = TextAnchor::MiddleLeft;
         Text& value =
-            AddLabel(p, std::string(rows[i].name) + "Text", "0", 52, {200, 70}, {x + 200, y}, Kit::kOrange);
+            AddLabel(p, std::string(rows[i].name) + "Text", "0", 52, {200, 70}, {x + 380, y}, Kit::kOrange);
         value.alignment = TextAnchor::MiddleRight;
         panelStats.*(rows[i].field) = value;
     }
@@ -389,9 +394,8 @@ PanelStats& AddStatsPopUp(Transform& canvas) {
 
     panelStats.expBar = expFill;
     panelStats.currentRankText =
-        AddLabel(current.transform(), "Letter", "", 72, {130, 130}, {0, 6}, Color::White());
-    panelStats.nextRankText =
-        AddLabel(next.transform(), "Letter", "", 72, {130, 130}, {0, 6}, Color::White());
+        AddLabel(current.transform(), "Letter", "", 72, {130, 130}, {0, 6}, kRankInk);
+    panelStats.nextRankText = AddLabel(next.transform(), "Letter", "", 72, {130, 130}, {0, 6}, kRankInk);
     root.SetActive(false);
     return panelStats;
 }
@@ -440,12 +444,10 @@ void AvatarScreen::Build(Engine& engine) {
     GameObject* events = nullptr;
     if (auto* system = engine.FindObjectOfType<EventSystem>(true)) events = &system->gameObject();
     Kit::AddGameTopBar(c, Kit::TopBarButton::Home);
-    GameObject& heading = UiBuilder::CreateRect(c, "Heading", {700, 140}, {0, -85}, {0.5f, 1.0f});
-    Kit::AddTitle(heading.transform(), "Title", "Mi avatar", 96, {0, 0}).color = Kit::kOrange;
 
-    ContainerTouchBehaviour& hair = AddSlot(c, "HairSlot", "Hair", "Peinado", 230);
-    ContainerTouchBehaviour& skin = AddSlot(c, "SkinSlot", "Skin", "Traje", 10);
-    ContainerTouchBehaviour& item = AddSlot(c, "ItemSlot", "Potions", "Poción", -210);
+    ContainerTouchBehaviour& hair = AddSlot(c, "HairSlot", "Hair", "Peinado", 190);
+    ContainerTouchBehaviour& skin = AddSlot(c, "SkinSlot", "Skin", "Traje", -25);
+    ContainerTouchBehaviour& item = AddSlot(c, "ItemSlot", "Potions", "Poción", -240);
 
     Button& male = AddGenderButton(c, "MaleButton", "Niño", {-140, 0});
     Button& female = AddGenderButton(c, "FemaleButton", "Niña", {140, 0});

@@ -122,11 +122,11 @@ void BuildHomeScreen(paso::Engine& engine) {
     shopCaption.raycastTarget = false;
     // The avatar editor: the avatar's looks, its energy and its potions.
     paso::Button& avatar =
-        Kit::AddRoundButton(canvas.transform(), "AvatarButton", "icon_play.svg", 150, {-370, 20});
+        Kit::AddRoundButton(canvas.transform(), "AvatarButton", "icon_play.svg", 150, {-660, 230});
     avatar.transform().Find("Icon")->gameObject().GetComponent<paso::Image>()->sprite =
         paso::Sprite{"art/items/icon_avatar.svg"};
     Kit::BindSceneLoad(avatar, AvatarScreen::kSceneName);
-    Text& avatarCaption = AddCaption(canvas.transform(), "AvatarCaption", "Mi avatar", 48, {-370, -85});
+    Text& avatarCaption = AddCaption(canvas.transform(), "AvatarCaption", "Mi avatar", 52, {-660, 120});
     avatarCaption.color = Color::White();
     avatarCaption.raycastTarget = false;
     // The server's clock, which the daily gift asks; the first one made lives on across scenes.

@@ -113,10 +113,11 @@ void Enemy::OnCollisionEnter2D(const Collision2D& collision) {
     if (!player || isDead) return;
     player->Stunt(stuntTime);
     player->DrainEnergy(attackForce);
-    Vector2 knock = launchPower;
-    if (transform().position().x > player->transform().position().x) knock = knock * -1.0f;
-    player->Hit(knock);
-    if (enemyType == EnemyType::Koopa) direction = -direction;
+    const bool onTheRight = transform().position().x > player->transform().position().x;
+    player->Hit(onTheRight ? launchPower * -1.0f : launchPower);
+    // A koopa turns back, away from the avatar: a touch that repeats while the two part (the walk
+    // eases into its new way) must not turn it back into the avatar.
+    if (enemyType == EnemyType::Koopa) direction = onTheRight ? 1 : -1;
 }
 
 Routine Enemy::RangeAttack() {

@@ -5,9 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CapsuleCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/Button.h"
@@ -26,6 +24,7 @@
 #include "play/Coin.h"
 #include "play/CoinCounterLabel.h"
 #include "play/DeadCollider.h"
+#include "play/Destroyer.h"
 #include "play/DialogPanel.h"
 #include "play/DialogTrigger.h"
 #include "play/Enemy.h"
@@ -36,6 +35,7 @@
 #include "play/PowerBar.h"
 #include "play/SetBush.h"
 #include "scenes/AvatarBuilder.h"
+#include "scenes/EnemyBuilder.h"
 #include "scenes/ShellSceneKit.h"
 #include "shell/MainCanvasController.h"
 #include "shell/PopUpPause.h"
@@ -193,31 +193,12 @@ void AddFloating(Engine& engine, const Floating& f) {
     art.transform().SetLocalScale({width / 4.0f, 1.0f, 1.0f});
 }
 
-void AddEnemy(Engine& engine, Vector2 at, EnemyType type, float speed) {
-    GameObject& o = engine.CreateObject(type == EnemyType::Bug ? "Bug" : "Zombie");
-    o.SetLayer(AvatarBuilder::kEnemyLayer);
-    o.transform().SetPosition({at.x, at.y, 0});
-    auto& body = o.AddComponent<Rigidbody2D>();
-    body.SetGravityScale(4.0f);
-    body.SetFreezeRotation(true);
-    body.SetMass(5.0f);
-    auto& capsule = o.AddComponent<CapsuleCollider2D>();
-    capsule.SetSize({0.9f, 0.9f});
-    auto& enemy = o.AddComponent<Enemy>();
-    enemy.enemyType = type;
-    enemy.speed = speed;
-    enemy.attackEnergyGained = 50.0f;
-    enemy.attackForce = 2.0f;
-    enemy.launchPower = {30.0f, 0.0f};
-    enemy.stuntTime = 0.3f;
-    enemy.visionDistance = 6.0f;
-    enemy.walkRange = 9.0f;
-    enemy.edgeOffset = {0.55f, 0.0f};
-    enemy.platformMask = LayerMask::Of(AvatarBuilder::kPlatformLayer);
-    enemy.playerLayer = LayerMask::Of(AvatarBuilder::kPlayerLayer);
-    GameObject& mesh = engine.CreateObject("Mesh", &o.transform());
-    enemy.mesh = mesh;
-    AddSprite(engine, "Body", Art("moving_block.svg", 100.0f), {at.x, at.y, 0}, 5, &mesh.transform());
+// A placed enemy, named after its kind and place so tools can tell one from another.
+void AddEnemy(Engine& engine, float x, float groundTop, EnemyType type, bool shoots) {
+    Enemy& enemy = EnemyBuilder::Create(engine, type, {x, groundTop + EnemyBuilder::HalfHeight(type), 0},
+                                        EnemyBuilder::Defaults(type, shoots));
+    GameObject& o = enemy.gameObject();
+    o.SetName(o.name() + (shoots ? "Shooter" : "") + std::to_string(static_cast<int>(x)));
 }
 
 void AddBush(Engine& engine, float x) {
@@ -471,9 +452,10 @@ Player& LevelScreen::BuildWorld(Engine& engine) {
     for (const Vector2& c : kCoins) AddCoin(engine, c);
     AddPuddle(engine, 8.0f, 12.0f);
     for (float x : {-10.0f, 15.0f, 54.0f, 90.0f}) AddBush(engine, x);
-    AddEnemy(engine, {52.0f, G + 6.5f}, EnemyType::Bug, 0.0f);
-    AddEnemy(engine, {58.0f, G + 6.5f}, EnemyType::Bug, 0.0f);
-    AddEnemy(engine, {73.0f, G + 0.5f}, EnemyType::Zombie, 6.0f);
+    AddEnemy(engine, 36.0f, G, EnemyType::Koopa, false);
+    AddEnemy(engine, 52.0f, G + 6.0f, EnemyType::Bug, false);
+    AddEnemy(engine, 59.0f, G + 6.0f, EnemyType::Bug, true);
+    AddEnemy(engine, 73.0f, G, EnemyType::Zombie, true);
     AddChest(engine, 100.0f);
 
     // On the default layer: it meets the avatar and enemies alike.
@@ -483,6 +465,13 @@ Player& LevelScreen::BuildWorld(Engine& engine) {
     zoneBox.SetIsTrigger(true);
     zoneBox.SetSize({60.0f, 2.0f});
     zone.AddComponent<DeadCollider>();
+    // Behind the start, out of the avatar's reach: the shots that fly past it end there.
+    GameObject& destroyer = engine.CreateObject("Destroyer");
+    destroyer.transform().SetPosition({-16.0f, 0.0f, 0});
+    auto& destroyerBox = destroyer.AddComponent<BoxCollider2D>();
+    destroyerBox.SetIsTrigger(true);
+    destroyerBox.SetSize({1.0f, 30.0f});
+    destroyer.AddComponent<Destroyer>();
 
     Player& player = AvatarBuilder::Create(engine, {kStart.x, kStart.y, 0});
     if (Camera* camera = engine.FindObjectOfType<Camera>()) {

@@ -15,6 +15,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 sys.path.insert(0, os.path.dirname(__file__))
 from backend import Backend  # noqa: E402
+from enemy_watch import EnemyWatch  # noqa: E402
 from pasoclient import GameProcess  # noqa: E402
 
 GAME = os.environ["PASO_GAME"]
@@ -24,11 +25,11 @@ WRITE_ENV = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "write-
 EMAIL = "bot@example.com"
 PASSWORD = "saltarin-2024"
 CANVAS = "MainCanvas/"
-# Where the bot takes off before each gap (from, to: it presses again while a stun refuses the press),
-# and the enemies it strikes (x of the level).
+# Where the bot takes off before each gap (from, to: it presses again while a stun refuses the press).
 GAP_JUMPS = [(17.6, 19.6), (73.0, 75.5)]
-ENEMIES = [52.0, 58.0]
-ZOMBIE_SHOT_AT = 65.5
+# It strikes an enemy this close ahead, and fires the charged special attack at one this close.
+STRIKE_REACH = 2.4
+SPECIAL_REACH = 8.0
 COINS = 30
 
 
@@ -86,7 +87,7 @@ class LevelBotTest(unittest.TestCase):
 
     def shot(self, name):
         if SHOTS:
-            self.game.call("screenshot", file=os.path.join(SHOTS, name))
+            self.game.call("screenshot", file=name)
 
     def active(self, path):
         return self.game.call("active", path=CANVAS + path)["active"]
@@ -99,15 +100,18 @@ class LevelBotTest(unittest.TestCase):
         With shots, pictures of the run go to PASO_SHOTS_DIR."""
         g = self.game
         gaps = list(GAP_JUMPS) if jumps else []
-        enemies = list(ENEMIES)
-        shot_fired = False
+        self.enemies = EnemyWatch(g)
+        struck_at = -100
         wall_jumps = 0
         walled_before = False
-        taken = dict.fromkeys(["running", "jumping", "attacking", "special"], not shots)
-        for _ in range(max_frames):
+        taken = dict.fromkeys(["running", "jumping", "attacking", "special", "zombie", "bug", "koopa", "shot",
+                               "beaten"], not shots)
+        for frame in range(max_frames):
             g.call("frames", n=1)
             p = self.player()
             x = self.x()
+            y = g.call("position", path="Player")["y"]
+            self.enemies.update(x)
             if p is None or p["isDead"] or any(self.active(w) for w in ("WinWindow", "GameOverWindow", "EmptyEnergyWindow")):
                 return wall_jumps
             if until_x is not None and x >= until_x:
@@ -134,22 +138,42 @@ class LevelBotTest(unittest.TestCase):
                 g.call("key", key="space")
                 wall_jumps += 1
             walled_before = p["isWalled"] and not p["isGrounded"]
-            if enemies and enemies[0] - x < 2.4:
-                g.call("key", key="x")
-                enemies.pop(0)
-                if not taken["attacking"]:
-                    g.call("frames", n=8)
-                    self.shot("attacking.png")
-                    taken["attacking"] = True
-                continue
-            if not shot_fired and x >= ZOMBIE_SHOT_AT and p["isGrounded"] and p["attackEnergy"] >= 100:
-                g.call("key", key="x")
-                shot_fired = True
-                if not taken["special"]:
-                    g.call("frames", n=12)
-                    self.shot("special.png")
-                    taken["special"] = True
+            self.enemy_pictures(x, y, taken)
+            target = self.enemies.ahead(x, y, SPECIAL_REACH)
+            if target and frame - struck_at > 12 and p["isGrounded"] and not p["isStuned"]:
+                special = p["attackEnergy"] >= 100
+                if special or target[1] - x < STRIKE_REACH:
+                    g.call("key", key="x")
+                    struck_at = frame
+                    if special and not taken["special"]:
+                        g.call("frames", n=12)
+                        self.shot("special.png")
+                        taken["special"] = True
+                    elif not special and not taken["attacking"]:
+                        g.call("frames", n=8)
+                        self.shot("attacking.png")
+                        taken["attacking"] = True
+                    continue
         return wall_jumps
+
+    def enemy_pictures(self, x, y, taken):
+        """Each kind of enemy as it comes into the view, the first enemy shot in the air and the first
+        beaten enemy flung away."""
+        near = self.enemies.ahead(x, y, 7.0, height=7.0)
+        if near:
+            kind = next(k for k in ("zombie", "bug", "koopa") if near[0].lower().startswith(k))
+            if not taken[kind]:
+                self.shot("enemy-%s.png" % kind)
+                taken[kind] = True
+        if not taken["shot"]:
+            shots = [o for o in self.game.call("objects")["objects"] if o["path"] == "EnemyShot"]
+            if shots and shots[0]["position"][0] - x < 5.0:
+                self.shot("enemy-shot.png")
+                taken["shot"] = True
+        if not taken["beaten"] and self.enemies.beaten:
+            self.game.call("frames", n=10)
+            self.shot("enemy-beaten.png")
+            taken["beaten"] = True
 
     def test_a_full_run_wins_the_chest_and_the_backend_keeps_it(self):
         self.start("win", 4.0)
@@ -166,7 +190,9 @@ class LevelBotTest(unittest.TestCase):
         self.assertEqual(saved["coins"], before["coins"] + taken + 100, "every coin taken and the chest's 100")
         self.assertEqual(saved["medalConditions"]["levelsPlayed"], 1)
         self.assertEqual(saved["map"]["currentLevel"], 1)
-        self.assertEqual(saved["medalConditions"]["beatedEnemies"], 3, "two struck, one shot")
+        beaten = len(self.enemies.beaten)
+        self.assertEqual(beaten, self.enemies.total, "every enemy of the level beaten: %s left" % self.enemies.alive)
+        self.assertEqual(saved["medalConditions"]["beatedEnemies"], beaten, "each kill counted once")
         self.assertLess(saved["avatar"]["currentEnergy"], 4.0)
         self.assertGreater(saved["avatar"]["currentEnergy"], 3.5)
         # The next upload (the application going to the background) carries the run to the backend.

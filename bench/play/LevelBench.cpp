@@ -1,5 +1,5 @@
 // The test level's cost per frame against bare Box2D stepping the same bodies:
-//   the level's world as authored (ground, walls, floating platforms, 30 coins, the puddle, 3 enemies,
+//   the level's world as authored (ground, walls, floating platforms, 30 coins, the puddle, 4 enemies,
 //   the chest, the kill zone) with the avatar and 10 moving blocks (kinematic, bobbing up and down,
 //   turning every 50 steps), one physics step of 0.02 s per frame, 8 velocity / 3 position iterations;
 //   the engine run drives the avatar as a player would (jumps at the gaps and off the walls, strikes

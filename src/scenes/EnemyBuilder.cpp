@@ -453,4 +453,11 @@ Enemy& EnemyBuilder::Create(Engine& engine, EnemyType kind, Vector3 at, const Tu
     return *engine.Instantiate(Of(kind, tuning), at).GetComponent<Enemy>();
 }
 
+Enemy& EnemyBuilder::Create(Engine& engine, Transform& parent, EnemyType kind, Vector3 localAt,
+                            const Tuning& tuning) {
+    GameObject& o = engine.Instantiate(Of(kind, tuning), parent);
+    o.transform().SetLocalPosition(localAt);
+    return *o.GetComponent<Enemy>();
+}
+
 }  // namespace paso::game

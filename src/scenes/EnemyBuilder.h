@@ -9,6 +9,7 @@
 
 namespace paso {
 class Engine;
+class Transform;
 struct AnimatorController;
 }  // namespace paso
 
@@ -50,6 +51,9 @@ public:
     static Enemy& Create(Engine& engine, EnemyType kind, Vector3 at) {
         return Create(engine, kind, at, Defaults(kind));
     }
+    // Under a parent (a level section's root), at a point of the parent's space.
+    static Enemy& Create(Engine& engine, Transform& parent, EnemyType kind, Vector3 localAt,
+                         const Tuning& tuning);
     // The shot of a shooting enemy of this kind, and the puff left where an enemy dies.
     static Template Shot(EnemyType kind, const Tuning& tuning);
     static Template DeathEffect();

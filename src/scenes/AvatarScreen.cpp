@@ -243,16 +243,16 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     Transform& p = card.transform();
     auto& stats = card.gameObject().AddComponent<StatsPanelBehaviour>();
 
-    InputField& name = UiBuilder::CreateInputField(p, "NameField", "Tu nombre", {340, 96}, {-50, 250});
+    InputField& name = UiBuilder::CreateInputField(p, "NameField", "Tu nombre", {340, 96}, {-58, 250});
     name.characterLimit = kNickNameLength;
     if (Transform* t = name.transform().Find("Text")) {
         Text* label = t->gameObject().GetComponent<Text>();
         label->font = Text::kTitleFont;
-        label->fontSize = 46;
+        label->fontSize = 40;
         label->color = Kit::kInk;
     }
     name.GetComponent<Image>()->sprite = Sprite{"art/account/input_field.svg"};
-    Button& edit = Kit::AddRoundButton(p, "EditNameButton", "icon_shop.svg", 110, {180, 250});
+    Button& edit = Kit::AddRoundButton(p, "EditNameButton", "icon_shop.svg", 110, {183, 250});
     edit.transform().Find("Icon")->gameObject().GetComponent<Image>()->sprite = Art("icon_edit.svg");
     edit.gameObject().AddComponent<ButtonClickSound>();
     Text& warning = AddLabel(p, "NameWarning", "", 40, {460, 50}, {0, 180}, Color::FromBytes(198, 40, 40));

@@ -2,11 +2,14 @@
 the editor, a hair style, a skin, a tone and the other gender put on, a potion used (the bar fills and
 spills into the next slot), a new nickname with a letter outside ASCII and an emoji, the stats pop-up;
 after a restart every change is still there, and after the next upload the backend's copy agrees
-with the profile file. With PASO_SHOTS_DIR set, the editor, its lists and the stats pop-up are kept
-as screenshots, also at 4:3 and 21:9."""
+with the profile file. In a real window on a virtual X display (skipped without Xvfb and xdotool):
+a real double click on "Usar" uses one potion, a long name typed on the real keyboard stops at the
+field's limit, and Escape leaves for the home screen. With PASO_SHOTS_DIR set, the editor, its lists
+and the stats pop-up are kept as screenshots, also at 4:3 and 21:9."""
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -219,6 +222,85 @@ class AvatarEditorTest(unittest.TestCase):
                 game.call("resize", width=width, height=height, n=3)
                 self.shot(game, name)
             game.call("resize", width=1280, height=720, n=3)
+        self.assertEqual(game.stop(), 0)
+
+    @unittest.skipUnless(all(shutil.which(t) for t in ("Xvfb", "xdotool")), "needs Xvfb and xdotool")
+    def test_a_real_pointer_and_keyboard(self):
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                                pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        display = os.read(read, 16).decode().strip()
+        os.close(read)
+        self.addCleanup(lambda: (xvfb.terminate(), xvfb.wait(timeout=10)))
+        self.assertTrue(display, "Xvfb did not start")
+        env = dict(os.environ, DISPLAY=":" + display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+
+        folder = os.path.join(self.tmp.name, "window")
+        os.makedirs(folder)
+        shutil.copy(os.path.join(self.folder, "env"), folder)
+        with open(os.path.join(folder, "PlayerData.json"), "w", encoding="utf-8") as f:
+            json.dump({"name": "Leo", "email": EMAIL, "accountStatus": 3, "hairStyles": [{"itemID": 0}],
+                       "equipment": [{"itemID": 0}], "inventory": [{"itemID": POTION["ID"], "quantity": 3}],
+                       "avatar": {"nickName": "Leo1", "rank": 1, "currentEnergy": 0.5}}, f)
+        with open(os.path.join(folder, "HeaderData.json"), "w", encoding="utf-8") as f:
+            json.dump(self.tokens, f)
+        game = GameProcess(GAME, folder, ["--api", self.backend.url, "--scene", "AvatarScreen"], env=env,
+                           headless=False)
+        game.start()
+        self.addCleanup(lambda: game.proc and game.proc.poll() is None and game.stop())
+        game.wait(scene="AvatarScreen")
+        game.call("resize", width=1280, height=720, n=10)
+
+        def x(*args):
+            return subprocess.run(args, env=env, capture_output=True, text=True, check=True, timeout=20).stdout
+
+        window = x("xdotool", "search", "--sync", "--name", "Paso a Paso").split()[-1]
+
+        def click(path, times=1, gap=100):
+            box = game.call("rect", path=path)
+            x("xdotool", "mousemove", "--window", window, str(int(box["x"] + box["width"] / 2)),
+              str(int(box["y"] + box["height"] / 2)), "click", "--repeat", str(times), "--delay", str(gap), "1")
+            game.call("seconds", t=0.5)
+
+        def saved():
+            with open(os.path.join(folder, "PlayerData.json"), encoding="utf-8") as f:
+                return json.load(f)
+
+        click(PANEL + "EnergyButton")
+        game.wait(exists=CONTENT + "EditorItem%d" % POTION["ID"], value=True)
+        game.call("seconds", t=0.3)
+        click(CONTENT + "EditorItem%d" % POTION["ID"])
+        game.wait(active=CANVAS + "Inventory/UseButton", value=True)
+        game.call("seconds", t=0.3)
+        # Two taps 0.35 s apart: past the buttons' guard against double taps, but while the bar still
+        # moves, when no input is taken.
+        self.assertGreater(POTION["healingValue"] / 100.0 * 440 / 300, 0.5, "the bar moves longer than the gap")
+        click(CANVAS + "Inventory/UseButton", times=2, gap=350)
+        self.wait_bar(game)
+        game.call("seconds", t=0.5)
+        self.assertEqual(saved()["inventory"], [{"itemID": POTION["ID"], "quantity": 2}], "one potion for two taps")
+        self.assertAlmostEqual(saved()["avatar"]["currentEnergy"], 0.5 + POTION["healingValue"] / 100.0, places=4)
+        # A tap on the chosen potion lets it go and brings OK back, which closes the list.
+        click(CONTENT + "EditorItem%d" % POTION["ID"])
+        click(CANVAS + "Inventory/OkButton")
+        game.wait(active=CANVAS + "Inventory", value=False)
+
+        # The pencil, then a name longer than the field takes, typed on the real keyboard.
+        click(PANEL + "EditNameButton")
+        x("xdotool", "type", "--delay", "30", "Maximiliano Sol Luna")
+        x("xdotool", "key", "Return")
+        game.call("seconds", t=0.5)
+        self.assertEqual(saved()["avatar"]["nickName"], "Maximiliano Sol", "16 characters, the space after dropped")
+        self.assertEqual(game.call("text", path=PANEL + "NameField")["text"], "Maximiliano Sol")
+        box = game.call("rect", path=PANEL + "NameField")
+        panel = game.call("rect", path=PANEL[:-1])
+        self.assertLessEqual(box["x"] + box["width"], panel["x"] + panel["width"], "the field stays in its panel")
+        if SHOTS:
+            game.call("screenshot", file="editor-long-name.png")
+
+        x("xdotool", "key", "Escape")
+        game.wait(scene="HomeScreen")
         self.assertEqual(game.stop(), 0)
 
 

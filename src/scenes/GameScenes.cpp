@@ -17,6 +17,7 @@
 #include "scenes/LevelScreen.h"
 #include "scenes/MuseumScreen.h"
 #include "scenes/ParentsScreen.h"
+#include "scenes/QuizScreen.h"
 #include "scenes/ShellSceneKit.h"
 #include "scenes/ShopScreen.h"
 #include "scenes/WristbandScreen.h"
@@ -131,6 +132,8 @@ void BuildHomeScreen(paso::Engine& engine) {
     avatarCaption.raycastTarget = false;
     // The server's clock, which the daily gift asks; the first one made lives on across scenes.
     engine.CreateObject("TimeManager").AddComponent<TimeManager>();
+    // Before the gift, whose pop-up draws over it.
+    QuizScreen::AddHomeButton(canvas.transform());
     DailyRewardPopUp::Create(canvas.transform());
     Kit::AddSettingsPopUp(canvas.transform());
 }
@@ -182,6 +185,7 @@ void RegisterGameScenes(paso::Engine& engine) {
     engine.RegisterScene(ShopScreen::kSceneName, ShopScreen::Build);
     engine.RegisterScene(AvatarScreen::kSceneName, AvatarScreen::Build);
     engine.RegisterScene(ParentsScreen::kSceneName, ParentsScreen::Build);
+    engine.RegisterScene(QuizScreen::kSceneName, QuizScreen::Build);
     engine.RegisterScene("AvatarProgressionScreen", BuildAvatarProgressionScreen);
 }
 

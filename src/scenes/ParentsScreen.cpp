@@ -14,6 +14,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "scenes/QuizScreen.h"
 #include "scenes/ShellSceneKit.h"
 #include "shell/MainCanvasController.h"
 
@@ -111,7 +112,8 @@ void ParentsScreen::Build(paso::Engine& engine) {
                 {kColumns[i] - kListWidth / 2, 0})
             .font = Text::kTitleFont;
     }
-    GameObject& viewport = UiBuilder::CreateRect(area.transform(), "Days", {kListWidth, 560}, {420, -105});
+    // Short enough to leave a row for the quiz switch under it.
+    GameObject& viewport = UiBuilder::CreateRect(area.transform(), "Days", {kListWidth, 470}, {420, -60});
     viewport.AddComponent<paso::RectMask2D>();
     GameObject& content = UiBuilder::CreateRect(viewport.transform(), "Content", {kListWidth, 0});
     auto* contentRect = content.GetComponent<RectTransform>();
@@ -126,6 +128,7 @@ void ParentsScreen::Build(paso::Engine& engine) {
     parents.rowHeight = kRowHeight;
 
     parents.status = AddText(area.transform(), "Status", "", 28, {1000, 50}, {420, -410});
+    QuizScreen::AddParentsSwitch(area.transform());
     Button& exportButton = Kit::AddWideButton(area.transform(), "ExportButton", "Descargar datos",
                                               "button_wide.svg", {160, -480});
     exportButton.transform().SetLocalScale({0.85f, 0.75f, 1.0f});

@@ -1,0 +1,40 @@
+#include "extras/QuizLockManager.h"
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+
+namespace paso::game {
+
+bool QuizLockManager::IsUnlocked() { return SettingsStore::GetInt(kUnlockedQuestions) == 1; }
+
+void QuizLockManager::UnlockQuestionsGame() {
+    SettingsStore::SetInt(kUnlockedQuestions, 1);
+    Refresh();
+}
+
+void QuizLockManager::BlockQuestionsGame() {
+    SettingsStore::SetInt(kUnlockedQuestions, 0);
+    Refresh();
+}
+
+void QuizLockManager::Start() { Refresh(); }
+
+// The store may change from elsewhere (another screen, a tool), so it is read every frame.
+void QuizLockManager::Update() { Refresh(); }
+
+void QuizLockManager::Refresh() {
+    const int value = SettingsStore::GetInt(kUnlockedQuestions);
+    if (blockingImage) blockingImage->SetActive(value != 1);
+    if (shown_ == value) return;
+    shown_ = value;
+    Log::Info("PF" + std::to_string(value));
+}
+
+std::string QuizLockManager::Inspect() const {
+    return std::string("{\"unlocked\":") + (IsUnlocked() ? "true" : "false") + "}";
+}
+
+}  // namespace paso::game

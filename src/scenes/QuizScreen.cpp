@@ -35,9 +35,9 @@ using Controller = AnimatorController;
 namespace {
 
 constexpr Color kBackdrop{0.05f, 0.05f, 0.2f, 0.55f};
-constexpr Vector2 kDialogAt{170, 230};
-constexpr Vector2 kDialogSize{1120, 290};
-constexpr Vector2 kAnswersAt{170, -220};
+constexpr Vector2 kDialogAt{170, 190};
+constexpr Vector2 kDialogSize{1120, 270};
+constexpr Vector2 kAnswersAt{170, -215};
 constexpr int kAbcButtons = 3;
 constexpr const char* kAnswerFont = Text::kTitleFont;
 
@@ -234,10 +234,10 @@ void QuizScreen::Build(Engine& engine) {
     manager.winSound = "sounds/win.wav";
 
     // The row of marks, one per question.
-    GameObject& counter = UiBuilder::CreateRect(quiz, "SofiCounter", {800, 130}, {0, 440});
+    GameObject& counter = UiBuilder::CreateRect(quiz, "SofiCounter", {800, 120}, {170, 385});
     for (int i = 0; i < manager.questionNumber; ++i) {
         UiBuilder::CreateImage(counter.transform(), "Counter" + std::to_string(i), Art("counter_empty.svg"),
-                               {110, 110}, {static_cast<float>(i - 2) * 150.0f, 0})
+                               {100, 100}, {static_cast<float>(i - 2) * 140.0f, 0})
             .raycastTarget = false;
     }
     manager.sofiCounter = counter;
@@ -273,8 +273,8 @@ void QuizScreen::Build(Engine& engine) {
 
     GameObject& abc = AddAnswerPanel(quiz, "AbcPanel");
     for (int i = 0; i < kAbcButtons; ++i) {
-        AddAnswerButton(abc.transform(), "Answer" + std::to_string(i), {1000, 150},
-                        {0, 170 - static_cast<float>(i) * 170}, 54);
+        AddAnswerButton(abc.transform(), "Answer" + std::to_string(i), {1000, 140},
+                        {0, 155 - static_cast<float>(i) * 155}, 54);
     }
     manager.AbcPanel = abc;
 }
@@ -289,8 +289,12 @@ void QuizScreen::AddHomeButton(Transform& canvas) {
     UiBuilder::CreateImage(lock.transform(), "Icon", Art("lock.svg"), {96, 108}, {48, -40}).raycastTarget =
         false;
     Button& locked = lock.AddComponent<Button>();
-    Text& hint = AddText(canvas, "QuizLockedHint", "Un adulto puede abrir las preguntas en Ajustes.", 40,
-                         {700, 60}, {-370, -85}, Color::White());
+    // On a cream pill above the button: white letters do not read on the sky.
+    Image& hint = UiBuilder::CreateImage(canvas, "QuizLockedHint", Sprite{"art/shell/counter.svg"},
+                                         {600, 120}, {-510, 150});
+    hint.raycastTarget = false;
+    AddText(hint.transform(), "Text", "Un adulto puede abrir las preguntas en Ajustes.", 40, {560, 100},
+            {0, 2});
     hint.gameObject().SetActive(false);
     const Ref<GameObject> hintRef(hint.gameObject());
     locked.onClick.AddListener([hintRef] {

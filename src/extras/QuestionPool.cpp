@@ -72,7 +72,10 @@ public:
         }
         std::set<std::string> seen{q.correctAnswers};
         for (const std::string& wrong : q.wrongAnswers) {
-            if (!seen.insert(wrong).second) return Fail(path + " offers the answer \"" + wrong + "\" twice");
+            if (seen.insert(wrong).second) continue;
+            std::string why = path;
+            why += " offers the answer \"" + wrong + "\" twice";
+            return Fail(why);
         }
         return true;
     }

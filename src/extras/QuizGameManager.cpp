@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "play/CircleAnimationTransition.h"
 #include "play/DialogPanel.h"
 #include "profile/PlayerDataController.h"
 #include "shell/MainCanvasController.h"
@@ -252,9 +253,22 @@ Routine QuizGameManager::EndQuiz() {
     }
     co_await WaitSeconds{2.0f};
     if (won) PlaySound(winSound);
+    CircleAnimationTransition* circle =
+        transition ? transition->GetComponent<CircleAnimationTransition>() : nullptr;
+    if (!circle) {
+        ShowMainCanvas();
+        if (panelToActive) panelToActive->SetActive(true);
+        gameObject().SetActive(false);
+        co_return;
+    }
+    // The circle grows from the row of marks and, once it covers the screen, hides the quiz and shows
+    // the window; hiding the quiz also shows the main canvas (OnDisable) should it come first.
+    if (sofiCounter) circle->SetNewPosition(sofiCounter->transform());
+    if (panelToActive) circle->SetPanelToActive(*panelToActive);
+    circle->SetPanelToDeactive(gameObject());
+    transition->SetActive(true);
+    co_await WaitSeconds{0.5f};
     ShowMainCanvas();
-    if (panelToActive) panelToActive->SetActive(true);
-    gameObject().SetActive(false);
 }
 
 void QuizGameManager::OnDisable() {

@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "play/DialogPanel.h"
+#include "scenes/CircleTransitionBuilder.h"
 #include "scenes/ShellSceneKit.h"
 #include "shell/MainCanvasController.h"
 #include "shell/ScenesController.h"
@@ -277,6 +278,10 @@ void QuizScreen::Build(Engine& engine) {
                         {0, 155 - static_cast<float>(i) * 155}, 54);
     }
     manager.AbcPanel = abc;
+
+    // The circle that hands the screen from the quiz to the end window, over both canvases.
+    GameObject& transitionCanvas = UiBuilder::CreateCanvas(engine, "TransitionCanvas", 2);
+    manager.transition = CircleTransitionBuilder::Add(transitionCanvas.transform()).gameObject();
 }
 
 void QuizScreen::AddHomeButton(Transform& canvas) {

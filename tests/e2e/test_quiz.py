@@ -83,6 +83,9 @@ class QuizTest(unittest.TestCase):
         panel, buttons = PANELS[question["questionType"]]
         self.game.wait(active=QUIZ + "/" + panel, value=True, timeout=30)
         self.game.call("seconds", t=0.5)
+        if shots is True:
+            kind = "yesno" if question["questionType"] == 1 else "abc"
+            shots = ("quiz-question-%s.png" % kind, "quiz-%s-%s.png" % ("right" if right else "wrong", kind))
         if shots:
             self.shot(shots[0])
         texts = {}
@@ -106,15 +109,17 @@ class QuizTest(unittest.TestCase):
         if shots:
             self.game.call("seconds", t=1.0)
             self.shot("quiz-hello.png")
-        kinds = set()
         for number in range(5):
-            names = None
-            if shots:
-                names = ("quiz-question-%d.png" % number,
-                         "quiz-%s-%d.png" % ("right" if number < right_answers else "wrong", number))
-            kinds.add(self.answer(number, number < right_answers, names)["questionType"])
+            self.answer(number, number < right_answers, shots)
         end = "MainCanvas/" + ("WinPanel" if right_answers >= 3 else "LosePanel")
+        # The circle covers the screen while the quiz gives way to the window.
+        self.game.wait(active="TransitionCanvas/CircleTransition", value=True, timeout=30)
+        self.assertFalse(self.game.call("active", path=end)["active"])
+        if shots:
+            self.game.call("seconds", t=0.45)
+            self.shot("quiz-transition.png")
         self.game.wait(active=end, value=True, timeout=30)
+        self.game.wait(active="TransitionCanvas/CircleTransition", value=False, timeout=30)
         self.game.call("seconds", t=0.5)
         self.assertFalse(self.game.call("active", path=QUIZ)["active"], "the quiz hands over to the window")
         self.assertTrue(self.game.call("active", path="MainCanvas/TopBar")["active"], "the top bar is back")
@@ -195,7 +200,7 @@ class QuizTest(unittest.TestCase):
     def test_two_right_lose_and_pay_nothing(self):
         self.write("settings.json", {"UnlockedQuestions": 1})
         self.start()
-        end = self.play(2)
+        end = self.play(2, shots=True)
         self.shot("quiz-lose.png")
         self.assertEqual(self.game.call("text", path=end + "/Panel/Score")["text"], "Acertaste 2 de 5")
         self.assertEqual(self.read("PlayerData.json")["gems"], GEMS)

@@ -22,6 +22,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
+#include "play/CircleAnimationTransition.h"
 #include "play/DialogPanel.h"
 #include "scenes/CircleTransitionBuilder.h"
 #include "scenes/ShellSceneKit.h"
@@ -275,7 +276,7 @@ void QuizScreen::Build(Engine& engine) {
     GameObject& abc = AddAnswerPanel(quiz, "AbcPanel");
     for (int i = 0; i < kAbcButtons; ++i) {
         AddAnswerButton(abc.transform(), "Answer" + std::to_string(i), {1000, 140},
-                        {0, 155 - static_cast<float>(i) * 155}, 54);
+                        {0, 155 - static_cast<float>(i) * 155}, 50);
     }
     manager.AbcPanel = abc;
 

@@ -83,6 +83,8 @@ class QuizTest(unittest.TestCase):
         panel, buttons = PANELS[question["questionType"]]
         self.game.wait(active=QUIZ + "/" + panel, value=True, timeout=30)
         self.game.call("seconds", t=0.5)
+        if shots:
+            self.game.wait(text="%s/QuestionPanel/Question%d/Text" % (QUIZ, number), equals=question["questionText"])
         if shots is True:
             kind = "yesno" if question["questionType"] == 1 else "abc"
             shots = ("quiz-question-%s.png" % kind, "quiz-%s-%s.png" % ("right" if right else "wrong", kind))
@@ -116,7 +118,7 @@ class QuizTest(unittest.TestCase):
         self.game.wait(active="TransitionCanvas/CircleTransition", value=True, timeout=30)
         self.assertFalse(self.game.call("active", path=end)["active"])
         if shots:
-            self.game.call("seconds", t=0.45)
+            self.game.call("frames", n=3)
             self.shot("quiz-transition.png")
         self.game.wait(active=end, value=True, timeout=30)
         self.game.wait(active="TransitionCanvas/CircleTransition", value=False, timeout=30)
@@ -222,10 +224,15 @@ class QuizTest(unittest.TestCase):
                 os.symlink(os.path.join(source, "data", name), os.path.join(assets, "data", name))
         with open(os.path.join(source, "data", "questions.json"), encoding="utf-8") as f:
             pool = json.load(f)
-        longest = sorted(pool["questions"], key=lambda q: -max(len(t) for t in
-                                                               [q["questionText"], q["correctAnswers"]] +
-                                                               q["wrongAnswers"] + [q["wrongFeedback"]]))
-        pool["questions"] = [q for q in longest if q["questionType"] == 0][:5]
+        # Whichever question comes first, the screen shows the longest texts of the pool together.
+        questions = pool["questions"]
+        texts = sorted((q["questionText"] for q in questions), key=len)[-5:]
+        answers = sorted({a for q in questions if q["questionType"] == 0 for a in [q["correctAnswers"]] +
+                          q["wrongAnswers"]}, key=len)[-3:]
+        feedback = max((q[k] for q in questions for k in ("correctFeedback", "wrongFeedback")), key=len)
+        pool["questions"] = [{"questionType": 0, "questionText": t, "correctAnswers": answers[0],
+                              "wrongAnswers": answers[1:], "correctFeedback": feedback, "wrongFeedback": feedback}
+                             for t in texts]
         with open(os.path.join(assets, "data", "questions.json"), "w", encoding="utf-8") as f:
             json.dump(pool, f, ensure_ascii=False)
         return assets

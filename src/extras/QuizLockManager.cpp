@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SettingsStore.h"
+#include "platform/Wait.h"
 
 namespace paso::game {
 
@@ -21,6 +22,20 @@ void QuizLockManager::BlockQuestionsGame() {
 }
 
 void QuizLockManager::Start() { Refresh(); }
+
+void QuizLockManager::ShowLockedHint() {
+    if (!lockedHint) return;
+    lockedHint->SetActive(true);
+    // A second tap keeps it up for the whole time again.
+    StopRoutine(hint_);
+    hint_ = StartRoutine(HideHintLater());
+}
+
+Routine QuizLockManager::HideHintLater() {
+    co_await WaitSeconds{hintSeconds};
+    hint_ = {};
+    if (lockedHint) lockedHint->SetActive(false);
+}
 
 // The store may change from elsewhere (another screen, a tool), so it is read every frame.
 void QuizLockManager::Update() { Refresh(); }

@@ -4,6 +4,8 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/RoutineHandle.h"
 
 namespace paso::game {
 
@@ -13,9 +15,13 @@ public:
     static constexpr const char* kUnlockedQuestions = "UnlockedQuestions";
 
     Ref<GameObject> blockingImage;
+    // Shown for a while when the locked quiz is tapped: who can open it.
+    Ref<GameObject> lockedHint;
+    float hintSeconds = 3.0f;
 
     void UnlockQuestionsGame();
     void BlockQuestionsGame();
+    void ShowLockedHint();
     static bool IsUnlocked();
 
     std::string Inspect() const override;
@@ -26,8 +32,10 @@ protected:
 
 private:
     void Refresh();
+    Routine HideHintLater();
     // The value last shown, so the log tells each change once instead of every frame.
     std::optional<int> shown_;
+    RoutineHandle hint_;
 };
 
 }  // namespace paso::game

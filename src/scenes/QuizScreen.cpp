@@ -295,18 +295,20 @@ void QuizScreen::AddHomeButton(Transform& canvas) {
     UiBuilder::CreateImage(lock.transform(), "Icon", Art("lock.svg"), {96, 108}, {48, -40}).raycastTarget =
         false;
     Button& locked = lock.AddComponent<Button>();
-    // On a cream pill above the button: white letters do not read on the sky.
+    // On a cream pill over the greeting while it shows: white letters do not read on the sky.
     Image& hint = UiBuilder::CreateImage(canvas, "QuizLockedHint", Sprite{"art/shell/counter.svg"},
-                                         {600, 120}, {-510, 150});
+                                         {900, 130}, {0, 235});
     hint.raycastTarget = false;
-    AddText(hint.transform(), "Text", "Un adulto puede abrir las preguntas en Ajustes.", 40, {560, 100},
+    AddText(hint.transform(), "Text", "Un adulto puede abrir las preguntas en Ajustes.", 44, {840, 110},
             {0, 2});
     hint.gameObject().SetActive(false);
-    const Ref<GameObject> hintRef(hint.gameObject());
-    locked.onClick.AddListener([hintRef] {
-        if (hintRef) hintRef->SetActive(true);
+    auto& manager = button.gameObject().AddComponent<QuizLockManager>();
+    manager.blockingImage = lock;
+    manager.lockedHint = hint.gameObject();
+    const Ref<QuizLockManager> lockRef(manager);
+    locked.onClick.AddListener([lockRef] {
+        if (lockRef) lockRef->ShowLockedHint();
     });
-    button.gameObject().AddComponent<QuizLockManager>().blockingImage = lock;
 }
 
 void QuizScreen::AddParentsSwitch(Transform& parent) {

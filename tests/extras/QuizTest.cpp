@@ -415,6 +415,26 @@ TEST(QuizLock, OpensOnlyAtOneAndLogsChangesOnly) {
     SettingsStore::Reset();
 }
 
+// A tap on the lock tells who opens the quiz, for a few seconds; a second tap starts them again.
+TEST(QuizLock, TheHintShowsForAWhile) {
+    SettingsStore::Reset();
+    Engine engine{Clock::Virtual(kFrame)};
+    GameObject& hint = engine.CreateObject("Hint");
+    hint.SetActive(false);
+    auto& lock = engine.CreateObject("Quiz").AddComponent<QuizLockManager>();
+    lock.lockedHint = hint;
+    lock.hintSeconds = 3.0f;
+    engine.Step();
+    lock.ShowLockedHint();
+    for (int i = 0; i < 120; ++i) engine.Step();
+    EXPECT_TRUE(hint.activeSelf());
+    lock.ShowLockedHint();
+    for (int i = 0; i < 120; ++i) engine.Step();
+    EXPECT_TRUE(hint.activeSelf()) << "two seconds after the second tap";
+    for (int i = 0; i < 90; ++i) engine.Step();
+    EXPECT_FALSE(hint.activeSelf());
+}
+
 // `copies` of an entry, "#" in it numbered so that the questions differ.
 std::string Entries(const std::string& entry, int copies) {
     std::string list;

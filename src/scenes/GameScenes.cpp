@@ -18,6 +18,7 @@
 #include "scenes/MuseumScreen.h"
 #include "scenes/ParentsScreen.h"
 #include "scenes/QuizScreen.h"
+#include "scenes/RoadmapScreen.h"
 #include "scenes/ShellSceneKit.h"
 #include "scenes/ShopScreen.h"
 #include "scenes/WristbandScreen.h"
@@ -149,13 +150,6 @@ GameObject& BuildGameScreen(paso::Engine& engine, const char* title) {
     return canvas;
 }
 
-void BuildRoadmapScreen(paso::Engine& engine) {
-    GameObject& canvas = BuildGameScreen(engine, "Mapa");
-    paso::Button& level =
-        Kit::AddWideButton(canvas.transform(), "LevelButton", "Nivel 1", "button_wide.svg", {0, -60});
-    Kit::BindSceneLoad(level, LevelScreen::kSceneName);
-}
-
 void BuildMuseumScreen(paso::Engine& engine) {
     GameObject& canvas = BuildGameScreen(engine, "Museo");
     MuseumScreen::Create(canvas.transform());
@@ -179,7 +173,7 @@ void RegisterGameScenes(paso::Engine& engine) {
     engine.RegisterScene(kStartScreen, BuildStartScreen);
     engine.RegisterScene(ScenesController::kTitleScreen, BuildTitleScreen);
     engine.RegisterScene(ScenesController::kHomeScreen, BuildHomeScreen);
-    engine.RegisterScene(ScenesController::kRoadmapScreen, BuildRoadmapScreen);
+    engine.RegisterScene(ScenesController::kRoadmapScreen, RoadmapScreen::Build);
     engine.RegisterScene(ScenesController::kMuseumScreen, BuildMuseumScreen);
     engine.RegisterScene(LevelScreen::kSceneName, LevelScreen::Build);
     engine.RegisterScene(ShopScreen::kSceneName, ShopScreen::Build);

@@ -272,15 +272,6 @@ GameObject& AddEndWindow(Transform& canvas, std::string name, std::string title,
     return root;
 }
 
-// Where the end windows lead: the scene the level was opened from, or the home screen.
-std::string ReturnScene(Engine& engine) {
-    const ScenesController* scenes = engine.FindObjectOfType<ScenesController>();
-    if (scenes && !scenes->previousScene.empty() && scenes->previousScene != LevelScreen::kSceneName) {
-        return scenes->previousScene;
-    }
-    return ScenesController::kHomeScreen;
-}
-
 void Leave(Engine& engine, const std::string& scene) {
     if (auto* level = engine.FindObjectOfType<LevelSettings>()) level->Quit();
     if (auto* scenes = engine.FindObjectOfType<ScenesController>()) scenes->Load(scene);
@@ -520,7 +511,8 @@ void LevelScreen::Build(Engine& engine) {
         AddDialog(canvas.transform(), "WallDialog", {"¡Una pared! Salta y, al tocarla, salta otra vez."}));
     canvas.AddComponent<CoinCounterLabel>().label = bar.coins;
 
-    const std::string back = ReturnScene(engine);
+    // The end windows lead back to the world map, where levels are chosen.
+    const std::string back = ScenesController::kRoadmapScreen;
     Engine* e = &engine;
     settings.gameOverWindow = AddEndWindow(
         canvas.transform(), "GameOverWindow", "¡Oh, no!", "¡Inténtalo otra vez!",

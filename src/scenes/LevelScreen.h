@@ -16,8 +16,7 @@ class Player;
 
 // The hand-made test level until generated levels exist: ground with gaps, a puddle, one-way
 // platforms, a wall shaft for wall jumps, bushes, coins, a hint sign, a few enemies and the chest,
-// with the level's controls, power bar and end windows. The end windows lead back to the scene the
-// level was opened from.
+// with the level's controls, power bar and end windows. The end windows lead back to the world map.
 class LevelScreen {
 public:
     static constexpr const char* kSceneName = "LevelScreen";

@@ -208,7 +208,7 @@ class LevelBotTest(unittest.TestCase):
         self.assertEqual(copy["medalConditions"]["levelsPlayed"], 1)
         g.call("pause", paused=False)
         g.call("key", key="return")
-        g.wait(scene="HomeScreen")
+        g.wait(scene="RoadmapScreen")
 
     def test_little_energy_ends_in_the_empty_energy_window(self):
         self.start("tired", 0.02)
@@ -220,7 +220,7 @@ class LevelBotTest(unittest.TestCase):
         self.assertFalse(self.active("GameOverWindow"))
         self.assertEqual(self.saved()["avatar"]["currentEnergy"], 0.0, "never below zero")
         g.call("click", path=CANVAS + "EmptyEnergyWindow/Panel/QuitButton")
-        g.wait(scene="HomeScreen")
+        g.wait(scene="RoadmapScreen")
 
     def test_falling_into_a_gap_is_game_over(self):
         self.start("gap", 4.0)

@@ -1,0 +1,196 @@
+"""The world map through the automation port, against the real backend. From a fresh profile: the
+home screen's play button opens the map on its first capsule, a tap walks the avatar there and the
+bubble's yes opens the level; the bot wins it and the map shows the second capsule current, the
+avatar walks to it and the bubble's yes opens the next level. A profile back from a map's boss
+celebrates and scrolls to the next layout. With PASO_SHOTS_DIR set, pictures of each layout and of
+the bubble go there (docs/worldmap/)."""
+
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+sys.path.insert(0, os.path.dirname(__file__))
+from backend import Backend  # noqa: E402
+from pasoclient import GameProcess  # noqa: E402
+import test_level_bot as level_bot  # noqa: E402  (its bot plays the level)
+
+GAME = os.environ["PASO_GAME"]
+SERVER = os.environ["PASO_SERVER"]
+SHOTS = os.environ.get("PASO_SHOTS_DIR")
+WRITE_ENV = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "write-env.py")
+EMAIL = "mapa@example.com"
+PASSWORD = "caminante-2024"
+CANVAS = "MainCanvas/"
+GLOBE = CANVAS + "PopUpGlobe"
+CURRENT, COMPLETED, LOCKED, BOSS = 0, 1, 2, 3
+
+
+class WorldMapTest(unittest.TestCase):
+    # The level bot's run through the test level, with the helpers it reads.
+    play = level_bot.LevelBotTest.play
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.backend = Backend(SERVER, cls.tmp.name)
+        status = cls.backend.sign_up("Mapa", EMAIL, PASSWORD)
+        assert status in (200, 201), status
+        status, headers, body = cls.backend.call("POST", "users/login", {"email": EMAIL, "password": PASSWORD})
+        assert status == 200, body
+        lower = {k.lower(): v for k, v in headers.items()}
+        cls.tokens = {"a": lower["auth"], "r": lower["rauth"], "e": lower["encrypted"]}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.backend.stop()
+        cls.tmp.cleanup()
+
+    def start(self, name, scene, map_settings=None):
+        folder = os.path.join(self.tmp.name, name)
+        os.makedirs(folder)
+        self.folder = folder
+        profile = {"name": "Mapa", "email": EMAIL, "accountStatus": 2,
+                   "avatar": {"nickName": "Caminante", "rank": 1, "gender": 0, "hairStyle": 1, "currentEnergy": 4.0,
+                              "skinTone": 2, "skin": 0, "itemSlot": 0}}
+        if map_settings is not None:
+            profile["map"] = map_settings
+        with open(os.path.join(folder, "PlayerData.json"), "w", encoding="utf-8") as f:
+            json.dump(profile, f)
+        with open(os.path.join(folder, "HeaderData.json"), "w", encoding="utf-8") as f:
+            json.dump(self.tokens, f)
+        env = dict(os.environ, PASO_TEST_USER="", PASO_TEST_KEY="", PASO_TEST_PASSWORD="")
+        subprocess.run([sys.executable, WRITE_ENV, "--output", os.path.join(folder, "env")], env=env, check=True)
+        self.game = GameProcess(GAME, folder, ["--api", self.backend.url, "--scene", scene])
+        self.game.start()
+        self.addCleanup(lambda: self.assertEqual(self.game.stop(), 0))
+        self.game.call("frames", n=3)
+
+    def saved(self):
+        with open(os.path.join(self.folder, "PlayerData.json"), encoding="utf-8") as f:
+            return json.load(f)
+
+    def shot(self, name):
+        if SHOTS:
+            self.game.call("screenshot", file=name)
+
+    def player(self):
+        return self.game.call("inspect", path="Player")["components"].get("Player")
+
+    def x(self):
+        return self.game.call("position", path="Player")["x"]
+
+    def active(self, path):
+        return self.game.call("active", path=CANVAS + path)["active"]
+
+    def capsule(self, path):
+        return self.game.call("inspect", path=path)["components"]["CapsuleLevel"]
+
+    def editor(self):
+        return self.game.call("inspect", path="LevelEditor")["components"]["LevelEditor"]
+
+    def feet_at(self, capsule_path):
+        """Whether the avatar stands beside the capsule (its feet are a little right of its body)."""
+        at = self.game.call("position", path=capsule_path)
+        me = self.game.call("position", path="Player")
+        return math.hypot(me["x"] - at["x"], me["y"] - at["y"]) < 1.5
+
+    def open_globe(self, capsule_path, number):
+        g = self.game
+        g.call("click", path=capsule_path)
+        g.wait(active=GLOBE, value=True, timeout=20)
+        self.assertTrue(self.feet_at(capsule_path))
+        g.call("frames", n=20)
+        self.assertIn("nivel %d<" % number, g.call("text", path=GLOBE + "/Panel/Title")["text"])
+
+    def test_a_fresh_player_plays_the_first_level_and_walks_on_to_the_second(self):
+        self.start("fresh", "HomeScreen")
+        g = self.game
+        g.call("click", path="RoadCanvas/PlayButton")
+        g.wait(scene="RoadmapScreen")
+        g.call("frames", n=30)
+        self.assertEqual(self.editor()["mapsInScene"], [0, 1], "the first two layouts of a new order")
+        self.assertEqual(self.capsule("Map0/Capsule1")["capsuleType"], CURRENT)
+        self.assertEqual(self.capsule("Map0/Capsule2")["capsuleType"], LOCKED)
+        self.assertEqual(self.capsule("Map0/Capsule10")["capsuleType"], BOSS)
+        self.assertEqual(self.saved()["map"]["levels"][:2], [0, 1])
+        self.shot("map-pradera.png")
+
+        self.open_globe("Map0/Capsule1", 1)
+        self.shot("popup.png")
+        g.call("click", path=GLOBE + "/Panel/YesButton")
+        g.wait(scene="LevelScreen")
+        g.call("frames", n=2)
+        self.play()
+        g.wait(active=CANVAS + "WinWindow", value=True, timeout=30)
+        g.call("frames", n=20)
+        g.call("click", path=CANVAS + "WinWindow/Panel/ContinueButton")
+        g.wait(scene="RoadmapScreen")
+        g.call("frames", n=3)
+
+        self.assertEqual(self.capsule("Map0/Capsule1")["capsuleType"], COMPLETED)
+        self.assertEqual(self.capsule("Map0/Capsule2")["capsuleType"], CURRENT)
+        self.assertEqual(self.saved()["map"]["currentLevel"], 1)
+        self.assertFalse(self.player()["canTap"], "the avatar celebrates the won level")
+        self.shot("map-won.png")
+        g.call("seconds", t=1.6)
+        self.assertTrue(self.player()["canTap"])
+        self.open_globe("Map0/Capsule2", 2)
+        self.assertEqual(self.saved()["map"]["playerCurrentPos"], 1, "the tap keeps the avatar's place")
+        g.call("click", path=GLOBE + "/Panel/YesButton")
+        g.wait(scene="LevelScreen")
+
+    def test_back_from_a_maps_boss_the_map_scrolls_to_the_next_layout(self):
+        # The boss stage raised the level counter to 10; the avatar stood at the boss capsule.
+        self.start("boss", "RoadmapScreen", {"levels": [0, 1, 2], "currentMapIndex": 0, "currentLevel": 10,
+                                             "playerCurrentPos": 9, "difficulty": 0})
+        g = self.game
+        self.assertTrue(self.editor()["scrolling"])
+        self.assertEqual(self.editor()["mapsInScene"], [0, 1, 2])
+        self.assertEqual(self.capsule("Map0/Capsule10")["capsuleType"], COMPLETED)
+        saved = self.saved()["map"]
+        self.assertEqual((saved["currentMapIndex"], saved["difficulty"], saved["playerCurrentPos"]), (1, 1, 10))
+        g.call("seconds", t=1.8)
+        self.shot("map-scrolling.png")
+        g.wait(field="LevelEditor", component="LevelEditor", name="scrolling", equals=False, timeout=20)
+        self.assertEqual(self.editor()["mapsInScene"], [1, 2])
+        self.assertEqual(g.call("position", path="Main Camera")["x"], 0.0)
+        first = self.capsule("Map1/Capsule1")
+        self.assertEqual((first["capsuleType"], first["levelNumber"]), (CURRENT, 11))
+        self.assertEqual(first["bossName"], "Rodiri")
+        g.call("seconds", t=6.0)
+        self.assertTrue(self.feet_at("Map1/Capsule1"), "the avatar walked in to the new map's first capsule")
+        self.assertFalse(g.call("active", path=GLOBE)["active"], "no bubble after walking onto a map")
+        self.shot("map-desierto.png")
+        self.open_globe("Map1/Capsule1", 11)
+        g.call("click", path=GLOBE + "/Panel/YesButton")
+        g.wait(scene="LevelScreen")
+
+    def test_the_third_layout_and_its_boss_capsule(self):
+        self.start("third", "RoadmapScreen", {"levels": [0, 1, 2], "currentMapIndex": 2, "currentLevel": 29,
+                                              "playerCurrentPos": 28, "difficulty": 2})
+        g = self.game
+        self.assertEqual(self.editor()["mapsInScene"], [2, 0], "after the last map the chain starts again")
+        boss = self.capsule("Map2/Capsule10")
+        self.assertEqual((boss["capsuleType"], boss["levelNumber"], boss["bossName"]), (CURRENT, 30, "Zorariz"))
+        g.call("seconds", t=1.6)
+        self.shot("map-nieve.png")
+        mark = g.call("mark")["mark"]
+        self.open_globe("Map2/Capsule10", 30)
+        self.shot("popup-boss.png")
+        g.call("click", path=GLOBE + "/Panel/YesButton")
+        if "ZorarizBossScreen" in g.call("scenes")["scenes"]:
+            g.wait(scene="ZorarizBossScreen")
+        else:
+            # Until the boss stage exists the bubble closes and the map stays usable.
+            g.call("wait", until={"log": "unknown scene: ZorarizBossScreen"}, since=mark, timeout=10)
+            g.wait(active=GLOBE, value=False)
+            self.assertEqual(g.call("scenes")["current"], "RoadmapScreen")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -225,7 +225,7 @@ void AddCapsule(Engine& engine, Transform& map, const Layout& layout, std::size_
     if (Text* number = AddNumber(engine, o)) capsule.levelText = *number;
 }
 
-Template MapTemplate(Layout layout) {
+Template MapTemplate(const Layout& layout) {
     return Template{
         "Map" + std::to_string(layout.id), [layout](GameObject& root) {
             Engine& engine = root.engine();

@@ -31,8 +31,13 @@ CURRENT, COMPLETED, LOCKED, BOSS = 0, 1, 2, 3
 
 
 class WorldMapTest(unittest.TestCase):
-    # The level bot's run through the test level, with the helpers it reads.
-    play = level_bot.LevelBotTest.play
+    def __getattr__(self, name):
+        # The level bot's run (play) and the helpers it calls come from the level's own test, so the
+        # bot here stays the one that test keeps up with the level.
+        helper = getattr(level_bot.LevelBotTest, name, None)
+        if callable(helper):
+            return helper.__get__(self)
+        raise AttributeError(name)
 
     @classmethod
     def setUpClass(cls):

@@ -297,3 +297,38 @@ TEST(CapsuleTaps, EachTapIsSavedAndTooLittleEnergyOpensTheWindow) {
 
 }  // namespace
 }  // namespace paso::game::test
+
+namespace paso::game::test {
+namespace {
+
+// A profile written by a build with more layouts (or edited by hand) names a layout or a map index
+// this build does not have: the map opens on a layout it has, says why, and stays usable.
+TEST(RoadmapStart, AProfileNamingMissingLayoutsStillOpensAMap) {
+    struct Case {
+        std::string name;
+        MapScene::Progress progress;
+        std::string logged;
+        int shown;
+    } cases[] = {
+        {"a layout id past the layouts",
+         {{0, 1, 7}, 2, 25, 25, 2},
+         "world map: no layout 7; layout 0 is shown",
+         0},
+        {"a map index past the order",
+         {{0, 1, 2}, 5, 3, 3, 0},
+         "world map: map index 5 is outside the order of 3 maps",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t mark = Log::Mark();
+        MapScene s(c.progress);
+        EXPECT_TRUE(Log::ContainsSince(mark, c.logged));
+        ASSERT_GE(s.Maps().size(), 2u);
+        EXPECT_EQ(s.Maps()[0]->GetId(), c.shown);
+        EXPECT_EQ(s.Maps()[0]->GetCapsules().size(), 10u);
+    }
+}
+
+}  // namespace
+}  // namespace paso::game::test

@@ -8,6 +8,7 @@ the bubble go there (docs/worldmap/)."""
 import json
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,6 +19,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from backend import Backend  # noqa: E402
 from pasoclient import GameProcess  # noqa: E402
 import test_level_bot as level_bot  # noqa: E402  (its bot plays the level)
+import test_real_window as real_window  # noqa: E402  (which sanitizer the game is built with)
 
 GAME = os.environ["PASO_GAME"]
 SERVER = os.environ["PASO_SERVER"]
@@ -55,7 +57,7 @@ class WorldMapTest(unittest.TestCase):
         cls.backend.stop()
         cls.tmp.cleanup()
 
-    def start(self, name, scene, map_settings=None):
+    def start(self, name, scene, map_settings=None, window_env=None):
         folder = os.path.join(self.tmp.name, name)
         os.makedirs(folder)
         self.folder = folder
@@ -70,7 +72,8 @@ class WorldMapTest(unittest.TestCase):
             json.dump(self.tokens, f)
         env = dict(os.environ, PASO_TEST_USER="", PASO_TEST_KEY="", PASO_TEST_PASSWORD="")
         subprocess.run([sys.executable, WRITE_ENV, "--output", os.path.join(folder, "env")], env=env, check=True)
-        self.game = GameProcess(GAME, folder, ["--api", self.backend.url, "--scene", scene])
+        self.game = GameProcess(GAME, folder, ["--api", self.backend.url, "--scene", scene], env=window_env,
+                                headless=window_env is None)
         self.game.start()
         self.addCleanup(lambda: self.assertEqual(self.game.stop(), 0))
         self.game.call("frames", n=3)
@@ -195,6 +198,47 @@ class WorldMapTest(unittest.TestCase):
             g.call("wait", until={"log": "unknown scene: ZorarizBossScreen"}, since=mark, timeout=10)
             g.wait(active=GLOBE, value=False)
             self.assertEqual(g.call("scenes")["current"], "RoadmapScreen")
+
+    @unittest.skipUnless(all(shutil.which(t) for t in ("Xvfb", "xdotool")), "needs Xvfb and xdotool")
+    @unittest.skipIf(real_window.sanitizer() == "tsan", "the X and GL libraries are not built for the thread sanitizer")
+    def test_a_childs_double_taps_in_a_real_window(self):
+        # A real window on a virtual display, a real pointer: a double tap on a capsule walks the
+        # avatar there once and opens the bubble once; a double tap on its yes opens the level once.
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                                pass_fds=(write,), stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            display = pipe.readline().strip()
+        self.addCleanup(lambda: (xvfb.terminate(), xvfb.wait(timeout=10)))
+        env = dict(os.environ, DISPLAY=":" + display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        self.start("window", "RoadmapScreen", {"levels": [0, 1, 2], "currentMapIndex": 0, "currentLevel": 2,
+                                               "playerCurrentPos": 1, "difficulty": 0}, window_env=env)
+        g = self.game
+        g.call("resize", width=900, height=560, n=10)
+        run = lambda *args: subprocess.run(args, env=env, capture_output=True, text=True, check=True,
+                                           timeout=20).stdout
+        window = run("xdotool", "search", "--sync", "--name", "Paso a Paso").split()[-1]
+
+        def double_tap(path):
+            box = g.call("rect", path=path)
+            run("xdotool", "mousemove", "--window", window, str(int(box["x"] + box["width"] / 2)),
+                str(int(box["y"] + box["height"] / 2)), "click", "--repeat", "2", "--delay", "100", "1")
+
+        g.call("seconds", t=1.6)
+        double_tap("Map0/Capsule3")
+        g.wait(active=GLOBE, value=True, timeout=20)
+        self.assertTrue(self.feet_at("Map0/Capsule3"))
+        self.assertEqual(self.saved()["map"]["playerCurrentPos"], 2)
+        g.call("seconds", t=0.6)
+        mark = g.call("mark")["mark"]
+        double_tap(GLOBE + "/Panel/YesButton")
+        g.wait(scene="LevelScreen", timeout=20)
+        g.call("seconds", t=0.5)
+        built = [l for l in g.call("log", since=mark)["lines"] if "unknown scene" in l["text"]]
+        self.assertEqual(built, [])
+        self.assertEqual(g.call("scenes")["current"], "LevelScreen")
 
 
 if __name__ == "__main__":

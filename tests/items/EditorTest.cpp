@@ -367,6 +367,41 @@ TEST_F(Editor, SlotsAndTonesPutLooksOnAtOnce) {
     EXPECT_FALSE(Shown(std::string(kCanvas) + "Inventory")) << "OK closes the list and its tones";
 }
 
+// What a pick from a list puts on: "Body" is a hair style like "Hair"; the item slot's potion waits
+// for the profile's next save; an unknown type changes nothing.
+TEST_F(Editor, ItemTypesPutOnWhatTheyName) {
+    Owned owned;
+    owned.hair = {0, 3, 5};
+    owned.skins = {0, 1};
+    Open(owned);
+    auto* avatar = engine().FindObjectOfType<Player>();
+    const struct {
+        const char* type;
+        int id;
+        int hair, skin, itemSlot;  // in the profile afterwards
+        bool saved;
+    } cases[] = {
+        {"Hair", 3, 3, 0, 0, true},     {"Body", 5, 5, 0, 0, true},   {"Skin", 1, 5, 1, 0, true},
+        {"Potions", 2, 5, 1, 2, false}, {"Shoes", 4, 5, 1, 2, false},
+    };
+    for (const auto& c : cases) {
+        const auto before = Saved();
+        editor->UpdateAvatarItem(c.type, c.id);
+        engine().Step();
+        const auto& avatarRecord = Profile().playerData->avatar;
+        EXPECT_EQ(avatarRecord.hairStyle, c.hair) << c.type;
+        EXPECT_EQ(avatarRecord.skin, c.skin) << c.type;
+        EXPECT_EQ(avatarRecord.itemSlot, c.itemSlot) << c.type;
+        EXPECT_EQ(avatar->bodyHairs[0]->frame(), 2 * c.hair) << c.type;
+        EXPECT_EQ(avatar->bodySkins[0]->frame(), 2 * c.skin) << c.type;
+        const auto after = Saved();
+        EXPECT_EQ(after.avatar.hairStyle, c.saved ? c.hair : before.avatar.hairStyle) << c.type;
+        EXPECT_EQ(after.avatar.itemSlot, before.avatar.itemSlot) << c.type << ": written at the next save";
+    }
+    EXPECT_EQ(Slot("HairSlot").elementID, 5) << "a \"Body\" pick shows in the hair slot";
+    EXPECT_EQ(Slot("ItemSlot").elementID, 2);
+}
+
 // The stats pop-up reads the profile each time it is shown and shrinks away on its close button.
 TEST_F(Editor, StatsPopUpShowsTheCounters) {
     Owned owned;

@@ -44,6 +44,15 @@ POTION = catalogue("potions.json")["potions"][0]
 START_ENERGY = 0.75
 
 
+def sanitizer():
+    """The sanitizer runtime the game is linked with, if any."""
+    try:
+        libraries = subprocess.run(["ldd", GAME], capture_output=True, text=True).stdout
+    except OSError:
+        return None
+    return next((name for name in ("asan", "tsan") if "lib%s" % name in libraries), None)
+
+
 class AvatarEditorTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -225,6 +234,7 @@ class AvatarEditorTest(unittest.TestCase):
         self.assertEqual(game.stop(), 0)
 
     @unittest.skipUnless(all(shutil.which(t) for t in ("Xvfb", "xdotool")), "needs Xvfb and xdotool")
+    @unittest.skipIf(sanitizer() == "tsan", "the X and GL libraries are not built for the thread sanitizer")
     def test_a_real_pointer_and_keyboard(self):
         read, write = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
@@ -235,6 +245,8 @@ class AvatarEditorTest(unittest.TestCase):
         self.addCleanup(lambda: (xvfb.terminate(), xvfb.wait(timeout=10)))
         self.assertTrue(display, "Xvfb did not start")
         env = dict(os.environ, DISPLAY=":" + display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        # The X and GL libraries keep memory to the end of the process; memory errors are still reported.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
 
         folder = os.path.join(self.tmp.name, "window")
         os.makedirs(folder)

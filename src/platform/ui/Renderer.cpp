@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/CameraFog.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Image.h"
@@ -100,6 +101,7 @@ struct Renderer::Impl {
     Vector2 Size() const;
     void Draw();
     void DrawWorld(const Camera& camera, Vector2 screen);
+    void DrawFog(const Camera& camera);
     void DrawUi(Vector2 screen);
     void DrawImage(const UiElement& e, const Image& image);
     void DrawText(const UiElement& e, const Text& text);
@@ -306,6 +308,18 @@ void Renderer::Impl::DrawWorld(const Camera& camera, Vector2 screen) {
         if (s->flipY) std::swap(v0, v1);
         TiledQuad(tex->texture, corners, u0, v0, u1, v1, tiles, s->color);
     }
+}
+
+void Renderer::Impl::DrawFog(const Camera& camera) {
+    const auto* fog = camera.GetComponent<CameraFog>();
+    if (!fog || !fog->isActiveAndEnabled()) return;
+    const float opacity = fog->Opacity();
+    if (!(opacity > 0.0f)) return;
+    Color c = fog->color;
+    c.a = opacity;
+    const SDL_Color col = ToSdl(c);
+    SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRect(renderer, nullptr);
 }
 
 bool Renderer::Impl::CopyUpright(const TextureCache::Entry& tex, const Rect& region, Vector2 natural,
@@ -636,7 +650,10 @@ void Renderer::Impl::Draw() {
     SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
     SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    if (camera) DrawWorld(*camera, screen);
+    if (camera) {
+        DrawWorld(*camera, screen);
+        DrawFog(*camera);
+    }
     DrawUi(screen);
 }
 

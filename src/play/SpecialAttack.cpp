@@ -6,6 +6,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/AudioSystem.h"
 #include "platform/ui/Camera.h"
+#include "play/BossTarget.h"
 #include "play/Enemy.h"
 #include "shell/MusicControl.h"
 
@@ -22,7 +23,11 @@ void SpecialAttack::Awake() {
 }
 
 void SpecialAttack::OnTriggerEnter2D(Collider2D& other) {
-    if (Enemy* enemy = other.gameObject().GetComponentInParent<Enemy>()) enemy->Hit();
+    if (Enemy* enemy = other.gameObject().GetComponentInParent<Enemy>()) {
+        enemy->Hit();
+    } else if (BossTarget* boss = other.gameObject().GetComponentInParent<BossTarget>()) {
+        boss->TakeDamage(BossTarget::kSpecialDamage);
+    }
 }
 
 }  // namespace paso::game

@@ -7,7 +7,7 @@
 namespace paso::game {
 
 // The projectile of the charged special attack: it flies right, goes through every enemy on its way
-// (each dies) and lives three seconds.
+// (each dies) and every boss (each loses health), and lives three seconds.
 class SpecialAttack : public Component {
 public:
     std::string sound;

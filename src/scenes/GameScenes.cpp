@@ -21,6 +21,7 @@
 #include "scenes/RoadmapScreen.h"
 #include "scenes/ShellSceneKit.h"
 #include "scenes/ShopScreen.h"
+#include "scenes/ViviredBossScreen.h"
 #include "scenes/WristbandScreen.h"
 #include "shell/HomeCanvasController.h"
 #include "shell/MainCanvasController.h"
@@ -180,6 +181,7 @@ void RegisterGameScenes(paso::Engine& engine) {
     engine.RegisterScene(AvatarScreen::kSceneName, AvatarScreen::Build);
     engine.RegisterScene(ParentsScreen::kSceneName, ParentsScreen::Build);
     engine.RegisterScene(QuizScreen::kSceneName, QuizScreen::Build);
+    engine.RegisterScene(ViviredBossScreen::kSceneName, ViviredBossScreen::Build);
     engine.RegisterScene("AvatarProgressionScreen", BuildAvatarProgressionScreen);
 }
 

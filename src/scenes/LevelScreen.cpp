@@ -532,4 +532,41 @@ void LevelScreen::Build(Engine& engine) {
         pause.quitButton->gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Back"};
 }
 
+GameObject& LevelScreen::AddPlayUi(Engine& engine, LevelSettings& settings, const std::string& sceneName,
+                                   const std::string& winLine) {
+    GameObject& canvas = Kit::AddCanvas(engine, MainCanvasController::kCanvasName);
+    MainCanvasController& bar = Kit::AddGameTopBar(canvas.transform(), Kit::TopBarButton::Pause);
+    AddPowerBar(engine, canvas.transform());
+    AddControls(engine, canvas.transform());
+    canvas.AddComponent<CoinCounterLabel>().label = bar.coins;
+    // The scene the stage was opened from (the roadmap), else the roadmap, else the home screen.
+    const ScenesController* scenes = engine.FindObjectOfType<ScenesController>();
+    std::string back = engine.HasScene(ScenesController::kRoadmapScreen) ? ScenesController::kRoadmapScreen
+                                                                         : ScenesController::kHomeScreen;
+    if (scenes && !scenes->previousScene.empty() && scenes->previousScene != sceneName)
+        back = scenes->previousScene;
+    Engine* e = &engine;
+    settings.gameOverWindow = AddEndWindow(
+        canvas.transform(), "GameOverWindow", "¡Oh, no!", "¡Inténtalo otra vez!",
+        {{"RetryButton", "Otra vez", "button_wide.svg", [e, sceneName] { Leave(*e, sceneName); }},
+         {"QuitButton", "Salir", "button_wide_red.svg", [e, back] { Leave(*e, back); }}});
+    settings.emptyEnergyWindow =
+        AddEndWindow(canvas.transform(), "EmptyEnergyWindow", "¡Sin energía!",
+                     "Camina y duerme bien para ganar más energía.",
+                     {{"QuitButton", "Salir", "button_wide.svg", [e, back] { Leave(*e, back); }}});
+    settings.winWindow =
+        AddEndWindow(canvas.transform(), "WinWindow", "¡Lo lograste!", winLine,
+                     {{"ContinueButton", "Seguir", "button_wide.svg", [e, back] { Leave(*e, back); }}});
+    PopUpPause& pause = Kit::AddPausePopUp(canvas.transform(), bar);
+    settings.pauseWindow = pause.gameObject();
+    if (pause.quitButton)
+        pause.quitButton->gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Back"};
+    return canvas;
+}
+
+DialogPanel& LevelScreen::AddDialogPanel(Transform& canvas, std::string name,
+                                         std::vector<std::string> sentences) {
+    return AddDialog(canvas, std::move(name), std::move(sentences));
+}
+
 }  // namespace paso::game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Vector2.h"
 
@@ -12,6 +13,8 @@ class Transform;
 
 namespace paso::game {
 
+class DialogPanel;
+class LevelSettings;
 class Player;
 
 // The hand-made test level until generated levels exist: ground with gaps, a puddle, one-way
@@ -36,6 +39,14 @@ public:
     // A solid block of ground or wall: its left, right, bottom and top edges.
     static GameObject& AddBlock(Engine& engine, std::string name, float left, float right, float bottom,
                                 float top, bool wall);
+    // A level's interface on a new main canvas: the top bar with the pause button, the power bar, the
+    // controls and the end windows (retry opens sceneName again; the others lead back to the scene
+    // the level was opened from). Returns the canvas.
+    static GameObject& AddPlayUi(Engine& engine, LevelSettings& settings, const std::string& sceneName,
+                                 const std::string& winLine);
+    // A hint box that types its sentences and hides itself after the last, hidden until shown.
+    static DialogPanel& AddDialogPanel(Transform& canvas, std::string name,
+                                       std::vector<std::string> sentences);
 };
 
 }  // namespace paso::game

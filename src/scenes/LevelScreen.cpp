@@ -539,12 +539,8 @@ GameObject& LevelScreen::AddPlayUi(Engine& engine, LevelSettings& settings, cons
     AddPowerBar(engine, canvas.transform());
     AddControls(engine, canvas.transform());
     canvas.AddComponent<CoinCounterLabel>().label = bar.coins;
-    // The scene the stage was opened from (the roadmap), else the roadmap, else the home screen.
-    const ScenesController* scenes = engine.FindObjectOfType<ScenesController>();
-    std::string back = engine.HasScene(ScenesController::kRoadmapScreen) ? ScenesController::kRoadmapScreen
-                                                                         : ScenesController::kHomeScreen;
-    if (scenes && !scenes->previousScene.empty() && scenes->previousScene != sceneName)
-        back = scenes->previousScene;
+    // As from a level: back to the world map, where the next capsule waits.
+    const std::string back = ScenesController::kRoadmapScreen;
     Engine* e = &engine;
     settings.gameOverWindow = AddEndWindow(
         canvas.transform(), "GameOverWindow", "¡Oh, no!", "¡Inténtalo otra vez!",

@@ -40,8 +40,8 @@ public:
     static GameObject& AddBlock(Engine& engine, std::string name, float left, float right, float bottom,
                                 float top, bool wall);
     // A level's interface on a new main canvas: the top bar with the pause button, the power bar, the
-    // controls and the end windows (retry opens sceneName again; the others lead back to the scene
-    // the level was opened from). Returns the canvas.
+    // controls and the end windows (retry opens sceneName again; the others lead back to the world
+    // map). Returns the canvas.
     static GameObject& AddPlayUi(Engine& engine, LevelSettings& settings, const std::string& sceneName,
                                  const std::string& winLine);
     // A hint box that types its sentences and hides itself after the last, hidden until shown.

@@ -80,6 +80,11 @@ void ScrollviewBehaviour::InitScroll(const std::string& ID, int genderID,
             FillShopScroll(boy ? looks->GetBoySkins() : looks->GetGirlSkins());
         }
     }
+    ShowEmptyHint();
+}
+
+void ScrollviewBehaviour::ShowEmptyHint() {
+    if (GameObject* hint = emptyHint.Get()) hint->SetActive(IsHome() && scrollItems.empty());
 }
 
 void ScrollviewBehaviour::ResetContainer() {
@@ -282,6 +287,7 @@ void ScrollviewBehaviour::RemoveScrollItem(GameObject& item) {
             image->SortItem(static_cast<int>(i));
         }
     }
+    ShowEmptyHint();
 }
 
 void ScrollviewBehaviour::HideInventroy() { gameObject().SetActive(false); }

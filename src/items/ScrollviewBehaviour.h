@@ -74,6 +74,8 @@ public:
     Ref<Button> okButton;
     Ref<Button> useButton;
     std::string sceneName;
+    // In the editor, shown while the list has nothing to show (no potions yet); optional.
+    Ref<GameObject> emptyHint;
 
     // The list as it is now.
     Ref<ContainerTouchBehaviour> containerTouchBehaviour;
@@ -94,6 +96,7 @@ private:
     // Creates the next item under the container; the first one sizes the container for `count`.
     GameObject& AddItem(std::size_t index, std::size_t count);
     int SelectedID() const;
+    void ShowEmptyHint();
     // The Use button acts on the item now selected.
     void WireUseButton(GameObject& item);
     void SetBorder(GameObject* item, bool on);

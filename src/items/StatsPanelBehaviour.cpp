@@ -251,6 +251,7 @@ void StatsPanelBehaviour::DisableInventoryPanel() {
 
 void StatsPanelBehaviour::DisableEnergyButton() {
     if (GameObject* button = energyButton.Get()) button->SetActive(false);
+    if (GameObject* sign = energyFullSign.Get()) sign->SetActive(true);
 }
 
 float StatsPanelBehaviour::FillWidth() const {

@@ -73,6 +73,8 @@ public:
     Ref<GameObject> eventSys;
     // Shows why a nickname was refused; optional.
     Ref<Text> nameWarning;
+    // Shown where the energy button was once the energy is full; optional.
+    Ref<GameObject> energyFullSign;
     Color enabledSlotColor = Color::White();
     Color disabledSlotColor = Color::FromBytes(4, 248, 248, 200);
     // Local units per second.

@@ -203,6 +203,10 @@ ScrollviewBehaviour& AddList(Transform& canvas, CharacterElements& looks, ItemsS
     }
     tonesOut = &tonePanel;
 
+    Text& empty = AddLabel(frame.transform(), "EmptyHint", "Aún no tienes pociones. ¡Búscalas en la Tienda!",
+                           48, {900, 200}, {-60, 0});
+    empty.wrap = true;
+    empty.gameObject().SetActive(false);
     Button& ok = AddPillButton(frame.transform(), "OkButton", "OK", "button_wide.svg", {170, 110},
                                {kListSize.x / 2 - 100, 0});
     Button& use = AddPillButton(frame.transform(), "UseButton", "Usar", "button_wide_red.svg", {170, 110},
@@ -220,6 +224,7 @@ ScrollviewBehaviour& AddList(Transform& canvas, CharacterElements& looks, ItemsS
     behaviour.scrollItemTemplate = Template{"EditorItem", BuildEditorItem};
     behaviour.ok = ok.gameObject();
     behaviour.use = use.gameObject();
+    behaviour.emptyHint = empty.gameObject();
     return behaviour;
 }
 
@@ -280,6 +285,12 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     marks.color = Color{1, 1, 1, 0};
     marks.raycastTarget = false;
 
+    // In the energy button's place once the energy is full.
+    Image& fullSign =
+        UiBuilder::CreateImage(p, "EnergyFull", Sprite{"art/shell/counter.svg"}, {230, 100}, {-120, -245});
+    fullSign.raycastTarget = false;
+    AddLabel(fullSign.transform(), "Text", "¡Llena!", 44, {210, 80}, {0, 2}, Kit::kOrange);
+    fullSign.gameObject().SetActive(false);
     Button& energy =
         AddPillButton(p, "EnergyButton", "Pociones", "button_wide.svg", {230, 110}, {-120, -245}, 44);
     Button& more =
@@ -295,6 +306,7 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     stats.slotsContainer = marks;
     stats.energySlotTemplate = Template{"EnergySlot", BuildSlotMark};
     stats.eventSys = events;
+    stats.energyFullSign = fullSign.gameObject();
     stats.energySpeed = kEnergySpeed;
     stats.disabledSlotColor = Color{0.35f, 0.35f, 0.35f, 0.45f};
     statsButton = &more;

@@ -128,6 +128,7 @@ TEST_F(Editor, SetUpDrawsMarksBarAndPercentage) {
         EXPECT_EQ(FilledMarks(), c.filled);
         EXPECT_EQ(Percent(), c.percent);
         EXPECT_EQ(Shown(std::string(kPanel) + "EnergyButton"), c.energyButton);
+        EXPECT_EQ(Shown(std::string(kPanel) + "EnergyFull"), !c.energyButton) << "full energy says so";
         if (c.marks > 0) {
             // The marks and their 1 % gaps fill the container from edge to edge.
             const float L = stats->slotContainerRect->size().x;
@@ -177,6 +178,7 @@ TEST_F(Editor, HealingFillsTheBarAndSpillsIntoTheNextSlot) {
         EXPECT_NEAR(stats->currentEnergyLevel + static_cast<float>(stats->currentSlots), c.stored, 1e-4f);
         EXPECT_NEAR(Saved().avatar.currentEnergy, c.stored, 1e-4f);
         EXPECT_EQ(Shown(std::string(kPanel) + "EnergyButton"), !c.full);
+        EXPECT_EQ(Shown(std::string(kPanel) + "EnergyFull"), c.full);
     }
 }
 
@@ -237,7 +239,35 @@ TEST_F(Editor, PotionsUsedFromTheEnergyButton) {
         EXPECT_EQ(saved.inventory.size(), c.entries) << c.item;
         EXPECT_EQ(saved.inventory[0].quantity, c.quantityOfFirst) << c.item;
         EXPECT_NEAR(saved.avatar.currentEnergy, std::min(c.energy, 4.0f), 1e-4f) << c.item;
+        EXPECT_FALSE(Shown(std::string(kCanvas) + "Inventory/EmptyHint"));
     }
+}
+
+// A child without potions is told where they come from instead of seeing an empty list; so is one
+// who has just used the last.
+TEST_F(Editor, AnEmptyPotionListSaysWhereToGetThem) {
+    const std::string hint = std::string(kCanvas) + "Inventory/EmptyHint";
+    Owned owned;
+    owned.energy = 1.0f;
+    Open(owned);
+    ButtonAt(std::string(kPanel) + "EnergyButton").Press();
+    engine().Step();
+    EXPECT_TRUE(Shown(hint));
+    Slot("HairSlot").OnClick();
+    engine().Step();
+    EXPECT_FALSE(Shown(hint)) << "the hair list is never empty";
+
+    world = std::make_unique<World>();
+    owned.potions = {{2, 1}};
+    Open(owned);
+    ButtonAt(std::string(kPanel) + "EnergyButton").Press();
+    engine().Step();
+    EXPECT_FALSE(Shown(hint));
+    auto* list = engine().FindObjectOfType<ScrollviewBehaviour>(true);
+    list->SelectItem(*engine().Find(std::string(kCanvas) + "Inventory/Viewport/Content/EditorItem2"));
+    list->useButton->Press();
+    Animate();
+    EXPECT_TRUE(Shown(hint)) << "after the last potion";
 }
 
 // The nickname: four characters or more, counted as characters (code points), not bytes; a

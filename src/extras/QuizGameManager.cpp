@@ -95,8 +95,10 @@ void QuizGameManager::Start() {
     for (const Ref<DialogPanel>& d : questionDialogs) {
         if (d) d->gameObject().SetActive(false);
     }
-    for (const Ref<Image>& c : counters) {
-        if (c) c->gameObject().SetActive(&c - counters.data() < questionNumber);
+    // A shorter quiz shows only its own marks.
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        if (Image* mark = counters[i].Get())
+            mark->gameObject().SetActive(static_cast<int>(i) < questionNumber);
     }
     for (const Ref<GameObject>& panel : {yesOrNoPanel, AbcPanel}) {
         if (panel) panel->SetActive(false);

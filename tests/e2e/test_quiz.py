@@ -75,8 +75,9 @@ class QuizTest(unittest.TestCase):
         self.game.wait(scene="QuizScreen")
         self.game.call("frames", n=2)
 
-    def answer(self, number, right, shots=None):
-        """Waits for question `number` (from 0) and its buttons, then taps the right or a wrong answer."""
+    def answer(self, number, right, shots=None, double=False):
+        """Waits for question `number` (from 0) and its buttons, then taps the right or a wrong answer
+        (with `double`, twice, as a child's double tap)."""
         self.game.wait(field=QUIZ, component="QuizGameManager", name="currentQuestion", equals=number, timeout=30)
         self.game.wait(field=QUIZ, component="QuizGameManager", name="answered", equals=False, timeout=30)
         question = self.manager()["chosen"][number]
@@ -98,21 +99,24 @@ class QuizTest(unittest.TestCase):
         if question["questionType"] == 1:
             self.assertEqual(list(texts.values()), ["Sí", "No"], "Sí on the left, No on the right")
         target = next(p for p, t in texts.items() if (t == question["correctAnswers"]) == right)
-        self.game.call("click", path=target)
+        self.game.call("doubleclick" if double else "click", path=target)
         self.game.wait(field=QUIZ, component="QuizGameManager", name="answered", equals=True)
         if shots:
             self.game.call("seconds", t=1.5)
             self.shot(shots[1])
         return question
 
-    def play(self, right_answers, shots=False):
+    def play(self, right_answers, shots=False, double=False):
         """Plays a whole quiz with the first `right_answers` answers right; returns the end window's path."""
         self.open_quiz()
         if shots:
             self.game.call("seconds", t=1.0)
             self.shot("quiz-hello.png")
         for number in range(5):
-            self.answer(number, number < right_answers, shots)
+            self.answer(number, number < right_answers, shots, double)
+            marks = self.manager()
+            self.assertEqual((marks["currentQuestion"], marks["correctAnswers"]),
+                             (number + 1, min(number + 1, right_answers)), "one answer per question")
         end = "MainCanvas/" + ("WinPanel" if right_answers >= 3 else "LosePanel")
         # The circle covers the screen while the quiz gives way to the window.
         self.game.wait(active="TransitionCanvas/CircleTransition", value=True, timeout=30)
@@ -202,7 +206,8 @@ class QuizTest(unittest.TestCase):
     def test_two_right_lose_and_pay_nothing(self):
         self.write("settings.json", {"UnlockedQuestions": 1})
         self.start()
-        end = self.play(2, shots=True)
+        # Double taps, as small fingers do: each answers once.
+        end = self.play(2, shots=True, double=True)
         self.shot("quiz-lose.png")
         self.assertEqual(self.game.call("text", path=end + "/Panel/Score")["text"], "Acertaste 2 de 5")
         self.assertEqual(self.read("PlayerData.json")["gems"], GEMS)
@@ -211,8 +216,8 @@ class QuizTest(unittest.TestCase):
         self.game.call("frames", n=3)
         self.assertEqual(self.game.call("text", path="RoadCanvas/TopBar/Gems/Value")["text"], str(GEMS))
 
-    def long_question_assets(self):
-        """The game's assets with a pool of the longest questions and answers only."""
+    def assets_with_pool(self, text):
+        """The game's assets with another question pool."""
         source = os.path.join(os.path.dirname(GAME), "assets")
         assets = os.path.join(self.tmp.name, "assets")
         os.makedirs(os.path.join(assets, "data"))
@@ -222,7 +227,13 @@ class QuizTest(unittest.TestCase):
         for name in os.listdir(os.path.join(source, "data")):
             if name != "questions.json":
                 os.symlink(os.path.join(source, "data", name), os.path.join(assets, "data", name))
-        with open(os.path.join(source, "data", "questions.json"), encoding="utf-8") as f:
+        with open(os.path.join(assets, "data", "questions.json"), "w", encoding="utf-8") as f:
+            f.write(text)
+        return assets
+
+    def long_question_assets(self):
+        """The game's assets with a pool of the longest questions and answers only."""
+        with open(os.path.join(os.path.dirname(GAME), "assets", "data", "questions.json"), encoding="utf-8") as f:
             pool = json.load(f)
         # Whichever question comes first, the screen shows the longest texts of the pool together.
         questions = pool["questions"]
@@ -233,9 +244,25 @@ class QuizTest(unittest.TestCase):
         pool["questions"] = [{"questionType": 0, "questionText": t, "correctAnswers": answers[0],
                               "wrongAnswers": answers[1:], "correctFeedback": feedback, "wrongFeedback": feedback}
                              for t in texts]
-        with open(os.path.join(assets, "data", "questions.json"), "w", encoding="utf-8") as f:
-            json.dump(pool, f, ensure_ascii=False)
-        return assets
+        return self.assets_with_pool(json.dumps(pool, ensure_ascii=False))
+
+    def test_a_broken_pool_is_reported_and_asks_nothing(self):
+        self.write("settings.json", {"UnlockedQuestions": 1})
+        broken = '{"version": 1, "questions": [{"questionType": 1, "questionText": "¿Sí?", "correctAnswers": "Vale"}]}'
+        self.game = GameProcess(GAME, self.data, ["--scene", "HomeScreen", "--api", self.backend.url,
+                                                  "--assets-dir", self.assets_with_pool(broken)])
+        self.game.start()
+        self.game.wait(scene="HomeScreen")
+        mark = self.game.call("mark")["mark"]
+        self.open_quiz()
+        self.game.call("frames", n=3)
+        self.assertTrue(self.game.call("active", path="MainCanvas/Unavailable")["active"])
+        self.assertFalse(self.game.call("active", path=QUIZ)["active"])
+        self.assertTrue(self.game.call("active", path="MainCanvas/TopBar")["active"], "the way home stays")
+        errors = [l["text"] for l in self.game.call("log", since=mark)["lines"] if l["level"] == "error"]
+        self.assertTrue(any(e.startswith("question pool data/questions.json: ") for e in errors), errors)
+        self.shot("quiz-unavailable.png")
+        self.assertEqual(self.read("PlayerData.json")["gems"], GEMS)
 
     def test_other_screen_shapes_and_the_longest_questions(self):
         if not SHOTS:

@@ -88,6 +88,41 @@ std::shared_ptr<const Controller> AnswerPanelAnimation() {
     return controller;
 }
 
+// An end window pops in; on a win its stars keep beating gently.
+std::shared_ptr<const Controller> EndPanelAnimation(bool stars) {
+    auto c = std::make_shared<Controller>();
+    const auto scale = [](const std::string& path, std::vector<Controller::Keyframe> keys) {
+        return std::vector<Controller::Track>{{path, Controller::Property::ScaleX, keys},
+                                              {path, Controller::Property::ScaleY, keys}};
+    };
+    Controller::Layer layer;
+    layer.name = "Base";
+    layer.defaultState = "EndPanelShow";
+    std::vector<Controller::Track> beat;
+    if (stars) {
+        for (int i = 0; i < 3; ++i) {
+            const float at = 0.2f * static_cast<float>(i);
+            for (auto& track :
+                 scale("Panel/Star" + std::to_string(i),
+                       {{0.0f, 1.0f}, {at, 1.0f}, {at + 0.2f, 1.15f}, {at + 0.4f, 1.0f}, {1.2f, 1.0f}})) {
+                beat.push_back(std::move(track));
+            }
+        }
+    }
+    layer.states = {
+        {"EndPanelShow",
+         0.35f,
+         false,
+         1.0f,
+         scale("Panel", {{0.0f, 0.6f}, {0.25f, 1.06f}, {0.35f, 1.0f}}),
+         {}},
+        {"EndPanelIdle", 1.2f, true, 1.0f, std::move(beat), {}},
+    };
+    layer.transitions = {{"EndPanelShow", "EndPanelIdle", {}, 1.0f}};
+    c->layers.push_back(std::move(layer));
+    return c;
+}
+
 GameObject& AddAnswerPanel(Transform& parent, std::string name) {
     GameObject& panel = UiBuilder::CreateRect(parent, std::move(name), {1200, 520}, kAnswersAt);
     auto& anim = panel.AddComponent<Animator>();
@@ -200,8 +235,10 @@ void QuizScreen::Build(Engine& engine) {
         .raycastTarget = false;
     AddText(winInside, "Gems", "+" + std::to_string(QuizGameManager::kGemsToEarn), 84, {200, 110}, {70, 20},
             Kit::kOrange);
+    win.AddComponent<Animator>().SetController(EndPanelAnimation(true));
     Text* loseScore = nullptr;
     GameObject& lose = AddEndPanel(main, "LosePanel", "¡Casi lo logras!", loseScore);
+    lose.AddComponent<Animator>().SetController(EndPanelAnimation(false));
     AddText(*lose.transform().Find("Panel"), "Hint",
             "Con 3 respuestas buenas ganas 2 gemas. ¡Inténtalo otra vez!", 52, {950, 190}, {0, 110})
         .wrap = true;

@@ -79,6 +79,18 @@ public:
     template <class T>
     static constexpr std::uint8_t ContactCallbacksOf();
 
+    // Bits of the frame calls that a component's class overrides: the engine keeps a list per call and
+    // walks only the components that do something in it.
+    enum FrameCallback : std::uint8_t {
+        kFixedUpdate = 1 << 0,
+        kUpdate = 1 << 1,
+        kLateUpdate = 1 << 2,
+        kAllFrameCallbacks = (1 << 3) - 1,
+    };
+    std::uint8_t frameCallbacks() const { return frameCallbacks_; }
+    template <class T>
+    static constexpr std::uint8_t FrameCallbacksOf();
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -107,6 +119,7 @@ private:
     bool startQueued_ = false;
     // Set by GameObject::AddComponent from the component's class.
     std::uint8_t contactCallbacks_ = kAllContactCallbacks;
+    std::uint8_t frameCallbacks_ = kAllFrameCallbacks;
     double activeSince_ = 0.0;
     std::vector<RoutineState*> routines_;
 };
@@ -128,6 +141,18 @@ constexpr std::uint8_t Component::ContactCallbacksOf() {
         bits |= kCollisionStay;
     if (!requires { requires std::is_same_v<decltype(&T::OnCollisionExit2D), Collision>; })
         bits |= kCollisionExit;
+    return bits;
+}
+
+// The same rule for the frame calls, which Component declares protected: a class that keeps Component's
+// own names it as Component's; an override of its own, of any access, cannot be named here.
+template <class T>
+constexpr std::uint8_t Component::FrameCallbacksOf() {
+    using Call = void (Component::*)();
+    std::uint8_t bits = 0;
+    if (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Call>; }) bits |= kFixedUpdate;
+    if (!requires { requires std::is_same_v<decltype(&T::Update), Call>; }) bits |= kUpdate;
+    if (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Call>; }) bits |= kLateUpdate;
     return bits;
 }
 

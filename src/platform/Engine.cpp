@@ -208,6 +208,12 @@ void Engine::BuildScene(const std::string& name) {
 void Engine::MergeNewComponents() {
     if (newComponents_.empty()) return;
     components_.insert(components_.end(), newComponents_.begin(), newComponents_.end());
+    for (Component* c : newComponents_) {
+        const std::uint8_t calls = c->frameCallbacks();
+        if (calls & Component::kFixedUpdate) fixedUpdaters_.push_back(c);
+        if (calls & Component::kUpdate) updaters_.push_back(c);
+        if (calls & Component::kLateUpdate) lateUpdaters_.push_back(c);
+    }
     newComponents_.clear();
 }
 
@@ -261,9 +267,9 @@ void Engine::Step() {
 
     for (int i = 0; i < steps; ++i) {
         time_.inFixedStep_ = true;
-        const size_t count = components_.size();
-        for (size_t k = 0; k < count; ++k) {
-            Component* c = components_[k];
+        const size_t count = fixedUpdaters_.size();
+        for (size_t k = 0; k < count && k < fixedUpdaters_.size(); ++k) {
+            Component* c = fixedUpdaters_[k];
             if (c->active_ && c->started_ && !c->markedForDestroy_) c->FixedUpdate();
         }
         for (auto& s : systems_) s->FixedStep(*this, time_.fixedDeltaTime());
@@ -272,9 +278,9 @@ void Engine::Step() {
     }
 
     {
-        const size_t count = components_.size();
-        for (size_t k = 0; k < count; ++k) {
-            Component* c = components_[k];
+        const size_t count = updaters_.size();
+        for (size_t k = 0; k < count && k < updaters_.size(); ++k) {
+            Component* c = updaters_[k];
             if (c->active_ && c->started_ && !c->markedForDestroy_) c->Update();
         }
     }
@@ -282,9 +288,9 @@ void Engine::Step() {
     RunDelayedCalls();
     for (auto& s : systems_) s->AfterRoutines(*this);
     {
-        const size_t count = components_.size();
-        for (size_t k = 0; k < count; ++k) {
-            Component* c = components_[k];
+        const size_t count = lateUpdaters_.size();
+        for (size_t k = 0; k < count && k < lateUpdaters_.size(); ++k) {
+            Component* c = lateUpdaters_[k];
             if (c->active_ && c->started_ && !c->markedForDestroy_) c->LateUpdate();
         }
     }
@@ -369,6 +375,9 @@ void Engine::ProcessDestroyQueue() {
         const std::unordered_set<Component*> dyingSet(dying.begin(), dying.end());
         auto gone = [&](Component* c) { return dyingSet.count(c) > 0; };
         std::erase_if(components_, gone);
+        std::erase_if(fixedUpdaters_, gone);
+        std::erase_if(updaters_, gone);
+        std::erase_if(lateUpdaters_, gone);
         std::erase_if(newComponents_, gone);
         for (Component*& c : startQueue_) {
             if (c && gone(c)) c = nullptr;

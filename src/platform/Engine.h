@@ -151,6 +151,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Component*> components_;
+    // The components whose class overrides FixedUpdate, Update or LateUpdate, in the order of components_.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> newComponents_;
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyObjects_;

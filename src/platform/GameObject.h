@@ -52,6 +52,8 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         static constexpr std::uint8_t kContactCallbacks = Component::ContactCallbacksOf<T>();
         component->contactCallbacks_ = kContactCallbacks;
+        static constexpr std::uint8_t kFrameCallbacks = Component::FrameCallbacksOf<T>();
+        component->frameCallbacks_ = kFrameCallbacks;
         T& ref = *component;
         Attach(std::move(component));
         return ref;

@@ -183,4 +183,68 @@ TEST(EngineLifecycle, ApplicationPauseAndQuitReachActiveComponents) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
+// Components that override some of the frame calls, with any access, directly or through a base.
+class FixedOnly : public Component {
+public:
+    explicit FixedOnly(Lines& log) : log_(log) {}
+
+protected:
+    void FixedUpdate() override { log_.push_back("fixed.FixedUpdate"); }
+    Lines& log_;
+};
+class InheritsFixed final : public FixedOnly {
+public:
+    using FixedOnly::FixedOnly;
+};
+class PublicLate final : public Component {
+public:
+    explicit PublicLate(Lines& log) : log_(log) {}
+    void LateUpdate() override { log_.push_back("late.LateUpdate"); }
+
+private:
+    Lines& log_;
+};
+class PrivateUpdate final : public Component {
+public:
+    explicit PrivateUpdate(Lines& log) : log_(log) {}
+
+private:
+    void Update() override { log_.push_back("update.Update"); }
+    Lines& log_;
+};
+class Quiet final : public Component {};
+
+static_assert(Component::FrameCallbacksOf<Quiet>() == 0);
+static_assert(Component::FrameCallbacksOf<FixedOnly>() == Component::kFixedUpdate);
+static_assert(Component::FrameCallbacksOf<InheritsFixed>() == Component::kFixedUpdate);
+static_assert(Component::FrameCallbacksOf<PublicLate>() == Component::kLateUpdate);
+static_assert(Component::FrameCallbacksOf<PrivateUpdate>() == Component::kUpdate);
+static_assert(Component::FrameCallbacksOf<Recorder>() == (Component::kUpdate | Component::kLateUpdate));
+
+// Each frame call reaches the components that override it, whatever the override's access, in the
+// order the components were added, and stops at a destroyed one; the others are never walked.
+TEST(EngineLifecycle, FrameCallsReachTheComponentsThatOverrideThemInOrder) {
+    Lines log;
+    Engine engine(paso::Clock::Virtual(0.02));
+    GameObject& a = engine.CreateObject("a");
+    a.AddComponent<Quiet>();
+    a.AddComponent<PrivateUpdate>(log);
+    auto& fixed = a.AddComponent<FixedOnly>(log);
+    GameObject& b = engine.CreateObject("b");
+    b.AddComponent<Recorder>(log, "r");
+    b.AddComponent<PublicLate>(log);
+    b.AddComponent<InheritsFixed>(log);
+    b.AddComponent<Quiet>();
+    Take(log);
+    engine.Step();
+    EXPECT_EQ(Take(log), (Lines{"r.Start", "fixed.FixedUpdate", "fixed.FixedUpdate", "update.Update",
+                                "r.Update", "r.LateUpdate", "late.LateUpdate"}));
+    engine.Destroy(fixed);
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(Take(log),
+              (Lines{"fixed.FixedUpdate", "update.Update", "r.Update", "r.LateUpdate", "late.LateUpdate",
+                     "fixed.FixedUpdate", "update.Update", "r.Update", "r.LateUpdate", "late.LateUpdate"}));
+}
+
 }  // namespace

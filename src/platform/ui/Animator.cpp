@@ -136,10 +136,12 @@ void Animator::Awake() {
 void Animator::Reset() {
     values_.clear();
     triggers_.clear();
+    resolved_.clear();
     layers_.clear();
     if (!controller_) return;
     for (const auto& p : controller_->parameters) {
-        if (p.type != AnimatorController::ParameterType::Trigger) values_[p.name] = p.defaultValue;
+        values_.push_back(p.type == AnimatorController::ParameterType::Trigger ? 0.0f : p.defaultValue);
+        triggers_.push_back(0);
     }
     for (const auto& layer : controller_->layers) {
         LayerState s;
@@ -148,15 +150,48 @@ void Animator::Reset() {
             if (layer.states[i].name == layer.defaultState) s.state = static_cast<int>(i);
         }
         layers_.push_back(s);
+
+        auto stateNamed = [&layer](std::string_view name) {
+            for (std::size_t i = 0; i < layer.states.size(); ++i) {
+                if (layer.states[i].name == name) return static_cast<int>(i);
+            }
+            return -1;
+        };
+        ResolvedLayer r;
+        for (const auto& state : layer.states) {
+            r.nameIds.push_back(stateNamed(state.name));
+            r.speedParameters.push_back(state.speedParameter.empty() ? kNoSpeedParameter
+                                                                     : ParameterIndex(state.speedParameter));
+        }
+        for (const auto& t : layer.transitions) {
+            ResolvedTransition rt;
+            rt.fromAny = t.from.empty();
+            rt.from = stateNamed(t.from);
+            rt.to = stateNamed(t.to);
+            for (const auto& c : t.conditions) {
+                const int index = ParameterIndex(c.parameter);
+                rt.conditions.push_back(
+                    {index, index >= 0 && controller_->parameters[index].type ==
+                                              AnimatorController::ParameterType::Trigger});
+            }
+            r.transitions.push_back(std::move(rt));
+        }
+        resolved_.push_back(std::move(r));
     }
 }
 
-const AnimatorController::Parameter* Animator::FindParameter(std::string_view name) const {
-    if (!controller_) return nullptr;
-    for (const auto& p : controller_->parameters) {
-        if (p.name == name) return &p;
+int Animator::ParameterIndex(std::string_view name) const {
+    if (!controller_) return -1;
+    const auto& parameters = controller_->parameters;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (parameters[i].name == name) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
+}
+
+const AnimatorController::Parameter* Animator::FindParameter(std::string_view name) const {
+    const int index = ParameterIndex(name);
+    return index >= 0 ? &controller_->parameters[index] : nullptr;
 }
 
 void Animator::SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1.0f : 0.0f); }
@@ -167,30 +202,27 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    const auto* p = FindParameter(name);
-    if (!p || p->type == AnimatorController::ParameterType::Trigger) {
+    const int index = ParameterIndex(name);
+    if (index < 0 || controller_->parameters[index].type == AnimatorController::ParameterType::Trigger) {
         Log::Error("animator of " + gameObject().Path() + " has no parameter " + std::string(name));
         return;
     }
-    values_[std::string(name)] = value;
+    values_[index] = value;
 }
 
-float Animator::GetFloat(std::string_view name) const {
-    auto it = values_.find(name);
-    return it == values_.end() ? 0.0f : it->second;
-}
+float Animator::GetFloat(std::string_view name) const { return ValueAt(ParameterIndex(name)); }
 
 void Animator::SetTrigger(std::string_view name) {
-    const auto* p = FindParameter(name);
-    if (!p || p->type != AnimatorController::ParameterType::Trigger) {
+    const int index = ParameterIndex(name);
+    if (index < 0 || controller_->parameters[index].type != AnimatorController::ParameterType::Trigger) {
         Log::Error("animator of " + gameObject().Path() + " has no trigger " + std::string(name));
         return;
     }
-    triggers_.insert(std::string(name));
+    triggers_[index] = 1;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
+    if (const int index = ParameterIndex(name); index >= 0) triggers_[index] = 0;
 }
 
 std::string Animator::GetCurrentStateName(int layer) const {
@@ -201,7 +233,10 @@ std::string Animator::GetCurrentStateName(int layer) const {
 }
 
 bool Animator::IsInState(std::string_view state, int layer) const {
-    return GetCurrentStateName(layer) == state;
+    if (!controller_ || layer < 0 || layer >= layerCount()) return state.empty();
+    const auto& states = controller_->layers[layer].states;
+    const int s = layers_[layer].state;
+    return s < static_cast<int>(states.size()) ? states[s].name == state : state.empty();
 }
 
 float Animator::GetNormalizedTime(int layer) const {
@@ -252,15 +287,14 @@ void Animator::Enter(int layer, int state) {
     l.lastNormalized = -1.0f;
 }
 
-bool Animator::Holds(const AnimatorController::Condition& c) const {
-    const auto* p = FindParameter(c.parameter);
-    if (!p) return false;
+bool Animator::Holds(const AnimatorController::Condition& c, const ResolvedCondition& resolved) const {
+    if (resolved.parameter < 0) return false;
     using Mode = AnimatorController::ConditionMode;
-    if (p->type == AnimatorController::ParameterType::Trigger) {
-        const bool set = triggers_.count(c.parameter) > 0;
+    if (resolved.trigger) {
+        const bool set = triggers_[resolved.parameter] != 0;
         return c.mode == Mode::IfNot ? !set : set;
     }
-    const float v = GetFloat(c.parameter);
+    const float v = values_[resolved.parameter];
     switch (c.mode) {
         case Mode::If:
             return v != 0.0f;
@@ -322,7 +356,8 @@ void Animator::FireEvents(int layer, float from, float to) {
 void Animator::Advance(int layer, float dt) {
     LayerState& l = layers_[layer];
     const auto& state = controller_->layers[layer].states[l.state];
-    const float multiplier = state.speedParameter.empty() ? 1.0f : GetFloat(state.speedParameter);
+    const int speedParameter = resolved_[layer].speedParameters[l.state];
+    const float multiplier = speedParameter == kNoSpeedParameter ? 1.0f : ValueAt(speedParameter);
     l.time += dt * state.speed * multiplier;
     const float now = state.duration > 0.0f ? l.time / state.duration : 1.0f;
     const float before = l.lastNormalized;
@@ -333,26 +368,30 @@ void Animator::Advance(int layer, float dt) {
 
 void Animator::Evaluate(int layer) {
     const auto& layerDef = controller_->layers[layer];
-    const std::string current = GetCurrentStateName(layer);
+    const ResolvedLayer& resolved = resolved_[layer];
+    if (layerDef.transitions.empty()) return;
+    const int current = resolved.nameIds[layers_[layer].state];
     const float now = GetNormalizedTime(layer);
     for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& t : layerDef.transitions) {
+        for (std::size_t k = 0; k < layerDef.transitions.size(); ++k) {
+            const auto& t = layerDef.transitions[k];
+            const ResolvedTransition& r = resolved.transitions[k];
             // Any-state transitions first, then the current state's own.
-            if (pass == 0 ? !t.from.empty() : t.from != current) continue;
-            if (pass == 0 && t.to == current) continue;
+            if (pass == 0 ? !r.fromAny : r.from != current) continue;
+            if (pass == 0 && r.to == current) continue;
             const std::optional<float> exit =
                 t.conditions.empty() && !t.exitTime ? std::optional<float>(1.0f) : t.exitTime;
             if (exit && now < *exit) continue;
-            if (!std::all_of(t.conditions.begin(), t.conditions.end(),
-                             [this](const auto& c) { return Holds(c); })) {
-                continue;
+            bool holds = true;
+            for (std::size_t c = 0; c < t.conditions.size() && holds; ++c)
+                holds = Holds(t.conditions[c], r.conditions[c]);
+            if (!holds) continue;
+            for (const ResolvedCondition& c : r.conditions) {
+                if (c.parameter >= 0) triggers_[c.parameter] = 0;
             }
-            for (const auto& c : t.conditions) ResetTrigger(c.parameter);
-            for (std::size_t i = 0; i < layerDef.states.size(); ++i) {
-                if (layerDef.states[i].name == t.to) {
-                    Enter(layer, static_cast<int>(i));
-                    return;
-                }
+            if (r.to >= 0) {
+                Enter(layer, r.to);
+                return;
             }
             Log::Error("animator transition to unknown state " + t.to);
             return;

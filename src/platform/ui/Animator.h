@@ -69,9 +69,34 @@ private:
         std::function<void()> action;
     };
 
+    // The controller's names resolved to indices once, when it is set, so a frame compares numbers.
+    struct ResolvedCondition {
+        int parameter = -1;  // -1: no such parameter
+        bool trigger = false;
+    };
+    struct ResolvedTransition {
+        bool fromAny = false;
+        // The first state of the layer with the transition's name (-1: none), so that states are
+        // told apart by name as the authored transitions name them.
+        int from = -1;
+        int to = -1;
+        std::vector<ResolvedCondition> conditions;
+    };
+    struct ResolvedLayer {
+        // Per state: the first state of the layer with the same name.
+        std::vector<int> nameIds;
+        // Per state: the speed parameter's index; kNoSpeedParameter when it has none, -1 when the
+        // name is unknown (which holds the state still, as an unset parameter reads 0).
+        std::vector<int> speedParameters;
+        std::vector<ResolvedTransition> transitions;
+    };
+    static constexpr int kNoSpeedParameter = -2;
+
     void Reset();
+    int ParameterIndex(std::string_view name) const;
     const AnimatorController::Parameter* FindParameter(std::string_view name) const;
-    bool Holds(const AnimatorController::Condition& c) const;
+    float ValueAt(int parameter) const { return parameter >= 0 ? values_[parameter] : 0.0f; }
+    bool Holds(const AnimatorController::Condition& c, const ResolvedCondition& resolved) const;
     void Enter(int layer, int state);
     void Advance(int layer, float dt);
     void FireEvents(int layer, float from, float to);
@@ -80,8 +105,10 @@ private:
     void CallOperation(const std::string& operation);
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::map<std::string, float, std::less<>> values_;
-    std::set<std::string, std::less<>> triggers_;
+    // Per parameter of the controller: the value (0 for triggers) and whether a trigger is set.
+    std::vector<float> values_;
+    std::vector<char> triggers_;
+    std::vector<ResolvedLayer> resolved_;
     std::vector<LayerState> layers_;
     std::multimap<std::string, Binding, std::less<>> bindings_;
     std::set<std::string> reportedUnbound_;

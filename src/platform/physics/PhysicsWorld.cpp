@@ -25,15 +25,41 @@ b2AABB BoxAround(Vector2 a, Vector2 b, float margin) {
     return box;
 }
 
-// Gathers the fixtures whose boxes meet a region; the exact test follows per fixture.
-class FixtureGather final : public b2QueryCallback {
+// Hands `test` each fixture whose box meets the region and whose collider the query accepts, in
+// Box2D's order, until it returns true; the exact test is left to it. Nothing is gathered first.
+template <class Test>
+class AcceptedFixtures final : public b2QueryCallback {
 public:
+    AcceptedFixtures(const PhysicsWorldState& state, LayerMask mask, const GameObject* exclude, Test test)
+        : state_(state), mask_(mask), exclude_(exclude), test_(std::move(test)) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        found.push_back(fixture);
-        return true;
+        Collider2D* c = PhysicsWorldState::ColliderOf(fixture);
+        if (!state_.Accepts(*c, mask_, exclude_)) return true;
+        // False ends Box2D's query.
+        return !test_(fixture, c);
     }
-    std::vector<b2Fixture*> found;
+
+private:
+    const PhysicsWorldState& state_;
+    LayerMask mask_;
+    const GameObject* exclude_;
+    Test test_;
 };
+
+template <class Test>
+void QueryAccepted(const PhysicsWorldState& state, const b2AABB& box, LayerMask mask,
+                   const GameObject* exclude, Test test) {
+    AcceptedFixtures<Test> query(state, mask, exclude, std::move(test));
+    state.world.QueryAABB(&query, box);
+}
+
+bool CircleOverlaps(const b2CircleShape& circle, const b2Transform& at, const b2Fixture* f) {
+    const b2Shape* shape = f->GetShape();
+    for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+        if (b2TestOverlap(&circle, 0, shape, child, at, f->GetBody()->GetTransform())) return true;
+    }
+    return false;
+}
 
 void AddOnce(std::vector<Collider2D*>& out, Collider2D* c) {
     if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
@@ -66,40 +92,40 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 point, float rad
                                                         const GameObject* exclude) const {
     std::vector<Collider2D*> out;
     if (!(radius >= 0.0f)) return out;
-    FixtureGather gather;
-    state_->world.QueryAABB(&gather, BoxAround(point, point, radius));
     b2CircleShape circle;
     circle.m_radius = std::max(radius, b2_epsilon);
     b2Transform at;
     at.Set(ToB2(point), 0.0f);
-    for (b2Fixture* f : gather.found) {
-        Collider2D* c = PhysicsWorldState::ColliderOf(f);
-        if (!state_->Accepts(*c, mask, exclude)) continue;
-        const b2Shape* shape = f->GetShape();
-        for (int32 child = 0; child < shape->GetChildCount(); ++child) {
-            if (b2TestOverlap(&circle, 0, shape, child, at, f->GetBody()->GetTransform())) {
-                AddOnce(out, c);
-                break;
-            }
-        }
-    }
+    QueryAccepted(*state_, BoxAround(point, point, radius), mask, exclude, [&](b2Fixture* f, Collider2D* c) {
+        if (CircleOverlaps(circle, at, f)) AddOnce(out, c);
+        return false;
+    });
     return out;
 }
 
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 point, float radius, LayerMask mask,
                                         const GameObject* exclude) const {
-    const std::vector<Collider2D*> all = OverlapCircleAll(point, radius, mask, exclude);
-    return all.empty() ? nullptr : all.front();
+    if (!(radius >= 0.0f)) return nullptr;
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, b2_epsilon);
+    b2Transform at;
+    at.Set(ToB2(point), 0.0f);
+    Collider2D* found = nullptr;
+    QueryAccepted(*state_, BoxAround(point, point, radius), mask, exclude, [&](b2Fixture* f, Collider2D* c) {
+        if (CircleOverlaps(circle, at, f)) found = c;
+        return found != nullptr;
+    });
+    return found;
 }
 
 Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, const GameObject* exclude) const {
-    FixtureGather gather;
-    state_->world.QueryAABB(&gather, BoxAround(point, point, b2_epsilon));
-    for (b2Fixture* f : gather.found) {
-        Collider2D* c = PhysicsWorldState::ColliderOf(f);
-        if (state_->Accepts(*c, mask, exclude) && f->TestPoint(ToB2(point))) return c;
-    }
-    return nullptr;
+    Collider2D* found = nullptr;
+    QueryAccepted(*state_, BoxAround(point, point, b2_epsilon), mask, exclude,
+                  [&](b2Fixture* f, Collider2D* c) {
+                      if (f->TestPoint(ToB2(point))) found = c;
+                      return found != nullptr;
+                  });
+    return found;
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
@@ -146,15 +172,11 @@ RaycastHit2D PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 dire
     if (dir == Vector2{} || !(distance > 0.0f)) return {};
 
     const Vector2 translation = dir * distance;
-    FixtureGather gather;
-    state_->world.QueryAABB(&gather, BoxAround(origin, origin + translation, radius));
     b2CircleShape circle;
     circle.m_radius = radius;
     RaycastHit2D best;
     float bestLambda = std::numeric_limits<float>::max();
-    for (b2Fixture* f : gather.found) {
-        Collider2D* c = PhysicsWorldState::ColliderOf(f);
-        if (!state_->Accepts(*c, mask, exclude)) continue;
+    auto sweep = [&](b2Fixture* f, Collider2D* c) {
         const b2Shape* shape = f->GetShape();
         for (int32 child = 0; child < shape->GetChildCount(); ++child) {
             b2ShapeCastInput input;
@@ -171,25 +193,26 @@ RaycastHit2D PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 dire
             if (Vector2::Dot(normal, dir) > 0.0f) normal = -normal;
             best = {c, FromB2(output.point), normal, output.lambda * distance, output.lambda};
         }
-    }
+        return false;
+    };
+    QueryAccepted(*state_, BoxAround(origin, origin + translation, radius), mask, exclude, sweep);
     return best;
 }
 
 GameObject* PhysicsWorld::PickObject(Vector2 worldPoint, LayerMask mask) const {
-    FixtureGather gather;
-    state_->world.QueryAABB(&gather, BoxAround(worldPoint, worldPoint, b2_epsilon));
     GameObject* best = nullptr;
     float bestZ = 0.0f;
-    for (b2Fixture* f : gather.found) {
-        Collider2D* c = PhysicsWorldState::ColliderOf(f);
-        if (!state_->Accepts(*c, mask, nullptr) || !f->TestPoint(ToB2(worldPoint))) continue;
-        GameObject& go = c->gameObject();
-        const float z = go.transform().position().z;
-        if (!best || z < bestZ || (z == bestZ && go.InstanceId() > best->InstanceId())) {
-            best = &go;
-            bestZ = z;
-        }
-    }
+    QueryAccepted(*state_, BoxAround(worldPoint, worldPoint, b2_epsilon), mask, nullptr,
+                  [&](b2Fixture* f, Collider2D* c) {
+                      if (!f->TestPoint(ToB2(worldPoint))) return false;
+                      GameObject& go = c->gameObject();
+                      const float z = go.transform().position().z;
+                      if (!best || z < bestZ || (z == bestZ && go.InstanceId() > best->InstanceId())) {
+                          best = &go;
+                          bestZ = z;
+                      }
+                      return false;
+                  });
     return best;
 }
 

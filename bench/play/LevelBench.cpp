@@ -6,9 +6,13 @@
 //   the enemies, shoots the third) for 900 frames, 18 s of game time: the run over the first gap, up
 //   the wall shaft, over the plateau and its enemies; without the level's camera the kill zone stays
 //   at the start, so an avatar that misses the second gap keeps falling (and simulating);
-//   the bare run builds one Box2D body per collider of the engine scene, from the same shapes, and
-//   steps 900 times with the blocks turning at the same steps.
-// Prints per-frame microseconds of CPU time (median of interleaved runs) and the ratio.
+//   the bare runs build one Box2D body per collider of the engine scene, from the same shapes, and
+//   step 900 times. The driven bare run gives every moving body, before each step, the velocity the
+//   engine run's logic had given it before that step, and takes out the colliders that the engine
+//   run took out (collected coins, beaten enemies) at the same steps: the same bodies doing the same
+//   motion, as a game written on Box2D alone would drive them. The resting bare run only turns the
+//   blocks: the avatar and the enemies fall asleep where they stand.
+// Prints per-frame microseconds of CPU time (median of interleaved runs) and the ratios.
 
 #include <box2d/box2d.h>
 
@@ -20,8 +24,10 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/EngineSystem.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Ref.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -64,13 +70,64 @@ protected:
     }
 };
 
+// What the engine run did to the colliders in the world after its first frame, step by step.
+struct Script {
+    struct Motion {
+        int collider;
+        b2Vec2 velocity;
+        float angularVelocity;  // radians per second
+    };
+    struct Step {
+        std::vector<Motion> motions;
+        std::vector<int> removed;
+    };
+    std::vector<Step> steps;
+    float endX = 0.0f;
+};
+
+// Records, just before each physics step (after the components' FixedUpdate), the velocity of every
+// moving body and the colliders that have left the world. Used only in an untimed run.
+class Recorder final : public paso::EngineSystem {
+public:
+    explicit Recorder(Script& script) : script_(script) {}
+    void Track(const std::vector<paso::Collider2D*>& colliders) {
+        for (paso::Collider2D* c : colliders) tracked_.emplace_back(c);
+        inWorld_.assign(colliders.size(), true);
+    }
+    void FixedStep(paso::Engine& engine, float seconds) override {
+        (void)engine;
+        (void)seconds;
+        if (tracked_.empty()) return;
+        Script::Step step;
+        for (std::size_t i = 0; i < tracked_.size(); ++i) {
+            paso::Collider2D* c = tracked_[i].Get();
+            const bool in = c && c->IsInWorld();
+            if (inWorld_[i] && !in) step.removed.push_back(static_cast<int>(i));
+            inWorld_[i] = in;
+            const paso::Rigidbody2D* rb = in ? c->attachedRigidbody() : nullptr;
+            if (!rb || rb->bodyType() == paso::RigidbodyType2D::Static) continue;
+            const paso::Vector2 v = rb->velocity();
+            step.motions.push_back(
+                {static_cast<int>(i), {v.x, v.y}, rb->angularVelocity() * 3.14159265358979f / 180.0f});
+        }
+        script_.steps.push_back(std::move(step));
+    }
+
+private:
+    Script& script_;
+    std::vector<paso::Ref<paso::Collider2D>> tracked_;
+    std::vector<bool> inWorld_;
+};
+
 struct Level {
     paso::Engine engine{paso::Clock::Virtual(kStep)};
     paso::game::Player* player = nullptr;
     std::vector<paso::GameObject*> blocks;
+    Recorder* recorder = nullptr;
 
-    Level() {
+    explicit Level(Script* record = nullptr) {
         engine.AddSystem(std::make_unique<paso::Input>());
+        if (record) recorder = &engine.AddSystem(std::make_unique<Recorder>(*record));
         engine.AddSystem(std::make_unique<paso::PhysicsWorld>());
         engine.BeginBatch();
         paso::GameObject& profile = engine.CreateObject("Profile");
@@ -107,6 +164,29 @@ struct Level {
     bool walled_ = false;
 };
 
+// The colliders in the world after the first frame, in the engine's order: what both bare runs build.
+std::vector<paso::Collider2D*> CollidersInWorld(const Level& level) {
+    std::vector<paso::Collider2D*> out;
+    for (paso::Collider2D* c : level.engine.FindObjectsOfType<paso::Collider2D>()) {
+        if (c->IsInWorld()) out.push_back(c);
+    }
+    return out;
+}
+
+// An untimed engine run that writes down what the driven bare run replays.
+Script Record() {
+    Script script;
+    Level level(&script);
+    level.engine.Step();
+    level.recorder->Track(CollidersInWorld(level));
+    for (int i = 0; i < kFrames; ++i) {
+        level.Drive();
+        level.engine.Step();
+    }
+    script.endX = level.player->transform().position().x;
+    return script;
+}
+
 double RunEngine(float& endX) {
     Level level;
     level.engine.Step();
@@ -120,14 +200,17 @@ double RunEngine(float& endX) {
     return micros;
 }
 
-// One Box2D body per collider of the authored scene, with the same shapes, types and settings.
-double RunBare() {
+// One Box2D body per collider of the authored scene, with the same shapes, types and settings; driven
+// by the script when one is given, else with only the blocks turning. `avatarX` is where the avatar's
+// body ended.
+double RunBare(const Script* script, float& avatarX) {
     Level level;
     level.engine.Step();
     b2World world(b2Vec2(0.0f, -9.81f));
     std::vector<b2Body*> bobbers;
-    for (paso::Collider2D* c : level.engine.FindObjectsOfType<paso::Collider2D>()) {
-        if (!c->IsInWorld()) continue;
+    std::vector<b2Body*> bodies;
+    std::size_t avatar = 0;
+    for (paso::Collider2D* c : CollidersInWorld(level)) {
         const paso::Rigidbody2D* rb = c->attachedRigidbody();
         b2BodyDef def;
         const paso::Vector3 p = c->transform().position();
@@ -160,16 +243,31 @@ double RunBare() {
             body->CreateFixture(&fd);
         }
         if (rb && rb->bodyType() == paso::RigidbodyType2D::Kinematic) bobbers.push_back(body);
+        if (rb && &rb->gameObject() == &level.player->gameObject()) avatar = bodies.size();
+        bodies.push_back(body);
     }
     const double start = CpuMicros();
     for (int i = 0; i < kFrames; ++i) {
-        if (i % kTurnEvery == 0) {
+        if (script) {
+            const Script::Step& step = script->steps[static_cast<std::size_t>(i)];
+            for (int gone : step.removed) {
+                world.DestroyBody(bodies[static_cast<std::size_t>(gone)]);
+                bodies[static_cast<std::size_t>(gone)] = nullptr;
+            }
+            for (const Script::Motion& m : step.motions) {
+                b2Body* b = bodies[static_cast<std::size_t>(m.collider)];
+                b->SetLinearVelocity(m.velocity);
+                b->SetAngularVelocity(m.angularVelocity);
+            }
+        } else if (i % kTurnEvery == 0) {
             for (b2Body* b : bobbers)
                 b->SetLinearVelocity({0.0f, (i / kTurnEvery) % 2 == 0 ? kBobSpeed : -kBobSpeed});
         }
         world.Step(kStep, 8, 3);
     }
-    return (CpuMicros() - start) / kFrames;
+    const double micros = (CpuMicros() - start) / kFrames;
+    avatarX = bodies[avatar] ? bodies[avatar]->GetPosition().x : 0.0f;
+    return micros;
 }
 
 double Median(std::vector<double> v) {
@@ -184,17 +282,22 @@ int main() {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "paso-level-bench";
     std::filesystem::create_directories(folder);
     paso::Files::SetDataFolder(folder);
-    std::vector<double> engine, bare;
-    float endX = 0.0f;
+    const Script script = Record();
+    std::vector<double> engine, driven, resting;
+    float endX = 0.0f, drivenX = 0.0f, restingX = 0.0f;
     for (int run = 0; run < kRuns; ++run) {
         engine.push_back(RunEngine(endX));
-        bare.push_back(RunBare());
+        driven.push_back(RunBare(&script, drivenX));
+        resting.push_back(RunBare(nullptr, restingX));
     }
-    const double e = Median(engine), b = Median(bare);
+    const double e = Median(engine), d = Median(driven), r = Median(resting);
     std::printf(
-        "level frame (logic + physics): %.1f us\nbare Box2D step, same bodies: %.1f us\nratio: %.2f\n"
-        "avatar ended at x = %.1f (the second gap is at 76, the chest at 100)\n",
-        e, b, e / b, endX);
+        "level frame (logic + physics): %.1f us\n"
+        "bare Box2D, same bodies driven as in the level: %.1f us (ratio %.2f)\n"
+        "bare Box2D, same bodies left to rest: %.1f us (ratio %.2f)\n"
+        "avatar ended at x = %.1f in the level (%.1f recorded), %.1f in the driven bare run (the second "
+        "gap is at 76, the chest at 100)\n",
+        e, d, e / d, r, e / r, endX, script.endX, drivenX);
     std::filesystem::remove_all(folder);
     return 0;
 }

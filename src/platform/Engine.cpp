@@ -100,6 +100,7 @@ void Engine::Destroy(GameObject& object, float delay) {
 }
 
 void Engine::MarkForDestroy(GameObject& object) {
+    GameObject::NoteStructureChange();
     object.markedForDestroy_ = true;
     for (auto& c : object.components_) c->markedForDestroy_ = true;
     for (Transform* child : object.transform().children()) MarkForDestroy(child->gameObject());
@@ -113,6 +114,7 @@ void Engine::Destroy(Component& component, float delay) {
         return;
     }
     component.markedForDestroy_ = true;
+    GameObject::NoteStructureChange();
     destroyComponents_.push_back(&component);
 }
 
@@ -353,6 +355,7 @@ void Engine::ProcessDestroyQueue() {
             for (Transform* child : o.transform().children()) collect(child->gameObject());
         };
         for (GameObject* o : objects) collect(*o);
+        GameObject::NoteStructureChange();
         for (Component* c : single) {
             // A component whose object goes too is handled with the object.
             if (!c->owner_->IsMarkedForDestroy()) dying.push_back(c);
@@ -401,6 +404,7 @@ void Engine::ProcessDestroyQueue() {
         std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
             return dyingObjectSet.count(o.get()) > 0;
         });
+        GameObject::NoteStructureChange();
     }
 }
 

@@ -37,6 +37,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    NoteStructureChange();
     engine_->OnComponentAttached(c);
 }
 
@@ -58,6 +59,7 @@ void GameObject::RemoveComponent(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
     if (it != components_.end()) components_.erase(it);
+    NoteStructureChange();
 }
 
 }  // namespace paso

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +30,10 @@ public:
     const Transform& transform() const { return transform_; }
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        NoteStructureChange();
+    }
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -45,6 +50,12 @@ public:
     bool IsPersistent() const { return persistent_; }
     // Path of names from the root, separated by '/'.
     std::string Path() const;
+
+    // Counts the changes that can change what a find by path or a component lookup returns: objects
+    // named, re-parented, reordered or going, components added or going. A lookup remembered with
+    // the count it was made at holds while the count stays.
+    static std::uint64_t StructureVersion() { return structureVersion_.load(std::memory_order_relaxed); }
+    static void NoteStructureChange() { structureVersion_.fetch_add(1, std::memory_order_relaxed); }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -107,6 +118,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
+    inline static std::atomic<std::uint64_t> structureVersion_{0};
     friend class Engine;
     friend class Transform;
 

@@ -75,6 +75,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    GameObject::NoteStructureChange();
     owner_->engine().OnParentChanged(*owner_, wasRoot);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -95,6 +96,7 @@ void Transform::DetachFromParent() {
     auto& list = parent_->children_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_ = nullptr;
+    GameObject::NoteStructureChange();
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -144,6 +146,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, const_cast<Transform*>(this));
+    GameObject::NoteStructureChange();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -6,6 +6,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteFrames.h"
+#include "platform/ui/SpriteRenderer.h"
 
 namespace paso {
 namespace {
@@ -128,6 +129,50 @@ TEST_F(AnimatorTest, UnknownParametersAreLoggedNotCreated) {
     EXPECT_TRUE(Log::ContainsSince(mark, "no parameter Missing"));
     EXPECT_TRUE(Log::ContainsSince(mark, "no trigger Active"));
     EXPECT_FALSE(animator.GetBool("Missing"));
+}
+
+// A track on a child follows the scene as it changes: the child found by its name when it appears,
+// a replacement after the first one is destroyed, nothing once it is renamed, and the colour of
+// whichever drawing component the child has now.
+TEST(AnimatorTargetsTest, TracksFollowChildrenAndComponentsAsTheyChange) {
+    auto c = std::make_shared<C>();
+    C::Layer base;
+    base.name = "Base";
+    base.states = {{"Glow", 1.0f, true, 1.0f, {{"Lamp", C::Property::Alpha, {{0, 0.5f}}}}, {}}};
+    c->layers.push_back(base);
+    Engine engine;
+    GameObject& holder = engine.CreateObject("Holder");
+    holder.AddComponent<Animator>().SetController(c);
+    engine.RunFrames(2);
+
+    auto lamp = [&](const char* name) -> GameObject& {
+        GameObject& o = engine.CreateObject(name, &holder.transform());
+        o.AddComponent<Image>();
+        return o;
+    };
+    auto alpha = [](GameObject& o) { return o.GetComponent<Image>()->color.a; };
+    GameObject& first = lamp("Lamp");
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(alpha(first), 0.5f);
+
+    engine.Destroy(first);
+    engine.RunFrames(1);
+    GameObject& second = lamp("Lamp");
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(alpha(second), 0.5f);
+
+    second.SetName("Off");
+    second.GetComponent<Image>()->color.a = 1.0f;
+    GameObject& third = lamp("Lamp");
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(alpha(second), 1.0f) << "a renamed child is no longer the track's";
+    EXPECT_FLOAT_EQ(alpha(third), 0.5f);
+
+    engine.Destroy(*third.GetComponent<Image>());
+    engine.RunFrames(1);
+    auto& sprite = third.AddComponent<SpriteRenderer>();
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(sprite.color.a, 0.5f);
 }
 
 // The avatar's looks pick a frame of each part; the animator can step frames too.

@@ -31,14 +31,14 @@ float Sample(const std::vector<AnimatorController::Keyframe>& keys, float t, boo
     return keys.back().value;
 }
 
-float Read(GameObject& o, Property p) {
-    Transform& t = o.transform();
+}  // namespace
+
+float Animator::Read(const TrackTarget& target, Property p) {
+    Transform& t = target.object->transform();
     switch (p) {
         case Property::PositionX:
         case Property::PositionY: {
-            const Vector2 v = o.GetComponent<RectTransform>()
-                                  ? o.GetComponent<RectTransform>()->anchoredPosition()
-                                  : t.localPosition().xy();
+            const Vector2 v = target.rect ? target.rect->anchoredPosition() : t.localPosition().xy();
             return p == Property::PositionX ? v.x : v.y;
         }
         case Property::ScaleX:
@@ -52,9 +52,9 @@ float Read(GameObject& o, Property p) {
         case Property::ColorB:
         case Property::Alpha: {
             Color c;
-            if (const Graphic* g = o.GetComponent<Graphic>()) {
+            if (const Graphic* g = target.graphic) {
                 c = g->color;
-            } else if (const SpriteRenderer* s = o.GetComponent<SpriteRenderer>()) {
+            } else if (const SpriteRenderer* s = target.sprite) {
                 c = s->color;
             }
             return p == Property::ColorR   ? c.r
@@ -63,19 +63,19 @@ float Read(GameObject& o, Property p) {
                                            : c.a;
         }
         case Property::SpriteFrame: {
-            const SpriteFrames* f = o.GetComponent<SpriteFrames>();
+            const SpriteFrames* f = target.frames;
             return f ? static_cast<float>(f->frame()) : 0.0f;
         }
     }
     return 0.0f;
 }
 
-void Write(GameObject& o, Property p, float v) {
-    Transform& t = o.transform();
+void Animator::Write(const TrackTarget& target, Property p, float v) {
+    Transform& t = target.object->transform();
     switch (p) {
         case Property::PositionX:
         case Property::PositionY: {
-            if (RectTransform* rt = o.GetComponent<RectTransform>()) {
+            if (RectTransform* rt = target.rect) {
                 Vector2 a = rt->anchoredPosition();
                 (p == Property::PositionX ? a.x : a.y) = v;
                 rt->SetAnchoredPosition(a);
@@ -101,9 +101,9 @@ void Write(GameObject& o, Property p, float v) {
         case Property::ColorB:
         case Property::Alpha: {
             Color* c = nullptr;
-            if (Graphic* g = o.GetComponent<Graphic>()) {
+            if (Graphic* g = target.graphic) {
                 c = &g->color;
-            } else if (SpriteRenderer* s = o.GetComponent<SpriteRenderer>()) {
+            } else if (SpriteRenderer* s = target.sprite) {
                 c = &s->color;
             }
             if (c)
@@ -114,7 +114,7 @@ void Write(GameObject& o, Property p, float v) {
             break;
         }
         case Property::SpriteFrame:
-            if (SpriteFrames* f = o.GetComponent<SpriteFrames>()) {
+            if (SpriteFrames* f = target.frames) {
                 const int frame = static_cast<int>(std::lround(v));
                 if (frame != f->frame()) f->SetFrame(frame);
             }
@@ -122,7 +122,39 @@ void Write(GameObject& o, Property p, float v) {
     }
 }
 
-}  // namespace
+const Animator::TrackTarget& Animator::TargetOf(TrackTarget& cached, const AnimatorController::Track& track) {
+    const std::uint64_t version = GameObject::StructureVersion();
+    if (cached.known && cached.version == version) return cached;
+    cached = {};
+    cached.known = true;
+    cached.version = version;
+    const Transform* t = track.path.empty() ? &transform() : transform().Find(track.path);
+    if (!t) return cached;
+    GameObject& o = t->gameObject();
+    cached.object = &o;
+    // Only what the property needs, as a lookup each frame would take it.
+    switch (track.property) {
+        case Property::PositionX:
+        case Property::PositionY:
+            cached.rect = o.GetComponent<RectTransform>();
+            break;
+        case Property::ColorR:
+        case Property::ColorG:
+        case Property::ColorB:
+        case Property::Alpha:
+            cached.graphic = o.GetComponent<Graphic>();
+            if (!cached.graphic) cached.sprite = o.GetComponent<SpriteRenderer>();
+            break;
+        case Property::SpriteFrame:
+            cached.frames = o.GetComponent<SpriteFrames>();
+            break;
+        case Property::ScaleX:
+        case Property::ScaleY:
+        case Property::Rotation:
+            break;
+    }
+    return cached;
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
@@ -162,6 +194,7 @@ void Animator::Reset() {
             r.nameIds.push_back(stateNamed(state.name));
             r.speedParameters.push_back(state.speedParameter.empty() ? kNoSpeedParameter
                                                                      : ParameterIndex(state.speedParameter));
+            r.targets.emplace_back(state.tracks.size());
         }
         for (const auto& t : layer.transitions) {
             ResolvedTransition rt;
@@ -409,18 +442,19 @@ void Animator::Apply(int layer) {
     } else {
         t = std::min(t, state.duration);
     }
-    for (const auto& track : state.tracks) {
-        Transform* target = track.path.empty() ? &transform() : transform().Find(track.path);
-        if (!target) continue;
-        GameObject& o = target->gameObject();
+    std::vector<TrackTarget>& targets = resolved_[layer].targets[l.state];
+    for (std::size_t k = 0; k < state.tracks.size(); ++k) {
+        const auto& track = state.tracks[k];
+        const TrackTarget& target = TargetOf(targets[k], track);
+        if (!target.object) continue;
         const bool step = track.property == Property::SpriteFrame;
         const float value = Sample(track.keys, t, step);
         if (step) {
-            if (l.weight >= 0.5f) Write(o, track.property, value);
+            if (l.weight >= 0.5f) Write(target, track.property, value);
             continue;
         }
-        const float old = Read(o, track.property);
-        Write(o, track.property, old + (value - old) * l.weight);
+        const float old = Read(target, track.property);
+        Write(target, track.property, old + (value - old) * l.weight);
     }
 }
 

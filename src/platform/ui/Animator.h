@@ -8,11 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/ui/AnimatorController.h"
 
 namespace paso {
+
+class Graphic;
+class RectTransform;
+class SpriteFrames;
+class SpriteRenderer;
 
 // Plays an AnimatorController on its object: each layer is in one state at a time, moves on when a
 // transition's conditions hold, applies its state's tracks blended by the layer's weight, and calls
@@ -82,6 +89,16 @@ private:
         int to = -1;
         std::vector<ResolvedCondition> conditions;
     };
+    // What a track drives, looked up again only when the scene's structure has changed since.
+    struct TrackTarget {
+        std::uint64_t version = 0;
+        bool known = false;
+        GameObject* object = nullptr;
+        RectTransform* rect = nullptr;
+        Graphic* graphic = nullptr;
+        SpriteRenderer* sprite = nullptr;
+        SpriteFrames* frames = nullptr;
+    };
     struct ResolvedLayer {
         // Per state: the first state of the layer with the same name.
         std::vector<int> nameIds;
@@ -89,6 +106,8 @@ private:
         // name is unknown (which holds the state still, as an unset parameter reads 0).
         std::vector<int> speedParameters;
         std::vector<ResolvedTransition> transitions;
+        // Per state, per track.
+        std::vector<std::vector<TrackTarget>> targets;
     };
     static constexpr int kNoSpeedParameter = -2;
 
@@ -102,6 +121,9 @@ private:
     void FireEvents(int layer, float from, float to);
     void Evaluate(int layer);
     void Apply(int layer);
+    const TrackTarget& TargetOf(TrackTarget& cached, const AnimatorController::Track& track);
+    static float Read(const TrackTarget& target, AnimatorController::Property p);
+    static void Write(const TrackTarget& target, AnimatorController::Property p, float v);
     void CallOperation(const std::string& operation);
 
     std::shared_ptr<const AnimatorController> controller_;

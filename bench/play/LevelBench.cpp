@@ -63,11 +63,14 @@ public:
     int steps = 0;
 
 protected:
+    void Start() override { body_ = GetComponent<paso::Rigidbody2D>(); }
     void FixedUpdate() override {
-        auto* body = GetComponent<paso::Rigidbody2D>();
         if (steps++ % kTurnEvery == 0)
-            body->SetVelocity({0.0f, (steps / kTurnEvery) % 2 == 0 ? kBobSpeed : -kBobSpeed});
+            body_->SetVelocity({0.0f, (steps / kTurnEvery) % 2 == 0 ? kBobSpeed : -kBobSpeed});
     }
+
+private:
+    paso::Rigidbody2D* body_ = nullptr;
 };
 
 // What the engine run did to the colliders in the world after its first frame, step by step.

@@ -577,11 +577,14 @@ void PhysicsWorldState::DispatchEvents() {
 
 void PhysicsWorldState::UpdateListens(ColliderRecord& r) {
     Collider2D& collider = *r.collider;
+    const std::uint64_t structure = GameObject::StructureVersion();
+    if (r.listenKnown && r.seenStructure == structure && r.seenBody == collider.attached_) return;
     const GameObject& own = collider.gameObject();
     const GameObject* bodyObject = collider.attached_ ? &collider.attached_->gameObject() : nullptr;
     if (bodyObject == &own) bodyObject = nullptr;
     const std::size_t ownCount = own.components().size();
     const std::size_t bodyCount = bodyObject ? bodyObject->components().size() : 0;
+    r.seenStructure = structure;
     if (r.listenKnown && r.seenComponents == ownCount && r.seenBodyComponents == bodyCount &&
         r.seenRemovals == removals_ && r.seenBody == collider.attached_) {
         return;

@@ -95,6 +95,8 @@ private:
         std::size_t seenBodyComponents = 0;
         std::uint64_t seenRemovals = 0;
         const Rigidbody2D* seenBody = nullptr;
+        // GameObject::StructureVersion() then: while it stays, no component came or went anywhere.
+        std::uint64_t seenStructure = 0;
     };
     // Shared by a pair and its events, so an exit is delivered only after a delivered enter.
     struct PairLife {

@@ -36,6 +36,10 @@ void CapsuleLevel::Start() {
     if (!EnoughEnergy() && mapButton) mapButton->canTap = false;
 }
 
+void CapsuleLevel::OnDestroy() {
+    if (levelText) engine().Destroy(levelText->gameObject());
+}
+
 void CapsuleLevel::SetCapsuleType(CapsuleType type) {
     capsuleType = type;
     if (started_) ApplyType();

@@ -54,6 +54,8 @@ public:
 
 protected:
     void Start() override;
+    // Its number lives on the labels' canvas: it goes with the capsule (a finished map scrolled away).
+    void OnDestroy() override;
 
 private:
     void ApplyType();

@@ -188,6 +188,11 @@ TEST(RoadmapAdvance, TheCameraScrollsToTheNextMapAndTheAvatarWalksIn) {
     EXPECT_TRUE(moved);
     EXPECT_FLOAT_EQ(camera.transform().position().x, 0.0f) << "the new map is moved under the view";
     ASSERT_EQ(MapIds(s), (std::vector<int>{1, 2}));
+    s.engine.Step();
+    int numbers = 0;
+    for (Transform* child : s.engine.Find("MapLabels")->transform().children())
+        numbers += child->gameObject().name() == "LevelNumber";
+    EXPECT_EQ(numbers, 20) << "the finished map's numbers went with it";
     EXPECT_FLOAT_EQ(s.Maps()[0]->transform().position().x, 0.0f);
     EXPECT_FLOAT_EQ(s.Maps()[1]->transform().position().x, width);
     EXPECT_LT(s.Avatar().transform().position().x, -width * 0.5f) << "the avatar waits left of the view";

@@ -75,7 +75,8 @@ class WorldMapTest(unittest.TestCase):
         self.game = GameProcess(GAME, folder, ["--api", self.backend.url, "--scene", scene], env=window_env,
                                 headless=window_env is None)
         self.game.start()
-        self.addCleanup(lambda: self.assertEqual(self.game.stop(), 0))
+        # A game the test has not stopped itself quits cleanly at the end.
+        self.addCleanup(lambda game=self.game: game.proc is None or self.assertEqual(game.stop(), 0))
         self.game.call("frames", n=3)
 
     def saved(self):
@@ -178,26 +179,36 @@ class WorldMapTest(unittest.TestCase):
         g.call("click", path=GLOBE + "/Panel/YesButton")
         g.wait(scene="LevelScreen")
 
-    def test_the_third_layout_and_its_boss_capsule(self):
-        self.start("third", "RoadmapScreen", {"levels": [0, 1, 2], "currentMapIndex": 2, "currentLevel": 29,
-                                              "playerCurrentPos": 28, "difficulty": 2})
-        g = self.game
-        self.assertEqual(self.editor()["mapsInScene"], [2, 0], "after the last map the chain starts again")
-        boss = self.capsule("Map2/Capsule10")
-        self.assertEqual((boss["capsuleType"], boss["levelNumber"], boss["bossName"]), (CURRENT, 30, "Zorariz"))
-        g.call("seconds", t=1.6)
-        self.shot("map-nieve.png")
-        mark = g.call("mark")["mark"]
-        self.open_globe("Map2/Capsule10", 30)
-        self.shot("popup-boss.png")
-        g.call("click", path=GLOBE + "/Panel/YesButton")
-        if "ZorarizBossScreen" in g.call("scenes")["scenes"]:
-            g.wait(scene="ZorarizBossScreen")
-        else:
-            # Until the boss stage exists the bubble closes and the map stays usable.
-            g.call("wait", until={"log": "unknown scene: ZorarizBossScreen"}, since=mark, timeout=10)
-            g.wait(active=GLOBE, value=False)
-            self.assertEqual(g.call("scenes")["current"], "RoadmapScreen")
+    def test_the_boss_capsules_open_their_stages(self):
+        # The first map's boss, and the third map's after the chain's first round.
+        cases = [("first", {"levels": [0, 1, 2], "currentMapIndex": 0, "currentLevel": 9, "playerCurrentPos": 8,
+                            "difficulty": 0}, [0, 1], "Map0/Capsule10", 10, "Vivired", "popup-boss-vivired.png"),
+                 ("third", {"levels": [0, 1, 2], "currentMapIndex": 2, "currentLevel": 29, "playerCurrentPos": 28,
+                            "difficulty": 2}, [2, 0], "Map2/Capsule10", 30, "Zorariz", "popup-boss.png")]
+        for name, progress, maps, path, number, boss, picture in cases:
+            with self.subTest(boss=boss):
+                self.start(name, "RoadmapScreen", progress)
+                g = self.game
+                self.assertEqual(self.editor()["mapsInScene"], maps, "after the last map the chain starts again")
+                capsule = self.capsule(path)
+                self.assertEqual((capsule["capsuleType"], capsule["levelNumber"], capsule["bossName"]),
+                                 (CURRENT, number, boss))
+                g.call("seconds", t=1.6)
+                if name == "third":
+                    self.shot("map-nieve.png")
+                mark = g.call("mark")["mark"]
+                self.open_globe(path, number)
+                self.shot(picture)
+                g.call("click", path=GLOBE + "/Panel/YesButton")
+                stage = boss + "BossScreen"
+                if stage in g.call("scenes")["scenes"]:
+                    g.wait(scene=stage)
+                else:
+                    # Until the boss stage exists the bubble closes and the map stays usable.
+                    g.call("wait", until={"log": "unknown scene: " + stage}, since=mark, timeout=10)
+                    g.wait(active=GLOBE, value=False)
+                    self.assertEqual(g.call("scenes")["current"], "RoadmapScreen")
+                self.assertEqual(self.game.stop(), 0)
 
     @unittest.skipUnless(all(shutil.which(t) for t in ("Xvfb", "xdotool")), "needs Xvfb and xdotool")
     @unittest.skipIf(real_window.sanitizer() == "tsan", "the X and GL libraries are not built for the thread sanitizer")

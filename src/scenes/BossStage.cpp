@@ -6,6 +6,8 @@
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CapsuleCollider2D.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/CameraFog.h"
@@ -44,13 +46,25 @@ GameObject& AddSprite(Engine& engine, std::string name, const std::string& file,
 
 }  // namespace
 
+void BossStage::BossLayers(Engine& engine) {
+    auto* physics = engine.GetSystem<PhysicsWorld>();
+    if (!physics) return;
+    PhysicsLayers& layers = physics->layers();
+    layers.SetLayerName(kBossLayer, "Boss");
+    for (int layer :
+         {AvatarBuilder::kEnemyLayer, AvatarBuilder::kPlatformLayer, AvatarBuilder::kFloatPlatformLayer})
+        layers.IgnoreLayerCollision(kBossLayer, layer);
+    layers.IgnoreLayerCollision(AvatarBuilder::kPlayerAttackLayer, kBossLayer, false);
+}
+
 GameObject& BossStage::AddPoint(Engine& engine, std::string name, float x, float y, Transform* parent) {
     GameObject& o = engine.CreateObject(std::move(name), parent);
     o.transform().SetPosition({x, y, 0.0f});
     return o;
 }
 
-BossStage::Parts BossStage::Build(Engine& engine, const std::string& sceneName, const std::string& winLine) {
+BossStage::Parts BossStage::Build(Engine& engine, const std::string& sceneName, const std::string& winLine,
+                                  float avatarX) {
     Parts parts;
     ShellSceneKit::AddSharedObjects(engine);
     GameObject& camera = ShellSceneKit::AddCamera(engine, Color::FromBytes(126, 87, 194));
@@ -68,6 +82,7 @@ BossStage::Parts BossStage::Build(Engine& engine, const std::string& sceneName, 
                   {0.5f, 0.0f});
 
     AvatarBuilder::LevelLayers(engine);
+    BossLayers(engine);
     // The ground's body stands still under the avatar; its drawing scrolls with the tracker.
     GameObject& ground = engine.CreateObject("Ground");
     ground.SetLayer(AvatarBuilder::kPlatformLayer);
@@ -98,9 +113,9 @@ BossStage::Parts BossStage::Build(Engine& engine, const std::string& sceneName, 
     lineBox.SetSize({1.0f, 30.0f});
     line.AddComponent<DeadCollider>();
 
-    Player& player = AvatarBuilder::Create(engine, {kAvatarX, G + 0.9f, 0});
+    Player& player = AvatarBuilder::Create(engine, {avatarX, G + 0.9f, 0});
     // Runs in place: pulled back to its spot after every knock-back.
-    player.playerCamTransform = AddPoint(engine, "PlayerSpot", kAvatarX, G + 0.9f, &camera.transform());
+    player.playerCamTransform = AddPoint(engine, "PlayerSpot", avatarX, G + 0.9f, &camera.transform());
     player.moveTracker = tracker;
     parts.player = &player;
 
@@ -158,6 +173,7 @@ Template BossStage::Zombie() {
             body.SetMass(5.0f);
             root.AddComponent<CapsuleCollider2D>().SetSize({0.9f, 1.1f});
             auto& enemy = root.AddComponent<Enemy>();
+            enemy.enemyType = EnemyType::Zombie;
             enemy.attackEnergyGained = 50.0f;
             enemy.attackForce = 2.0f;
             enemy.launchPower = {25.0f, 8.0f};

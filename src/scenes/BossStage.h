@@ -29,6 +29,9 @@ public:
     static constexpr float kAvatarX = -5.0f;
     static constexpr float kGroundSpeed = 3.5f;
     static constexpr float kCameraSize = 6.0f;
+    // A boss with a solid body (Zorariz): it meets the avatar, its bombs and the special shot, and
+    // lets the zombies walk through.
+    static constexpr int kBossLayer = 14;
 
     struct Parts {
         Player* player = nullptr;
@@ -38,7 +41,10 @@ public:
     };
 
     // The stage without its boss; sceneName is what the retry button opens.
-    static Parts Build(Engine& engine, const std::string& sceneName, const std::string& winLine);
+    // Names the boss layer and sets what it meets (after the level's layers).
+    static void BossLayers(Engine& engine);
+    static Parts Build(Engine& engine, const std::string& sceneName, const std::string& winLine,
+                       float avatarX = kAvatarX);
     // The health bar and its caption under the top bar, wired to the boss.
     static void AddHealthBar(Transform& canvas, Boss& boss);
     // The victory dialog, shown by the boss once the ground stands; its end leaves the battle.

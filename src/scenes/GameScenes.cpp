@@ -19,10 +19,12 @@
 #include "scenes/ParentsScreen.h"
 #include "scenes/QuizScreen.h"
 #include "scenes/RoadmapScreen.h"
+#include "scenes/RodiriBossScreen.h"
 #include "scenes/ShellSceneKit.h"
 #include "scenes/ShopScreen.h"
 #include "scenes/ViviredBossScreen.h"
 #include "scenes/WristbandScreen.h"
+#include "scenes/ZorarizBossScreen.h"
 #include "shell/HomeCanvasController.h"
 #include "shell/MainCanvasController.h"
 #include "shell/ScenesController.h"
@@ -182,6 +184,8 @@ void RegisterGameScenes(paso::Engine& engine) {
     engine.RegisterScene(ParentsScreen::kSceneName, ParentsScreen::Build);
     engine.RegisterScene(QuizScreen::kSceneName, QuizScreen::Build);
     engine.RegisterScene(ViviredBossScreen::kSceneName, ViviredBossScreen::Build);
+    engine.RegisterScene(RodiriBossScreen::kSceneName, RodiriBossScreen::Build);
+    engine.RegisterScene(ZorarizBossScreen::kSceneName, ZorarizBossScreen::Build);
     engine.RegisterScene("AvatarProgressionScreen", BuildAvatarProgressionScreen);
 }
 

@@ -1,10 +1,14 @@
 """A small scripted player for the boss stages, driven through the automation port: it reads what
-is on the screen each step and answers as a child is taught to: jump a bomb, strike or jump a
-zombie, let a friendly ball touch it, take the gap of a wave of wind (stay low, jump, or jump twice)
-and fire the special attack once charged."""
+is on the screen each step and answers as a child is taught to: jump a bomb, a low shot and a
+dashing Rodiri, stay down under a high shot, strike a zombie, let a friendly ball touch it, take the
+gap of a wave of wind (stay low, jump, or jump twice) and fire the special attack once charged."""
 
 # Heights of the three gusts of a wave (low, middle, high), as the Vivired stage builds them.
 GUST_HEIGHTS = (-2.9, -1.0, 2.8)
+# A shot below this flies at the avatar's legs (jump it); above, over its head (stay down).
+LOW_SHOT = -2.0
+BOMBS = ("ViviredBomb", "ZorarizBomb")
+WATCHED = ("ViviredBall", "Zombie", "RodiriShot", "Rodiri") + BOMBS
 
 
 class BossBot:
@@ -13,7 +17,7 @@ class BossBot:
         self.n = frames_per_step
         self.double_jump = False
         self.pressed = {"space": False, "x": False}
-        self.waves_seen = set()
+        self.boss_x = None
 
     def key(self, name):
         self.g.call("key", key=name, action="press")
@@ -26,7 +30,7 @@ class BossBot:
         out = []
         for o in self.g.call("objects")["objects"]:
             path = o["path"]
-            if path in ("ViviredBomb", "ViviredBall", "Zombie") or path.startswith("ViviredWind/Gust"):
+            if path in WATCHED or path.startswith("ViviredWind/Gust"):
                 out.append((path, o["position"][0], o["position"][1]))
         return out
 
@@ -69,11 +73,15 @@ class BossBot:
                     action = "double"
                 break
             if action is None:
-                for path, x, _ in things:
+                for path, x, y in things:
                     dx = x - ax
-                    if path == "ViviredBomb" and 0.95 <= dx <= 1.35:
+                    if path in BOMBS and 0.95 <= dx <= 1.35:
                         action = "jump"
-                    elif path == "Zombie" and 1.5 <= dx <= 3.0:
+                    elif path == "RodiriShot" and y < LOW_SHOT and 1.5 <= dx <= 2.6:
+                        action = "jump"
+                    elif path == "Rodiri" and self.boss_x is not None and self.boss_x - x > 0.3 and 2.8 <= dx <= 5.0:
+                        action = "jump"
+                    elif path == "Zombie" and 1.5 <= dx <= 3.0 and action is None:
                         action = "strike"
             if action is None and p["attackEnergy"] >= 100.0:
                 action = "strike"
@@ -82,5 +90,6 @@ class BossBot:
                 self.double_jump = action == "double"
             elif action == "strike":
                 self.key("x")
+        self.boss_x = next((x for path, x, _ in things if path == "Rodiri"), None)
         g.call("frames", n=self.n)
         return p

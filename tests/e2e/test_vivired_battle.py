@@ -120,7 +120,7 @@ class ViviredBattleTest(unittest.TestCase):
         g.wait(timeout=30, scene="RoadmapScreen")
 
     def test_avatar_falls_and_vivired_cheers(self):
-        self.start("lose", 0.3)
+        self.start("lose", 0.6)
         g = self.game
         densest = 0.0
 

@@ -105,6 +105,32 @@ TEST(PhysicsQueries, HitsCarryPointNormalAndDistance) {
 }
 
 // Pointer hits on world objects: the collider nearest the camera wins, then the newest.
+// A ray that starts inside an accepted collider hits it at distance 0 whatever lies ahead, the first
+// of several in the order a point query finds them; one whose mask leaves the enclosing collider out
+// goes on to the nearest accepted hit; a ray of length 0 only looks where it starts.
+TEST(PhysicsQueries, RaysStartingInsideColliders) {
+    QueryScene s;
+    s.Box("Room", {0.0f, 1.5f}, {30.0f, 3.0f}, kEnemy);
+    s.Box("Cupboard", {0.5f, 1.5f}, {2.0f, 2.0f}, kEnemy);
+    s.engine.RunFrames(1);
+    const LayerMask enemy = s.world.layers().GetMask({"Enemy"});
+    const LayerMask ground = s.world.layers().GetMask({"Ground"});
+    const RaycastHit2D inside = s.world.Raycast({1.0f, 1.5f}, {1, 0}, 20.0f, enemy);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside.collider, s.world.OverlapPoint({1.0f, 1.5f}, enemy));
+    EXPECT_FLOAT_EQ(inside.distance, 0.0f);
+    EXPECT_FLOAT_EQ(inside.normal.x, -1.0f);
+    EXPECT_FLOAT_EQ(inside.point.x, 1.0f);
+
+    const RaycastHit2D past = s.world.Raycast({1.0f, 1.5f}, {1, 0}, 20.0f, ground);
+    EXPECT_EQ(NameOf(past.collider), "Wall");
+    EXPECT_NEAR(past.distance, 8.5f, 1e-3f);
+
+    EXPECT_EQ(NameOf(s.world.Raycast({1.0f, 1.5f}, {1, 0}, 0.0f, enemy).collider),
+              NameOf(s.world.OverlapPoint({1.0f, 1.5f}, enemy)));
+    EXPECT_EQ(NameOf(s.world.Raycast({1.0f, 1.5f}, {1, 0}, 0.0f, ground).collider), "none");
+}
+
 TEST(PhysicsQueries, PickObjectTakesTheTopmost) {
     PhysicsScene s;
     GameObject& back = s.Box("Back", {0.0f, 0.0f}, {2.0f, 2.0f});

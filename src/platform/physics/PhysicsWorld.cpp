@@ -132,33 +132,59 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
                                    const GameObject* exclude) const {
     const Vector2 dir = direction.Normalized();
     if (dir == Vector2{}) return {};
-    if (Collider2D* inside = OverlapPoint(origin, mask, exclude)) return {inside, origin, -dir, 0.0f, 0.0f};
     distance = std::min(distance, kMaxCastDistance);
-    if (!(distance > 0.0f)) return {};
+    if (!(distance > 0.0f)) {
+        if (Collider2D* inside = OverlapPoint(origin, mask, exclude))
+            return {inside, origin, -dir, 0.0f, 0.0f};
+        return {};
+    }
 
-    class Closest final : public b2RayCastCallback {
+    // One walk of Box2D's tree answers both questions: every leaf holding the origin lies on the ray, so
+    // it is met whatever the ray has hit so far, in the order a point query would meet it. The first
+    // accepted collider holding the origin wins at distance 0; otherwise the nearest accepted hit does,
+    // found as b2World::RayCast finds it.
+    class InsideOrClosest {
     public:
-        Closest(const PhysicsWorldState& state, LayerMask mask, const GameObject* exclude)
-            : state_(state), mask_(mask), exclude_(exclude) {}
-        float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                            float fraction) override {
+        InsideOrClosest(const PhysicsWorldState& state, LayerMask mask, const GameObject* exclude,
+                        b2Vec2 origin)
+            : state_(state), mask_(mask), exclude_(exclude), origin_(origin) {}
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(
+                state_.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
             Collider2D* c = PhysicsWorldState::ColliderOf(fixture);
-            // -1 tells Box2D to ignore this fixture and go on.
-            if (!state_.Accepts(*c, mask_, exclude_)) return -1.0f;
-            hit = {c, FromB2(point), FromB2(normal), 0.0f, fraction};
+            const bool accepted = state_.Accepts(*c, mask_, exclude_);
+            if (accepted && fixture->TestPoint(origin_)) {
+                inside = c;
+                return 0.0f;
+            }
+            b2RayCastOutput output;
+            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+            // -1 ignores this fixture and goes on.
+            if (!accepted) return -1.0f;
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            hit = {c, FromB2(point), FromB2(output.normal), 0.0f, fraction};
             return fraction;
         }
+        Collider2D* inside = nullptr;
         RaycastHit2D hit;
 
     private:
         const PhysicsWorldState& state_;
         LayerMask mask_;
         const GameObject* exclude_;
+        b2Vec2 origin_;
     };
-    Closest closest(*state_, mask, exclude);
-    state_->world.RayCast(&closest, ToB2(origin), ToB2(origin + dir * distance));
-    if (closest.hit) closest.hit.distance = closest.hit.fraction * distance;
-    return closest.hit;
+    InsideOrClosest walk(*state_, mask, exclude, ToB2(origin));
+    b2RayCastInput input;
+    input.p1 = ToB2(origin);
+    input.p2 = ToB2(origin + dir * distance);
+    input.maxFraction = 1.0f;
+    state_->world.GetContactManager().m_broadPhase.RayCast(&walk, input);
+    if (walk.inside) return {walk.inside, origin, -dir, 0.0f, 0.0f};
+    if (walk.hit) walk.hit.distance = walk.hit.fraction * distance;
+    return walk.hit;
 }
 
 RaycastHit2D PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,

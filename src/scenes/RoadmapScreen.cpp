@@ -24,7 +24,6 @@
 #include "scenes/AvatarBuilder.h"
 #include "scenes/ShellSceneKit.h"
 #include "shell/MainCanvasController.h"
-#include "shell/ScenesController.h"
 #include "worldmap/CapsuleLevel.h"
 #include "worldmap/LevelEditor.h"
 #include "worldmap/MapButton.h"
@@ -57,7 +56,8 @@ constexpr float kAvatarScale = 0.85f;
 // Where the avatar's feet are taken from, in its own units: a little right of and below its body,
 // so that it stands beside its capsule and the capsule's number stays in sight.
 constexpr Vector3 kMapFeet{0.95f, -1.0f, 0.0f};
-// Wandering stays off: the avatar waits at its capsule for the child.
+// The walker's own speed (units a second), used only while wandering, which stays off: the avatar
+// waits at its capsule for the child.
 constexpr float kMapSpeed = 1.0f;
 
 // Sorting orders in the world.
@@ -286,11 +286,6 @@ Player& AddAvatar(Engine& engine) {
     return avatar;
 }
 
-Button& AddGlobeButton(Transform& panel, std::string name, std::string label, const std::string& released,
-                       Vector2 at) {
-    return Kit::AddWideButton(panel, std::move(name), std::move(label), released, at);
-}
-
 PopUpGlobe& AddGlobe(Transform& canvas) {
     GameObject& root = UiBuilder::CreateStretched(canvas, "PopUpGlobe");
     // A light veil: the map stays visible, and a stray tap cannot start another walk.
@@ -315,8 +310,9 @@ PopUpGlobe& AddGlobe(Transform& canvas) {
     globe.noPressed = MapArt("button_no_pressed.svg");
     globe.yesReleased = Sprite{"art/shell/button_wide.svg"};
     globe.yesPressed = MapArt("button_yes_pressed.svg");
-    Button& no = AddGlobeButton(panel.transform(), "NoButton", "No", globe.noReleased.path, {-260, -160});
-    Button& yes = AddGlobeButton(panel.transform(), "YesButton", "¡Sí!", globe.yesReleased.path, {260, -160});
+    Button& no = Kit::AddWideButton(panel.transform(), "NoButton", "No", globe.noReleased.path, {-260, -160});
+    Button& yes =
+        Kit::AddWideButton(panel.transform(), "YesButton", "¡Sí!", globe.yesReleased.path, {260, -160});
     globe.noButton = no;
     globe.yesButton = yes;
     const Ref<PopUpGlobe> self(globe);

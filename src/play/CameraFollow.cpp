@@ -5,6 +5,7 @@
 #include "platform/Wait.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Camera.h"
+#include "play/CameraScaler.h"
 
 namespace paso::game {
 
@@ -56,8 +57,12 @@ void CameraFollow::FixedUpdate() {
         }
     }
     if (mainCamera) {
+        // On a screen narrower than the scaler's reference the view grows to keep the reference
+        // width: a 4:3 phone sees as far ahead as a 16:9 one.
+        const auto* scaler = GetComponent<CameraScaler>();
+        const float fit = scaler ? scaler->WidthFit(mainCamera->aspect()) : 1.0f;
         mainCamera->orthographicSize =
-            Mathf::Lerp(mainCamera->orthographicSize, cameraSize, smoothSpeed * step);
+            Mathf::Lerp(mainCamera->orthographicSize, cameraSize * fit, smoothSpeed * step);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "scenes/DailyRewardPopUp.h"
 #include "scenes/DemoCounter.h"
 #include "scenes/DemoScenes.h"
+#include "scenes/GeneratedLevelScreen.h"
 #include "scenes/LevelScreen.h"
 #include "scenes/MuseumScreen.h"
 #include "scenes/ParentsScreen.h"
@@ -179,6 +180,7 @@ void RegisterGameScenes(paso::Engine& engine) {
     engine.RegisterScene(ScenesController::kRoadmapScreen, RoadmapScreen::Build);
     engine.RegisterScene(ScenesController::kMuseumScreen, BuildMuseumScreen);
     engine.RegisterScene(LevelScreen::kSceneName, LevelScreen::Build);
+    engine.RegisterScene(GeneratedLevelScreen::kSceneName, GeneratedLevelScreen::Build);
     engine.RegisterScene(ShopScreen::kSceneName, ShopScreen::Build);
     engine.RegisterScene(AvatarScreen::kSceneName, AvatarScreen::Build);
     engine.RegisterScene(ParentsScreen::kSceneName, ParentsScreen::Build);

@@ -495,6 +495,16 @@ void LevelScreen::Build(Engine& engine) {
     Player& player = BuildWorld(engine);
     (void)player;
 
+    Transform& canvas = AddInterface(engine, kSceneName);
+    AddSign(engine, -3.0f,
+            AddDialog(canvas, "DialogPanel",
+                      {"¡Tu héroe corre solo! Toca el botón verde para saltar.",
+                       "En el aire, tócalo otra vez: ¡doble salto!"}));
+    AddSign(engine, 33.5f,
+            AddDialog(canvas, "WallDialog", {"¡Una pared! Salta y, al tocarla, salta otra vez."}));
+}
+
+Transform& LevelScreen::AddInterface(Engine& engine, const std::string& levelScene) {
     GameObject& level = engine.CreateObject("Level");
     auto& settings = level.AddComponent<LevelSettings>();
 
@@ -502,13 +512,6 @@ void LevelScreen::Build(Engine& engine) {
     MainCanvasController& bar = Kit::AddGameTopBar(canvas.transform(), Kit::TopBarButton::Pause);
     AddPowerBar(engine, canvas.transform());
     AddControls(engine, canvas.transform());
-    AddSign(engine, -3.0f,
-            AddDialog(canvas.transform(), "DialogPanel",
-                      {"¡Tu héroe corre solo! Toca el botón verde para saltar.",
-                       "En el aire, tócalo otra vez: ¡doble salto!"}));
-    AddSign(
-        engine, 33.5f,
-        AddDialog(canvas.transform(), "WallDialog", {"¡Una pared! Salta y, al tocarla, salta otra vez."}));
     canvas.AddComponent<CoinCounterLabel>().label = bar.coins;
 
     // The end windows lead back to the world map, where levels are chosen.
@@ -516,7 +519,7 @@ void LevelScreen::Build(Engine& engine) {
     Engine* e = &engine;
     settings.gameOverWindow = AddEndWindow(
         canvas.transform(), "GameOverWindow", "¡Oh, no!", "¡Inténtalo otra vez!",
-        {{"RetryButton", "Otra vez", "button_wide.svg", [e] { Leave(*e, LevelScreen::kSceneName); }},
+        {{"RetryButton", "Otra vez", "button_wide.svg", [e, levelScene] { Leave(*e, levelScene); }},
          {"QuitButton", "Salir", "button_wide_red.svg", [e, back] { Leave(*e, back); }}});
     settings.emptyEnergyWindow =
         AddEndWindow(canvas.transform(), "EmptyEnergyWindow", "¡Sin energía!",
@@ -530,6 +533,7 @@ void LevelScreen::Build(Engine& engine) {
     // The pop-up's keys resume (Return, Escape); Backspace and a controller's B leave the level.
     if (pause.quitButton)
         pause.quitButton->gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Back"};
+    return canvas.transform();
 }
 
 GameObject& LevelScreen::AddPlayUi(Engine& engine, LevelSettings& settings, const std::string& sceneName,

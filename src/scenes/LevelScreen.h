@@ -30,6 +30,9 @@ public:
     static constexpr paso::Vector2 kCameraOffset{5.0f, 0.5f};
 
     static void Build(Engine& engine);
+    // The level's session and user interface: power bar, controls, coin counter, end windows (a retry
+    // loads `levelScene` again) and the pause pop-up. Returns the canvas.
+    static Transform& AddInterface(Engine& engine, const std::string& levelScene);
     // The level's world without its user interface (for the benchmark and the physics tests).
     static Player& BuildWorld(Engine& engine);
     // The number of coins placed in the level.

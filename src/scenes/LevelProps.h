@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Vector2.h"
+#include "play/EnemyType.h"
+
+namespace paso {
+class Engine;
+class GameObject;
+class Transform;
+}  // namespace paso
+
+namespace paso::game {
+
+class DialogPanel;
+
+// The props a level section places, as authored for the generated levels: each is built under the
+// section's root at a point of the section (y up, the ground's top at the point's y where it stands).
+// Tuning values and their reasons are in docs/tuning.md.
+class LevelProps {
+public:
+    // What an enemy object of a map may tune; unset values keep the authored defaults.
+    struct EnemyTuning {
+        EnemyType kind = EnemyType::Bug;
+        float speed = 0.0f;
+        float walkRange = 9.0f;
+        float visionDistance = 6.0f;
+        float aimDistance = 0.0f;
+        float stuntTime = 0.3f;
+        float attackForce = 2.0f;
+        float attackEnergyGained = 50.0f;
+    };
+
+    static GameObject& AddCoin(Engine& engine, Transform& parent, Vector2 at);
+    // `ground` is the y of the floor the chest stands on.
+    static GameObject& AddChest(Engine& engine, Transform& parent, float x, float ground);
+    static GameObject& AddPuddle(Engine& engine, Transform& parent, float left, float right, float ground,
+                                 float friction);
+    static GameObject& AddBush(Engine& engine, Transform& parent, float x, float ground);
+    static GameObject& AddEnemy(Engine& engine, Transform& parent, Vector2 at, const EnemyTuning& tuning);
+    // A hint sign whose dialog (on the level's canvas, when there is one) opens as the avatar passes.
+    static GameObject& AddSign(Engine& engine, Transform& parent, float x, float ground,
+                               std::vector<std::string> sentences);
+    // The hint box under the top bar: it types its sentences and hides itself after the last.
+    static DialogPanel& AddDialog(Transform& canvas, std::string name, std::vector<std::string> sentences);
+};
+
+}  // namespace paso::game

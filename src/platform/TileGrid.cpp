@@ -11,7 +11,8 @@ TileGrid::TileGrid(int columns, int rows, std::vector<std::int32_t> ids)
 
 std::int32_t TileGrid::At(int column, int row) const {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return 0;
-    return ids_[static_cast<std::size_t>(row * columns_ + column)];
+    return ids_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                static_cast<std::size_t>(column)];
 }
 
 bool TileGrid::empty() const {

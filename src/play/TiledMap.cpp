@@ -197,7 +197,9 @@ public:
             for (const PropertyRule& r : rule.properties) {
                 if (r.name == name) p = &r;
             }
-            const std::string field = at + ".properties." + name;
+            std::string field = at;
+            field += ".properties.";
+            field += name;
             if (!p) return Fail(field, "\"" + object.type + "\" has no such property");
             const bool ok = (p->kind == Kind::Number && std::holds_alternative<double>(value)) ||
                             (p->kind == Kind::String && std::holds_alternative<std::string>(value)) ||

@@ -28,6 +28,7 @@ namespace paso::game {
 namespace {
 
 using Kit = ShellSceneKit;
+constexpr int kLeadIn = 30;
 
 // Scenery of a theme: the sky that fills the view, far hills drifting slowly behind, a near row of
 // trees. Sizes in world units; the row lengths keep a 21:9 view covered (docs/tuning.md).
@@ -92,6 +93,11 @@ GenerateRandomLevel& GeneratedLevelScreen::BuildWorld(Engine& engine) {
         if (layout < 0 || layout >= static_cast<int>(layouts->layouts.size())) layout = 0;
         // The first level of all is the tutorial, drawn in the scenery of the map it is played on.
         generator.tutorial = layouts->layouts[static_cast<std::size_t>(layout)].tutorial;
+        // Ground left of the start section, for the view's left edge on wide screens.
+        GameObject& leadIn = engine.CreateObject("LeadIn");
+        LevelSectionBuilder::Build(leadIn, *LevelSectionBuilder::FlatGround(kLeadIn),
+                                   layouts->layouts[static_cast<std::size_t>(layout)].theme);
+        leadIn.transform().SetPosition({-static_cast<float>(kLeadIn), 0, 0});
         for (const LevelSectionBuilder::Layout& l : layouts->layouts) {
             generator.mapLevelsData.push_back(l.data);
             backgrounds.emplace_back(AddScenery(engine, l.theme));

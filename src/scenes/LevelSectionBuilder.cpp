@@ -21,6 +21,7 @@ constexpr float kGroundFriction = 0.4f;
 // The solid part of a one-way platform tile, from its top.
 constexpr float kPlatformThickness = 0.5f;
 constexpr float kDefaultPuddleFriction = 2.0f;
+constexpr float kTileOverlap = 1.05f;
 
 const char* TileArt(std::int32_t id) {
     switch (id) {
@@ -35,18 +36,24 @@ const char* TileArt(std::int32_t id) {
     }
 }
 
-// One sprite covering the rectangle, the tile's picture repeated once per world unit.
-void AddTiles(Engine& engine, Transform& parent, const std::string& theme, std::int32_t id, float left,
-              float bottom, float width, float height, int order) {
-    GameObject& o = engine.CreateObject("Tiles", &parent);
-    o.transform().SetLocalPosition({left, bottom, 0});
-    o.transform().SetLocalScale({width, height, 1});
-    auto& renderer = o.AddComponent<SpriteRenderer>();
-    renderer.sprite = Sprite{"art/levels/" + theme + "/" + TileArt(id)};
-    renderer.sprite.pixelsPerUnit = 100.0f;
-    renderer.sprite.pivot = {0, 0};
-    renderer.textureScale = {width, height};
-    renderer.sortingOrder = order;
+// The rectangle's tiles, one sprite each: the renderer copies an upright unscaled picture fastest
+// and exactly, where a picture repeated across one large sprite drops some of its repeats.
+void AddTiles(Engine& engine, Transform& parent, const std::string& theme, std::int32_t id, int left,
+              int bottom, int width, int height, int order) {
+    Sprite sprite{"art/levels/" + theme + "/" + TileArt(id)};
+    sprite.pixelsPerUnit = 100.0f;
+    sprite.pivot = {0, 0};
+    for (int y = bottom; y < bottom + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            GameObject& o = engine.CreateObject("Tile", &parent);
+            o.transform().SetLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
+            // A few pixels of overlap: the soft edges of neighbouring pictures leave no seam between them.
+            o.transform().SetLocalScale({kTileOverlap, kTileOverlap, 1});
+            auto& renderer = o.AddComponent<SpriteRenderer>();
+            renderer.sprite = sprite;
+            renderer.sortingOrder = order;
+        }
+    }
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -109,7 +116,9 @@ LevelSection LevelSectionBuilder::FromMap(std::shared_ptr<const TiledMap> map, s
     LevelSection section;
     section.tilemapWidth = map->width;
     section.difficulty = map->difficulty;
-    section.tilemap.name = map->file;
+    // "levels/pradera/start.tmj" → "pradera-start": an object name without the path's slashes.
+    const std::filesystem::path file(map->file);
+    section.tilemap.name = file.parent_path().filename().string() + "-" + file.stem().string();
     section.tilemap.build = [map = std::move(map), theme = std::move(theme)](GameObject& root) {
         Build(root, *map, theme);
     };
@@ -137,14 +146,13 @@ void LevelSectionBuilder::Build(GameObject& root, const TiledMap& map, const std
         box.SetSize({static_cast<float>(r.columns), height});
         box.SetFriction(wall ? 0.0f : kGroundFriction);
     }
-    // Drawing: one tiled sprite per rectangle of equal tiles.
+    // Drawing: the tiles as placed.
     GameObject& art = engine.CreateObject("Art", &root.transform());
     for (const TileGrid::Rect& r : map.ground.Merge([](std::int32_t id) { return id != 0; },
                                                     [](std::int32_t a, std::int32_t b) { return a == b; })) {
         const std::int32_t id = map.ground.At(r.column, r.row);
-        AddTiles(engine, art.transform(), theme, id, static_cast<float>(r.column),
-                 map.RowTop(r.row) - static_cast<float>(r.rows), static_cast<float>(r.columns),
-                 static_cast<float>(r.rows), id == TiledMap::kGrass ? 1 : 0);
+        AddTiles(engine, art.transform(), theme, id, r.column, static_cast<int>(map.RowTop(r.row)) - r.rows,
+                 r.columns, r.rows, id == TiledMap::kGrass ? 1 : 0);
     }
     // One-way platforms: each row of platform tiles is one board.
     for (const TileGrid::Rect& r : map.platforms.Merge([](std::int32_t id) { return id != 0; },
@@ -158,11 +166,25 @@ void LevelSectionBuilder::Build(GameObject& root, const TiledMap& map, const std
             auto& box = o.AddComponent<BoxCollider2D>();
             box.SetSize({width, kPlatformThickness});
             box.SetOneWay(true);
-            AddTiles(engine, art.transform(), theme, TiledMap::kPlatform, static_cast<float>(r.column),
-                     top - 1.0f, width, 1.0f, 2);
+            AddTiles(engine, art.transform(), theme, TiledMap::kPlatform, r.column, static_cast<int>(top) - 1,
+                     r.columns, 1, 2);
         }
     }
     for (const TiledMap::Object& o : map.objects) AddObject(engine, root.transform(), map, o);
+}
+
+std::shared_ptr<const TiledMap> LevelSectionBuilder::FlatGround(int columns) {
+    auto flat = std::make_shared<TiledMap>();
+    flat->file = "flat";
+    flat->columns = flat->width = columns;
+    flat->rows = kRows;
+    std::vector<std::int32_t> ids;
+    for (int row = 0; row < kRows; ++row) {
+        const std::int32_t id = row < kGroundRow ? 0 : row == kGroundRow ? TiledMap::kGrass : TiledMap::kDirt;
+        ids.insert(ids.end(), static_cast<std::size_t>(columns), id);
+    }
+    flat->ground = TileGrid(columns, kRows, std::move(ids));
+    return flat;
 }
 
 std::optional<LevelSectionBuilder::Layouts> LevelSectionBuilder::LoadLayouts(const std::string& file) {
@@ -202,10 +224,10 @@ std::optional<LevelSectionBuilder::Layouts> LevelSectionBuilder::LoadLayouts(con
             Log::Error(at + ".theme: expected the name of a folder of art/levels");
             return std::nullopt;
         }
-        const auto load = [&](const std::string& key, const JsonValue& value) -> std::optional<LevelSection> {
+        const auto load = [&](std::string key, const JsonValue& value) -> std::optional<LevelSection> {
             const auto name = value.AsString();
             if (!name || name->empty() || name->find("..") != std::string::npos) {
-                Log::Error(at + "." + key + ": expected a map file of the levels folder");
+                Log::Error(at + "." + key.append(": expected a map file of the levels folder"));
                 return std::nullopt;
             }
             std::string mapError;

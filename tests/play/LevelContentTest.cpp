@@ -25,6 +25,13 @@ std::vector<std::string> ErrorsSince(std::size_t mark) {
     return out;
 }
 
+// The map a section was read from: "pradera-start" is levels/pradera/start.tmj.
+std::string FileOf(const LevelSection& section) {
+    std::string name = section.tilemap.name;
+    const auto dash = name.find('-');
+    return "levels/" + name.substr(0, dash) + "/" + name.substr(dash + 1) + ".tmj";
+}
+
 struct Outcome {
     bool crossed = false;
     float reached = 0.0f;
@@ -34,7 +41,7 @@ struct Outcome {
 // One section between two stretches of flat ground, played by the bot from the left stretch.
 Outcome PlayAlone(const std::shared_ptr<const TiledMap>& map, const std::string& theme) {
     LevelWorld w;
-    const auto pad = LevelWorld::Pad(20);
+    const auto pad = LevelSectionBuilder::FlatGround(20);
     const float width = static_cast<float>(map->columns);
     for (const auto& [m, x] : {std::pair{pad, -20.0f}, std::pair{map, 0.0f}, std::pair{pad, width}}) {
         GameObject& root = w.engine.CreateObject("Section");
@@ -90,7 +97,7 @@ TEST(LevelContent, EverySectionLoadsAndIsCrossedAlone) {
         for (const LevelSection* s : sections) {
             SCOPED_TRACE(s->tilemap.name);
             std::string error;
-            const auto map = TiledMap::Load(s->tilemap.name, error);
+            const auto map = TiledMap::Load(FileOf(*s), error);
             ASSERT_TRUE(map.has_value()) << error;
             EXPECT_EQ(s->tilemapWidth, map->columns);
             // The end section closes the level with its wall: only its left edge joins.
@@ -129,7 +136,7 @@ LevelRun PlayLevel(int layout, int currentLevel) {
     std::vector<SectionBot::Placed> placed;
     for (std::size_t i = 0; i < generator.levelSections.size(); ++i) {
         std::string error;
-        auto map = TiledMap::Load(generator.levelSections[i].tilemap.name, error);
+        auto map = TiledMap::Load(FileOf(generator.levelSections[i]), error);
         if (!map) {
             run.how = error;
             return run;

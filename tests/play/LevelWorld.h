@@ -34,22 +34,6 @@ struct LevelWorld {
     }
     ~LevelWorld() { Files::SetDataFolder(std::filesystem::path()); }
 
-    // A flat stretch of ground, as a map: what a section is placed between when it is played alone.
-    static std::shared_ptr<const TiledMap> Pad(int columns) {
-        auto pad = std::make_shared<TiledMap>();
-        pad->file = "pad";
-        pad->columns = pad->width = columns;
-        pad->rows = 18;
-        std::vector<std::int32_t> ids(static_cast<std::size_t>(columns * pad->rows), 0);
-        for (int row = 14; row < pad->rows; ++row) {
-            for (int c = 0; c < columns; ++c)
-                ids[static_cast<std::size_t>(row * columns + c)] =
-                    row == 14 ? TiledMap::kGrass : TiledMap::kDirt;
-        }
-        pad->ground = TileGrid(columns, pad->rows, std::move(ids));
-        return pad;
-    }
-
     paso::test::TempFolder dir;
     Engine engine{Clock::Virtual(kStep)};
     Input* input = nullptr;

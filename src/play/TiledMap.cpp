@@ -34,6 +34,7 @@ const std::vector<TypeRule>& TypeRules() {
         {"chest", {}},
         {"enemy",
          {{"kind", Kind::String, true},
+          {"shoots", Kind::Bool, false},
           {"speed", Kind::Number, false},
           {"walkRange", Kind::Number, false},
           {"visionDistance", Kind::Number, false},

@@ -4,8 +4,6 @@
 
 #include "platform/Engine.h"
 #include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/CapsuleCollider2D.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/Image.h"
@@ -15,7 +13,6 @@
 #include "play/Chest.h"
 #include "play/DialogPanel.h"
 #include "play/DialogTrigger.h"
-#include "play/Enemy.h"
 #include "play/FrictionPuddle.h"
 #include "play/SetBush.h"
 #include "scenes/AvatarBuilder.h"
@@ -118,35 +115,6 @@ GameObject& LevelProps::AddBush(Engine& engine, Transform& parent, float x, floa
     for (int i = 0; i < 3; ++i)
         setBush.bushes.push_back(Art("bush_" + std::to_string(i) + ".svg", 120.0f, {0.5f, 0.0f}));
     return bush;
-}
-
-GameObject& LevelProps::AddEnemy(Engine& engine, Transform& parent, Vector2 at, const EnemyTuning& tuning) {
-    const char* names[] = {"Zombie", "Bug", "Koopa"};
-    GameObject& o = engine.CreateObject(names[static_cast<int>(tuning.kind) % 3], &parent);
-    o.SetLayer(AvatarBuilder::kEnemyLayer);
-    o.transform().SetLocalPosition({at.x, at.y + 0.5f, 0});
-    auto& body = o.AddComponent<Rigidbody2D>();
-    body.SetGravityScale(4.0f);
-    body.SetFreezeRotation(true);
-    body.SetMass(5.0f);
-    o.AddComponent<CapsuleCollider2D>().SetSize({0.9f, 0.9f});
-    auto& enemy = o.AddComponent<Enemy>();
-    enemy.enemyType = tuning.kind;
-    enemy.speed = tuning.speed;
-    enemy.attackEnergyGained = tuning.attackEnergyGained;
-    enemy.attackForce = tuning.attackForce;
-    enemy.launchPower = {30.0f, 0.0f};
-    enemy.stuntTime = tuning.stuntTime;
-    enemy.visionDistance = tuning.visionDistance;
-    enemy.aimDistance = tuning.aimDistance;
-    enemy.walkRange = tuning.walkRange;
-    enemy.edgeOffset = {0.55f, 0.0f};
-    enemy.platformMask = LayerMask::Of(AvatarBuilder::kPlatformLayer);
-    enemy.playerLayer = LayerMask::Of(AvatarBuilder::kPlayerLayer);
-    GameObject& mesh = engine.CreateObject("Mesh", &o.transform());
-    enemy.mesh = mesh;
-    AddSprite(engine, mesh.transform(), "Body", Art("moving_block.svg", 100.0f), {0, 0}, 5);
-    return o;
 }
 
 DialogPanel& LevelProps::AddDialog(Transform& canvas, std::string name, std::vector<std::string> sentences) {

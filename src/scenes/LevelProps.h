@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/Vector2.h"
-#include "play/EnemyType.h"
 
 namespace paso {
 class Engine;
@@ -21,25 +20,12 @@ class DialogPanel;
 // Tuning values and their reasons are in docs/tuning.md.
 class LevelProps {
 public:
-    // What an enemy object of a map may tune; unset values keep the authored defaults.
-    struct EnemyTuning {
-        EnemyType kind = EnemyType::Bug;
-        float speed = 0.0f;
-        float walkRange = 9.0f;
-        float visionDistance = 6.0f;
-        float aimDistance = 0.0f;
-        float stuntTime = 0.3f;
-        float attackForce = 2.0f;
-        float attackEnergyGained = 50.0f;
-    };
-
     static GameObject& AddCoin(Engine& engine, Transform& parent, Vector2 at);
     // `ground` is the y of the floor the chest stands on.
     static GameObject& AddChest(Engine& engine, Transform& parent, float x, float ground);
     static GameObject& AddPuddle(Engine& engine, Transform& parent, float left, float right, float ground,
                                  float friction);
     static GameObject& AddBush(Engine& engine, Transform& parent, float x, float ground);
-    static GameObject& AddEnemy(Engine& engine, Transform& parent, Vector2 at, const EnemyTuning& tuning);
     // A hint sign whose dialog (on the level's canvas, when there is one) opens as the avatar passes.
     static GameObject& AddSign(Engine& engine, Transform& parent, float x, float ground,
                                std::vector<std::string> sentences);

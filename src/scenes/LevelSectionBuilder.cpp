@@ -10,6 +10,7 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "play/TilemapData.h"
 #include "scenes/AvatarBuilder.h"
+#include "scenes/EnemyBuilder.h"
 #include "scenes/LevelProps.h"
 
 namespace paso::game {
@@ -97,16 +98,17 @@ void AddObject(Engine& engine, Transform& root, const TiledMap& map, const Tiled
     } else if (o.type == "chest") {
         LevelProps::AddChest(engine, root, o.CenterX(), ground);
     } else if (o.type == "enemy") {
-        LevelProps::EnemyTuning t;
-        t.kind = KindOf(o.String("kind"));
-        t.speed = o.Number("speed", t.kind == EnemyType::Bug ? 0.0f : 6.0f);
+        const EnemyType kind = KindOf(o.String("kind"));
+        EnemyBuilder::Tuning t = EnemyBuilder::Defaults(kind, o.Bool("shoots", false));
+        t.speed = o.Number("speed", t.speed);
         t.walkRange = o.Number("walkRange", t.walkRange);
         t.visionDistance = o.Number("visionDistance", t.visionDistance);
         t.aimDistance = o.Number("aimDistance", t.aimDistance);
         t.stuntTime = o.Number("stuntTime", t.stuntTime);
         t.attackForce = o.Number("attackForce", t.attackForce);
         t.attackEnergyGained = o.Number("attackEnergyGained", t.attackEnergyGained);
-        LevelProps::AddEnemy(engine, root, {o.CenterX(), ground}, t);
+        EnemyBuilder::Create(engine, root, kind, {o.CenterX(), ground + EnemyBuilder::HalfHeight(kind), 0},
+                             t);
     }
 }
 

@@ -23,11 +23,13 @@ void ScrollingBackground::Update() {
     transform().Translate({(trackerX - trackerOrigin) * parallaxSpeed, 0.0f, 0.0f});
     trackerOrigin = trackerX;
     const float cameraX = camTransform->transform().position().x;
-    const auto& left = patterns[static_cast<std::size_t>(leftIndex)];
-    const auto& right = patterns[static_cast<std::size_t>(rightIndex)];
-    if (!left || !right) return;
-    if (cameraX < left->transform().position().x) ScrollLeft();
-    if (cameraX > right->transform().position().x - viewZone) ScrollRight();
+    const auto end = [this](int index) -> GameObject* {
+        return patterns[static_cast<std::size_t>(index)].Get();
+    };
+    if (!end(leftIndex) || !end(rightIndex)) return;
+    if (cameraX < end(leftIndex)->transform().position().x) ScrollLeft();
+    // The ends as they are after a move to the left, not the tile that just moved.
+    if (cameraX > end(rightIndex)->transform().position().x - viewZone) ScrollRight();
 }
 
 void ScrollingBackground::ScrollLeft() {

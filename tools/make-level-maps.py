@@ -132,17 +132,18 @@ def end(v):
 
 
 def tutorial(v):
+    # Each hint shows a second or more before what it teaches: a child reads it, then does it.
     s = Section(120, 0)
-    s.sign(4, "¡Tu héroe corre solo!\nToca el botón verde para saltar.")
-    s.gap(14, 17).arc(12, 19)
-    s.sign(22, "En el aire, toca otra vez: ¡doble salto!")
-    s.fill(32, 44, GROUND - 4).coins(33, 43, GROUND - 4)
-    s.sign(48, "¡Una pared! Salta y, al tocarla, salta otra vez.")
-    s.wall(58, 59, 4, GROUND - 4)
-    s.fill(62, 76, GROUND - 6).coins(66, 74, GROUND - 6)
-    s.sign(82, "¡Un bicho! Toca el botón rosa para atacar.")
-    s.enemy("Bug", 92)
-    s.coins(96, 104).bush(110)
+    s.sign(2, "¡Toca el botón verde para saltar!")
+    s.gap(18, 21).arc(16, 23)
+    s.sign(26, "En el aire, toca otra vez: ¡doble salto!")
+    s.fill(42, 54, GROUND - 4).coins(43, 53, GROUND - 4)
+    s.sign(58, "¡Una pared! Salta y, al tocarla, salta otra vez.")
+    s.wall(68, 69, 4, GROUND - 4)
+    s.fill(72, 86, GROUND - 6).coins(76, 84, GROUND - 6)
+    s.sign(90, "¡Un bicho! Toca el botón rosa para atacar.")
+    s.enemy("Bug", 102)
+    s.coins(105, 112).bush(115)
     return s
 
 

@@ -139,7 +139,7 @@ DialogPanel& LevelProps::AddDialog(Transform& canvas, std::string name, std::vec
 }
 
 GameObject& LevelProps::AddSign(Engine& engine, Transform& parent, float x, float ground,
-                                std::vector<std::string> sentences) {
+                                std::vector<std::string> sentences, std::string dialogName) {
     GameObject& sign =
         AddSprite(engine, parent, "Sign", Art("sign.svg", 100.0f, {0.5f, 0.0f}), {x, ground}, 3);
     sign.SetLayer(AvatarBuilder::kPickupLayer);
@@ -149,7 +149,7 @@ GameObject& LevelProps::AddSign(Engine& engine, Transform& parent, float x, floa
     auto& trigger = sign.AddComponent<DialogTrigger>();
     if (GameObject* canvas = engine.Find(MainCanvasController::kCanvasName)) {
         // The box draws under the windows and pop-ups that the canvas holds after it.
-        DialogPanel& dialog = AddDialog(canvas->transform(), "SectionDialog", std::move(sentences));
+        DialogPanel& dialog = AddDialog(canvas->transform(), std::move(dialogName), std::move(sentences));
         dialog.transform().SetSiblingIndex(0);
         trigger.dialog = dialog;
     }

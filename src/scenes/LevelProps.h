@@ -26,9 +26,10 @@ public:
     static GameObject& AddPuddle(Engine& engine, Transform& parent, float left, float right, float ground,
                                  float friction);
     static GameObject& AddBush(Engine& engine, Transform& parent, float x, float ground);
-    // A hint sign whose dialog (on the level's canvas, when there is one) opens as the avatar passes.
+    // A hint sign whose dialog (`dialogName` on the level's canvas, when there is one) opens as the
+    // avatar passes.
     static GameObject& AddSign(Engine& engine, Transform& parent, float x, float ground,
-                               std::vector<std::string> sentences);
+                               std::vector<std::string> sentences, std::string dialogName);
     // The hint box under the top bar: it types its sentences and hides itself after the last.
     static DialogPanel& AddDialog(Transform& canvas, std::string name, std::vector<std::string> sentences);
 };

@@ -82,6 +82,12 @@ float GroundBelow(const TiledMap& map, float x, float y) {
     return TiledMap::kBottom;
 }
 
+// "levels/pradera/start.tmj" → "pradera-start": an object name without the path's slashes.
+std::string SectionName(const TiledMap& map) {
+    const std::filesystem::path file(map.file);
+    return file.parent_path().filename().string() + "-" + file.stem().string();
+}
+
 void AddObject(Engine& engine, Transform& root, const TiledMap& map, const TiledMap::Object& o) {
     // A prop that stands (bush, chest, sign) stands on the ground under its point.
     const float ground = GroundBelow(map, o.CenterX(), o.y + 0.01f);
@@ -94,7 +100,8 @@ void AddObject(Engine& engine, Transform& root, const TiledMap& map, const Tiled
     } else if (o.type == "bush") {
         LevelProps::AddBush(engine, root, o.CenterX(), ground);
     } else if (o.type == "dialog") {
-        LevelProps::AddSign(engine, root, o.CenterX(), ground, Lines(o.String("text")));
+        LevelProps::AddSign(engine, root, o.CenterX(), ground, Lines(o.String("text")),
+                            SectionName(map) + "-hint-" + std::to_string(o.id));
     } else if (o.type == "chest") {
         LevelProps::AddChest(engine, root, o.CenterX(), ground);
     } else if (o.type == "enemy") {
@@ -118,9 +125,7 @@ LevelSection LevelSectionBuilder::FromMap(std::shared_ptr<const TiledMap> map, s
     LevelSection section;
     section.tilemapWidth = map->width;
     section.difficulty = map->difficulty;
-    // "levels/pradera/start.tmj" → "pradera-start": an object name without the path's slashes.
-    const std::filesystem::path file(map->file);
-    section.tilemap.name = file.parent_path().filename().string() + "-" + file.stem().string();
+    section.tilemap.name = SectionName(*map);
     section.tilemap.build = [map = std::move(map), theme = std::move(theme)](GameObject& root) {
         Build(root, *map, theme);
     };

@@ -106,7 +106,8 @@ def far(name, t):
     return svg(2400, 800, b)
 
 
-# The near layer: 16 units wide and 5 high (1600 x 500), standing on its bottom edge.
+# The near layer: 16 units wide and 5 high (1600 x 500), standing on its bottom edge; nothing runs
+# along that edge, so a gap in the ground shows the sky under it and reads as a hole.
 def near(name, t):
     main, shade, accent = t["near"]
     b = ""
@@ -115,7 +116,6 @@ def near(name, t):
             b += f'  <rect x="{x - 30}" y="{500 - h}" width="60" height="{h}" rx="30" fill="{main}"/>\n'
             b += f'  <path d="M{x - 30} {560 - h * 0.6:.0f} L{x - 80} {560 - h * 0.6:.0f} L{x - 80} {500 - h * 0.8:.0f}" fill="none" stroke="{main}" stroke-width="36" stroke-linecap="round" stroke-linejoin="round"/>\n'
             b += f'  <circle cx="{x}" cy="{512 - h}" r="14" fill="{accent}"/>\n'
-        b += f'  <path d="M0 500 C300 440 600 440 800 480 C1000 520 1300 440 1600 500 Z" fill="{shade}" opacity="0.5"/>\n'
     elif name == "nieve":
         for x, h in ((150, 360), (520, 280), (1000, 400), (1400, 300)):
             b += f'  <rect x="{x - 18}" y="{500 - h * 0.25:.0f}" width="36" height="{h * 0.25:.0f}" fill="#6D4C41"/>\n'
@@ -126,7 +126,6 @@ def near(name, t):
             b += f'  <rect x="{x - 20}" y="{500 - h * 0.45:.0f}" width="40" height="{h * 0.45:.0f}" fill="{accent}"/>\n'
             b += f'  <circle cx="{x}" cy="{500 - h * 0.7:.0f}" r="{h * 0.3:.0f}" fill="{main}"/>\n'
             b += f'  <circle cx="{x - h * 0.12:.0f}" cy="{500 - h * 0.78:.0f}" r="{h * 0.1:.0f}" fill="{shade}" opacity="0.4"/>\n'
-        b += f'  <path d="M0 500 C200 430 400 430 600 480 C900 540 1200 430 1600 500 Z" fill="{shade}"/>\n'
     return svg(1600, 500, b)
 
 

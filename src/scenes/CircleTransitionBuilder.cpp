@@ -27,7 +27,13 @@ std::shared_ptr<const AnimatorController> TransitionAnimation() {
         C::State grow;
         grow.name = CircleAnimationTransition::kTransitionState;
         grow.duration = CircleTransitionBuilder::kDuration;
-        const std::vector<C::Keyframe> scale{{0, 0}, {0.45f, kCoverScale}, {0.55f, kCoverScale}, {1.0f, 0}};
+        // Slow at first, so the eye sees the circle leave its point, then fast to cover the screen.
+        const std::vector<C::Keyframe> scale{{0, 0},
+                                             {0.2f, kCoverScale * 0.15f},
+                                             {0.45f, kCoverScale},
+                                             {0.55f, kCoverScale},
+                                             {0.8f, kCoverScale * 0.15f},
+                                             {1.0f, 0}};
         grow.tracks.push_back({"", C::Property::ScaleX, scale});
         grow.tracks.push_back({"", C::Property::ScaleY, scale});
         // The panels change while the circle covers the whole screen.

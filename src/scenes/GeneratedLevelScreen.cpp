@@ -31,14 +31,15 @@ using Kit = ShellSceneKit;
 constexpr int kLeadIn = 30;
 
 // Scenery of a theme: the sky that fills the view, far hills drifting slowly behind, a near row of
-// trees. Sizes in world units; the row lengths keep a 21:9 view covered (docs/tuning.md).
+// trees, both standing on the ground's top (y = -4). Sizes in world units; the row lengths keep a
+// 21:9 view covered (docs/tuning.md).
 struct Row {
     const char* file;
     float tileWidth, tileHeight, centreY, parallax;
     int tiles, order;
 };
-constexpr Row kRows[] = {{"far.svg", 24.0f, 8.0f, -1.0f, 0.8f, 3, -8},
-                         {"near.svg", 16.0f, 5.0f, -2.0f, 0.45f, 4, -6}};
+constexpr Row kRows[] = {{"far.svg", 24.0f, 8.0f, 0.0f, 0.8f, 3, -8},
+                         {"near.svg", 16.0f, 5.0f, -1.5f, 0.45f, 4, -6}};
 
 GameObject& AddScenery(Engine& engine, const std::string& theme) {
     GameObject& root = engine.CreateObject("Background_" + theme);

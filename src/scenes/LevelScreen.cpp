@@ -245,7 +245,8 @@ struct WindowButton {
 };
 GameObject& AddEndWindow(Transform& canvas, std::string name, std::string title, std::string line,
                          std::vector<WindowButton> buttons) {
-    GameObject& root = UiBuilder::CreateRect(canvas, std::move(name), {1920, 1080});
+    // The backdrop fills the canvas whatever the screen's shape.
+    GameObject& root = UiBuilder::CreateStretched(canvas, std::move(name));
     root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.55f};
     root.AddComponent<GameOverPopUp>();
     Image& panel =

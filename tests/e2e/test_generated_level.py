@@ -72,14 +72,16 @@ class GeneratedLevelTest(unittest.TestCase):
 
     # The camera sees the reference width on a narrower screen: a 4:3 view is as wide as a 16:9 one.
     def test_as_wide_a_view_from_4_by_3_to_21_by_9(self):
-        g = self.start(0, 4)
         for width, height in [(1024, 768), (1280, 720), (1680, 720)]:
+            g = self.start(0, 4)
             g.call("resize", width=width, height=height, n=2)
+            g.call("seconds", t=0.8)
+            self.shot("wide-%dx%d.png" % (width, height))
             # The camera eases to the new view; it starts slowly (the follow sensor's ramp).
-            g.call("seconds", t=3.0)
+            g.call("seconds", t=2.5)
             size = g.call("inspect", path="Main Camera")["components"]["Camera"]["orthographicSize"]
             self.assertGreaterEqual(2 * size * width / height, 2 * 6 * 16 / 9 - 0.1, (width, height))
-            self.shot("wide-%dx%d.png" % (width, height))
+            self.assertEqual(self.game.stop(), 0)
 
     # The first level of all is the tutorial; its first hint shows as the avatar passes the sign.
     def test_first_level_is_the_tutorial_with_its_hints(self):

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
 #include "platform/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/UiBuilder.h"
 #include "play/CircleAnimationTransition.h"
 #include "scenes/CircleTransitionBuilder.h"
@@ -51,7 +57,7 @@ TEST(CircleAnimationTransition, SwapsPanelsWhileCoveredThenHidesItself) {
     s.Seconds(0.4f);
     EXPECT_TRUE(s.from->activeSelf()) << "not yet covered";
     EXPECT_FALSE(s.to->activeSelf());
-    EXPECT_GT(s.transition->transform().localScale().x, 20.0f) << "the circle grows";
+    EXPECT_GT(s.transition->transform().localScale().x, 15.0f) << "the circle grows";
     s.Seconds(0.2f);
     EXPECT_FALSE(s.from->activeSelf()) << "swapped under the circle";
     EXPECT_TRUE(s.to->activeSelf());
@@ -86,6 +92,41 @@ TEST(CircleAnimationTransition, WithoutPanelsOnlyPlays) {
     EXPECT_FALSE(s.transition->gameObject().activeSelf());
     EXPECT_TRUE(s.from->activeSelf());
     EXPECT_FALSE(s.to->activeSelf());
+}
+
+// The pictures of the transition for docs/play: growing from the corner counter over the quiz panel,
+// and covering the screen at the swap. Only with PASO_SHOTS_DIR set.
+TEST(CircleAnimationTransition, PicturesForTheDocs) {
+    const char* shots = std::getenv("PASO_SHOTS_DIR");
+    if (!shots) GTEST_SKIP() << "PASO_SHOTS_DIR not set";
+    Engine engine{Clock::Virtual(kFrame)};
+    Renderer::Options options;
+    options.headless = true;
+    options.drawUnseenFrames = false;
+    auto& renderer = engine.AddSystem(std::make_unique<Renderer>(engine, options));
+    GameObject& canvas = UiBuilder::CreateCanvas(engine);
+    UiBuilder::CreateImage(canvas.transform(), "Background", Sprite{"art/shell/game_background.svg"},
+                           {2600, 1100});
+    GameObject& quiz =
+        UiBuilder::CreateImage(canvas.transform(), "Quiz", Sprite{"art/shell/panel.svg"}, {1120, 700})
+            .gameObject();
+    GameObject& win = UiBuilder::CreateRect(canvas.transform(), "WinPanel", {800, 600});
+    win.SetActive(false);
+    GameObject& counter = UiBuilder::CreateRect(canvas.transform(), "Counter", {100, 100}, {-700, 380});
+    CircleAnimationTransition& transition = CircleTransitionBuilder::Add(canvas.transform());
+    engine.Step();
+    transition.SetNewPosition(counter.transform());
+    transition.SetPanelToActive(win);
+    transition.SetPanelToDeactive(quiz);
+    transition.gameObject().SetActive(true);
+    const std::filesystem::path folder(shots);
+    std::filesystem::create_directories(folder);
+    for (const auto& [frames, file] :
+         {std::pair{14, "transition-growing.png"}, std::pair{17, "transition-covered.png"}}) {
+        for (int i = 0; i < frames; ++i) engine.Step();
+        EXPECT_TRUE(renderer.SaveScreenshot(folder / file)) << file;
+    }
+    EXPECT_FALSE(quiz.activeSelf());
 }
 
 }  // namespace

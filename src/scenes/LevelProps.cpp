@@ -33,9 +33,9 @@ Sprite Art(const std::string& file, float pixelsPerUnit, Vector2 pivot = {0.5f, 
     return s;
 }
 
-GameObject& AddSprite(Engine& engine, Transform& parent, std::string name, Sprite sprite, Vector2 at,
+GameObject& AddSprite(Engine& engine, Transform* parent, std::string name, Sprite sprite, Vector2 at,
                       int order) {
-    GameObject& o = engine.CreateObject(std::move(name), &parent);
+    GameObject& o = engine.CreateObject(std::move(name), parent);
     o.transform().SetLocalPosition({at.x, at.y, 0});
     auto& renderer = o.AddComponent<SpriteRenderer>();
     renderer.sprite = std::move(sprite);
@@ -71,23 +71,23 @@ std::shared_ptr<const Controller> ChestAnimation() {
 
 }  // namespace
 
-GameObject& LevelProps::AddCoin(Engine& engine, Transform& parent, Vector2 at) {
-    const Vector3 origin = parent.position();
+GameObject& LevelProps::AddCoin(Engine& engine, Transform* parent, Vector2 at) {
+    const Vector3 origin = parent ? parent->position() : Vector3{};
     GameObject& coin = LevelScreen::AddCoin(engine, {origin.x + at.x, origin.y + at.y});
-    coin.transform().SetParent(&parent);
+    if (parent) coin.transform().SetParent(parent);
     return coin;
 }
 
-GameObject& LevelProps::AddChest(Engine& engine, Transform& parent, float x, float ground) {
-    GameObject& chest = engine.CreateObject("Chest", &parent);
+GameObject& LevelProps::AddChest(Engine& engine, Transform* parent, float x, float ground) {
+    GameObject& chest = engine.CreateObject("Chest", parent);
     chest.SetLayer(AvatarBuilder::kPickupLayer);
     chest.transform().SetLocalPosition({x, ground, 0});
     auto& box = chest.AddComponent<BoxCollider2D>();
     box.SetIsTrigger(true);
     box.SetSize({1.6f, 3.0f});
     box.SetOffset({0.0f, 1.5f});
-    AddSprite(engine, chest.transform(), "Lid", Art("chest_closed.svg", 110.0f, {0.5f, 0.0f}), {0, 0}, 4);
-    AddSprite(engine, chest.transform(), "Open", Art("chest_open.svg", 110.0f, {0.5f, 0.0f}), {0, 0}, 4)
+    AddSprite(engine, &chest.transform(), "Lid", Art("chest_closed.svg", 110.0f, {0.5f, 0.0f}), {0, 0}, 4);
+    AddSprite(engine, &chest.transform(), "Open", Art("chest_open.svg", 110.0f, {0.5f, 0.0f}), {0, 0}, 4)
         .GetComponent<SpriteRenderer>()
         ->color.a = 0.0f;
     chest.AddComponent<Animator>().SetController(ChestAnimation());
@@ -95,20 +95,20 @@ GameObject& LevelProps::AddChest(Engine& engine, Transform& parent, float x, flo
     return chest;
 }
 
-GameObject& LevelProps::AddPuddle(Engine& engine, Transform& parent, float left, float right, float ground,
+GameObject& LevelProps::AddPuddle(Engine& engine, Transform* parent, float left, float right, float ground,
                                   float friction) {
-    GameObject& puddle = engine.CreateObject("Puddle", &parent);
+    GameObject& puddle = engine.CreateObject("Puddle", parent);
     puddle.SetLayer(AvatarBuilder::kPickupLayer);
     puddle.transform().SetLocalPosition({(left + right) * 0.5f, ground + 0.3f, 0});
     auto& box = puddle.AddComponent<BoxCollider2D>();
     box.SetIsTrigger(true);
     box.SetSize({right - left, 0.6f});
     puddle.AddComponent<FrictionPuddle>().friction = friction;
-    AddSprite(engine, puddle.transform(), "Mud", Art("puddle.svg", 300.0f / (right - left)), {0, -0.25f}, 4);
+    AddSprite(engine, &puddle.transform(), "Mud", Art("puddle.svg", 300.0f / (right - left)), {0, -0.25f}, 4);
     return puddle;
 }
 
-GameObject& LevelProps::AddBush(Engine& engine, Transform& parent, float x, float ground) {
+GameObject& LevelProps::AddBush(Engine& engine, Transform* parent, float x, float ground) {
     GameObject& bush =
         AddSprite(engine, parent, "Bush", Art("bush_0.svg", 120.0f, {0.5f, 0.0f}), {x, ground - 0.1f}, 3);
     auto& setBush = bush.AddComponent<SetBush>();
@@ -138,7 +138,7 @@ DialogPanel& LevelProps::AddDialog(Transform& canvas, std::string name, std::vec
     return dialog;
 }
 
-GameObject& LevelProps::AddSign(Engine& engine, Transform& parent, float x, float ground,
+GameObject& LevelProps::AddSign(Engine& engine, Transform* parent, float x, float ground,
                                 std::vector<std::string> sentences, std::string dialogName) {
     GameObject& sign =
         AddSprite(engine, parent, "Sign", Art("sign.svg", 100.0f, {0.5f, 0.0f}), {x, ground}, 3);

@@ -36,6 +36,7 @@
 #include "play/SetBush.h"
 #include "scenes/AvatarBuilder.h"
 #include "scenes/EnemyBuilder.h"
+#include "scenes/LevelProps.h"
 #include "scenes/ShellSceneKit.h"
 #include "shell/MainCanvasController.h"
 #include "shell/PopUpPause.h"
@@ -120,32 +121,6 @@ std::shared_ptr<const Controller> CoinAnimation() {
     return animation;
 }
 
-std::shared_ptr<const Controller> ChestAnimation() {
-    static const std::shared_ptr<const Controller> animation = [] {
-        Controller c;
-        c.parameters = {{"Open", Controller::ParameterType::Trigger, 0.0f}};
-        Controller::Layer layer;
-        layer.name = "Base";
-        Controller::State closed;
-        closed.name = "Closed";
-        closed.loop = true;
-        closed.tracks.push_back({"Lid", Controller::Property::Alpha, {{0, 1}}});
-        closed.tracks.push_back({"Open", Controller::Property::Alpha, {{0, 0}}});
-        Controller::State open;
-        open.name = "Opened";
-        open.duration = 0.5f;
-        open.tracks.push_back({"Lid", Controller::Property::Alpha, {{0, 1}, {0.2f, 0}}});
-        open.tracks.push_back({"Open", Controller::Property::Alpha, {{0, 0}, {0.2f, 1}}});
-        open.tracks.push_back({"", Controller::Property::ScaleY, {{0, 1}, {0.15f, 1.2f}, {0.5f, 1}}});
-        layer.states = {closed, open};
-        layer.transitions = {
-            {"Closed", "Opened", {{"Open", Controller::ConditionMode::If, 0}}, std::nullopt}};
-        c.layers.push_back(std::move(layer));
-        return std::make_shared<const Controller>(std::move(c));
-    }();
-    return animation;
-}
-
 // The special button pulses once charged; "Interactable" lets it be pressed from then on.
 std::shared_ptr<const Controller> SpecialButtonAnimation() {
     static const std::shared_ptr<const Controller> animation = [] {
@@ -199,43 +174,6 @@ void AddEnemy(Engine& engine, float x, float groundTop, EnemyType type, bool sho
                                         EnemyBuilder::Defaults(type, shoots));
     GameObject& o = enemy.gameObject();
     o.SetName(o.name() + (shoots ? "Shooter" : "") + std::to_string(static_cast<int>(x)));
-}
-
-void AddBush(Engine& engine, float x) {
-    GameObject& bush =
-        AddSprite(engine, "Bush", Art("bush_0.svg", 120.0f, {0.5f, 0.0f}), {x, G - 0.1f, 0}, 3);
-    auto& setBush = bush.AddComponent<SetBush>();
-    for (int i = 0; i < 3; ++i)
-        setBush.bushes.push_back(Art("bush_" + std::to_string(i) + ".svg", 120.0f, {0.5f, 0.0f}));
-}
-
-GameObject& AddChest(Engine& engine, float x) {
-    GameObject& chest = engine.CreateObject("Chest");
-    chest.SetLayer(AvatarBuilder::kPickupLayer);
-    chest.transform().SetPosition({x, G, 0});
-    auto& box = chest.AddComponent<BoxCollider2D>();
-    box.SetIsTrigger(true);
-    box.SetSize({1.6f, 3.0f});
-    box.SetOffset({0.0f, 1.5f});
-    AddSprite(engine, "Lid", Art("chest_closed.svg", 110.0f, {0.5f, 0.0f}), {x, G, 0}, 4, &chest.transform());
-    AddSprite(engine, "Open", Art("chest_open.svg", 110.0f, {0.5f, 0.0f}), {x, G, 0}, 4, &chest.transform())
-        .GetComponent<SpriteRenderer>()
-        ->color.a = 0.0f;
-    chest.AddComponent<Animator>().SetController(ChestAnimation());
-    chest.AddComponent<Chest>();
-    return chest;
-}
-
-void AddPuddle(Engine& engine, float left, float right) {
-    GameObject& puddle = engine.CreateObject("Puddle");
-    puddle.SetLayer(AvatarBuilder::kPickupLayer);
-    puddle.transform().SetPosition({(left + right) * 0.5f, G + 0.3f, 0});
-    auto& box = puddle.AddComponent<BoxCollider2D>();
-    box.SetIsTrigger(true);
-    box.SetSize({right - left, 0.6f});
-    puddle.AddComponent<FrictionPuddle>().friction = 2.0f;
-    AddSprite(engine, "Mud", Art("puddle.svg", 300.0f / (right - left)),
-              {(left + right) * 0.5f, G + 0.05f, 0}, 4, &puddle.transform());
 }
 
 // The end windows: a backdrop and a panel with a title, a line and the buttons given.
@@ -357,37 +295,6 @@ PowerBar& AddPowerBar(Engine& engine, Transform& canvas) {
     return bar;
 }
 
-DialogPanel& AddDialog(Transform& canvas, std::string name, std::vector<std::string> sentences) {
-    Image& box = UiBuilder::CreateImage(canvas, std::move(name), Sprite{"art/play/dialog_box.svg"},
-                                        {1000, 210}, {120, 280});
-    box.raycastTarget = false;
-    Text& text = UiBuilder::CreateLabel(box.transform(), "Text", "", 48, {920, 170}, {0, 0});
-    text.font = Text::kTitleFont;
-    text.color = Kit::kInk;
-    text.alignment = TextAnchor::MiddleCenter;
-    auto& dialog = box.gameObject().AddComponent<DialogPanel>();
-    dialog.textDisplay = text;
-    dialog.sentences = std::move(sentences);
-    dialog.typingSpeed = 0.025f;
-    dialog.automaticScrolling = true;
-    const Ref<DialogPanel> self(dialog);
-    dialog.onDialogEnd.AddListener([self] {
-        if (self) self->Desactive();
-    });
-    box.gameObject().SetActive(false);
-    return dialog;
-}
-
-// A hint sign: the avatar running past it opens its dialog.
-void AddSign(Engine& engine, float x, DialogPanel& dialog) {
-    GameObject& sign = AddSprite(engine, "Sign", Art("sign.svg", 100.0f, {0.5f, 0.0f}), {x, G, 0}, 3);
-    sign.SetLayer(AvatarBuilder::kPickupLayer);
-    auto& box = sign.AddComponent<BoxCollider2D>();
-    box.SetIsTrigger(true);
-    box.SetSize({1.0f, 12.0f});
-    sign.AddComponent<DialogTrigger>().dialog = dialog;
-}
-
 }  // namespace
 
 int LevelScreen::CoinCount() { return static_cast<int>(std::size(kCoins)); }
@@ -442,13 +349,13 @@ Player& LevelScreen::BuildWorld(Engine& engine) {
         AddBlock(engine, b.wall ? "Wall" : "Ground", b.left, b.right, b.bottom, b.top, b.wall);
     for (const Floating& f : kFloating) AddFloating(engine, f);
     for (const Vector2& c : kCoins) AddCoin(engine, c);
-    AddPuddle(engine, 8.0f, 12.0f);
-    for (float x : {-10.0f, 15.0f, 54.0f, 90.0f}) AddBush(engine, x);
+    LevelProps::AddPuddle(engine, nullptr, 8.0f, 12.0f, G, 2.0f);
+    for (float x : {-10.0f, 15.0f, 54.0f, 90.0f}) LevelProps::AddBush(engine, nullptr, x, G);
     AddEnemy(engine, 36.0f, G, EnemyType::Koopa, false);
     AddEnemy(engine, 52.0f, G + 6.0f, EnemyType::Bug, false);
     AddEnemy(engine, 59.0f, G + 6.0f, EnemyType::Bug, true);
     AddEnemy(engine, 73.0f, G, EnemyType::Zombie, true);
-    AddChest(engine, 100.0f);
+    LevelProps::AddChest(engine, nullptr, 100.0f, G);
 
     // On the default layer: it meets the avatar and enemies alike.
     GameObject& zone = engine.CreateObject("DeadCollider");
@@ -496,13 +403,13 @@ void LevelScreen::Build(Engine& engine) {
     Player& player = BuildWorld(engine);
     (void)player;
 
-    Transform& canvas = AddInterface(engine, kSceneName);
-    AddSign(engine, -3.0f,
-            AddDialog(canvas, "DialogPanel",
-                      {"¡Tu héroe corre solo! Toca el botón verde para saltar.",
-                       "En el aire, tócalo otra vez: ¡doble salto!"}));
-    AddSign(engine, 33.5f,
-            AddDialog(canvas, "WallDialog", {"¡Una pared! Salta y, al tocarla, salta otra vez."}));
+    AddInterface(engine, kSceneName);
+    LevelProps::AddSign(engine, nullptr, -3.0f, G,
+                        {"¡Tu héroe corre solo! Toca el botón verde para saltar.",
+                         "En el aire, tócalo otra vez: ¡doble salto!"},
+                        "DialogPanel");
+    LevelProps::AddSign(engine, nullptr, 33.5f, G, {"¡Una pared! Salta y, al tocarla, salta otra vez."},
+                        "WallDialog");
 }
 
 Transform& LevelScreen::AddInterface(Engine& engine, const std::string& levelScene) {
@@ -567,7 +474,7 @@ GameObject& LevelScreen::AddPlayUi(Engine& engine, LevelSettings& settings, cons
 
 DialogPanel& LevelScreen::AddDialogPanel(Transform& canvas, std::string name,
                                          std::vector<std::string> sentences) {
-    return AddDialog(canvas, std::move(name), std::move(sentences));
+    return LevelProps::AddDialog(canvas, std::move(name), std::move(sentences));
 }
 
 }  // namespace paso::game

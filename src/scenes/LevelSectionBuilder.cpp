@@ -92,18 +92,18 @@ void AddObject(Engine& engine, Transform& root, const TiledMap& map, const Tiled
     // A prop that stands (bush, chest, sign) stands on the ground under its point.
     const float ground = GroundBelow(map, o.CenterX(), o.y + 0.01f);
     if (o.type == "coin") {
-        LevelProps::AddCoin(engine, root, {o.CenterX(), o.y + o.height * 0.5f});
+        LevelProps::AddCoin(engine, &root, {o.CenterX(), o.y + o.height * 0.5f});
     } else if (o.type == "puddle") {
         const float width = o.point ? 4.0f : o.width;
-        LevelProps::AddPuddle(engine, root, o.CenterX() - width * 0.5f, o.CenterX() + width * 0.5f, ground,
+        LevelProps::AddPuddle(engine, &root, o.CenterX() - width * 0.5f, o.CenterX() + width * 0.5f, ground,
                               o.Number("friction", kDefaultPuddleFriction));
     } else if (o.type == "bush") {
-        LevelProps::AddBush(engine, root, o.CenterX(), ground);
+        LevelProps::AddBush(engine, &root, o.CenterX(), ground);
     } else if (o.type == "dialog") {
-        LevelProps::AddSign(engine, root, o.CenterX(), ground, Lines(o.String("text")),
+        LevelProps::AddSign(engine, &root, o.CenterX(), ground, Lines(o.String("text")),
                             SectionName(map) + "-hint-" + std::to_string(o.id));
     } else if (o.type == "chest") {
-        LevelProps::AddChest(engine, root, o.CenterX(), ground);
+        LevelProps::AddChest(engine, &root, o.CenterX(), ground);
     } else if (o.type == "enemy") {
         const EnemyType kind = KindOf(o.String("kind"));
         EnemyBuilder::Tuning t = EnemyBuilder::Defaults(kind, o.Bool("shoots", false));

@@ -13,7 +13,7 @@ class GenerateRandomLevel;
 // A normal level of the world map: the generator lays out sections of the current map's layout
 // (assets/levels/layouts.json) behind the start section, with the follow camera, the kill zone under
 // it, the layout's scrolling scenery, the avatar and the level's windows. The end windows lead back to
-// the scene the level was opened from.
+// the world map.
 class GeneratedLevelScreen {
 public:
     static constexpr const char* kSceneName = "GeneratedLevelScreen";

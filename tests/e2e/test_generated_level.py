@@ -1,6 +1,6 @@
 """The generated level scene through the automation port: each map layout builds its level from its own
 sections in its own scenery, streams at most three sections, sees as far ahead on a 4:3 screen as on a
-16:9 one, and its windows retry the same level and lead back to where it was opened from. With
+16:9 one, and its windows retry the same level and lead back to the world map. With
 PASO_SHOTS_DIR the pictures of each theme (and of the tutorial's first hint) go there."""
 
 import json
@@ -92,7 +92,7 @@ class GeneratedLevelTest(unittest.TestCase):
         self.shot("tutorial-hint.png")
 
     # A fall into the first gap ends in the game-over window; "Otra vez" builds the same level again,
-    # "Salir" goes back to the screen the level was opened from.
+    # "Salir" goes back to the world map.
     def test_retry_builds_the_same_level_and_quit_goes_back(self):
         g = self.start(1, 4)
         first = self.generator()["levelSections"]
@@ -103,7 +103,7 @@ class GeneratedLevelTest(unittest.TestCase):
         self.assertEqual(self.generator()["levelSections"], first)
         g.wait(active="MainCanvas/GameOverWindow", value=True, timeout=30)
         g.call("click", path="MainCanvas/GameOverWindow/Panel/QuitButton")
-        g.wait(scene="HomeScreen")
+        g.wait(scene="RoadmapScreen")
 
 
 if __name__ == "__main__":

@@ -119,7 +119,8 @@ class Section:
 
 # Sections. `v` (0, 1, 2: the theme) varies enemies and coins between the layouts. Every section starts
 # and ends on the ground row, so any order joins. Gaps: easy 3, medium 4, hard 5 (a ground jump flies
-# 7 units; a double jump much further). Steps up: 1-2 by a jump, 4-5 by a double jump.
+# 7 units; a double jump much further). Steps up: 1-2 by a jump, 3-4 by a double jump (a tired
+# avatar's double jump reaches 4.3).
 def start(v):
     s = Section(20, 0).coins(8, 14).bush(2)
     return s
@@ -137,7 +138,7 @@ def tutorial(v):
     s.sign(2, "¡Toca el botón verde para saltar!")
     s.gap(18, 21).arc(16, 23)
     s.sign(26, "En el aire, toca otra vez: ¡doble salto!")
-    s.fill(42, 54, GROUND - 4).coins(43, 53, GROUND - 4)
+    s.fill(42, 54, GROUND - 3).coins(43, 53, GROUND - 3)
     s.sign(58, "¡Una pared! Salta y, al tocarla, salta otra vez.")
     s.wall(68, 69, 4, GROUND - 4)
     s.fill(72, 86, GROUND - 6).coins(76, 84, GROUND - 6)
@@ -212,7 +213,7 @@ def medium_zombies(v):
 
 def medium_towers(v):
     s = Section(60, 1).coins(3, 8)
-    s.fill(14, 24, GROUND - 4).coins(15, 23, GROUND - 4)
+    s.fill(14, 24, GROUND - 3).coins(15, 23, GROUND - 3)
     s.gap(24, 28)
     s.fill(36, 46, GROUND - 2).coins(37, 45, GROUND - 2)
     s.bush(52)
@@ -221,7 +222,8 @@ def medium_towers(v):
 
 def medium_pillars(v):
     s = Section(60, 1).coins(3, 8)
-    s.gap(16, 20).fill(20, 23).gap(23, 27).arc(14, 29)
+    # A pillar of 5 between the gaps: room to land and take off again, also tired.
+    s.gap(16, 20).fill(20, 25).gap(25, 29).arc(14, 31)
     s.board(34, 42, GROUND - 3).coins(34, 42, GROUND - 4)
     s.enemy("Bug", 46).bush(54)
     return s
@@ -229,7 +231,7 @@ def medium_pillars(v):
 
 def hard_double(v):
     s = Section(60, 2).coins(3, 8)
-    s.fill(16, 28, GROUND - 5).coins(17, 27, GROUND - 5)
+    s.fill(16, 28, GROUND - 4).coins(17, 27, GROUND - 4)
     s.gap(36, 41).arc(34, 43)
     s.enemy("Zombie", 50, speed=6.0)
     return s

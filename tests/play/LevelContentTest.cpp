@@ -39,8 +39,8 @@ struct Outcome {
 };
 
 // One section between two stretches of flat ground, played by the bot from the left stretch.
-Outcome PlayAlone(const std::shared_ptr<const TiledMap>& map, const std::string& theme) {
-    LevelWorld w;
+Outcome PlayAlone(const std::shared_ptr<const TiledMap>& map, const std::string& theme, float energy) {
+    LevelWorld w(energy);
     const auto pad = LevelSectionBuilder::FlatGround(20);
     const float width = static_cast<float>(map->columns);
     for (const auto& [m, x] : {std::pair{pad, -20.0f}, std::pair{map, 0.0f}, std::pair{pad, width}}) {
@@ -107,8 +107,11 @@ TEST(LevelContent, EverySectionLoadsAndIsCrossedAlone) {
                     << "the ground joins at column " << column;
                 EXPECT_EQ(map->ground.At(column, 13), 0) << "nothing stands on the joining edge " << column;
             }
-            const Outcome out = PlayAlone(std::make_shared<const TiledMap>(*map), layout.theme);
-            EXPECT_TRUE(out.crossed) << out.how;
+            // Rested, and tired (below one slot the avatar runs slower and jumps lower).
+            for (float energy : {3.5f, 0.95f}) {
+                const Outcome out = PlayAlone(std::make_shared<const TiledMap>(*map), layout.theme, energy);
+                EXPECT_TRUE(out.crossed) << out.how << " with energy " << energy;
+            }
         }
     }
 }

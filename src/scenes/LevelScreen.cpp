@@ -20,6 +20,7 @@
 #include "platform/ui/VirtualButton.h"
 #include "play/AttackButton.h"
 #include "play/CameraFollow.h"
+#include "play/CameraScaler.h"
 #include "play/Coin.h"
 #include "play/CoinCounterLabel.h"
 #include "play/DeadCollider.h"
@@ -369,6 +370,10 @@ Player& LevelScreen::BuildWorld(Engine& engine) {
 
     Player& player = AvatarBuilder::Create(engine, {kStart.x, kStart.y, 0});
     if (Camera* camera = engine.FindObjectOfType<Camera>()) {
+        // A 4:3 screen sees as far ahead as a 16:9 one.
+        auto& scaler = camera->gameObject().AddComponent<CameraScaler>();
+        scaler.referenceHeightSize = 6.0f;
+        scaler.referenceAspectRatio = {16.0f, 9.0f};
         auto& follow = camera->gameObject().AddComponent<CameraFollow>();
         follow.targert = player.gameObject();
         follow.offset = {kCameraOffset.x, kCameraOffset.y, -10.0f};

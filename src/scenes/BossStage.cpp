@@ -76,8 +76,13 @@ BossStage::Parts BossStage::Build(Engine& engine, const std::string& sceneName, 
     GameObject& sky = AddSprite(engine, "Background", "art/bosses/arena_sky.svg", 512.0f, {0, 0, 0}, -10,
                                 &camera.transform());
     sky.transform().SetLocalPosition({0, 0, 10});
-    sky.transform().SetLocalScale({24.0f, 13.0f, 1.0f});
-    for (float x : {-8.0f, 8.0f})
+    // Wide enough for a 21:9 screen, which sees 14 units either side of the middle.
+    sky.transform().SetLocalScale({32.0f, 13.0f, 1.0f});
+    // Apart from the stretched sky, so it stays round, and near enough to the middle for a 4:3 screen.
+    GameObject& sun =
+        AddSprite(engine, "Sun", "art/bosses/arena_sun.svg", 128.0f, {0, 0, 0}, -9, &camera.transform());
+    sun.transform().SetLocalPosition({5.0f, 3.4f, 9.0f});
+    for (float x : {-24.0f, -8.0f, 8.0f, 24.0f})
         AddSprite(engine, "Hills", "art/bosses/arena_hills.svg", 50.0f, {x, G - 0.2f, 0}, -6, nullptr,
                   {0.5f, 0.0f});
 
@@ -95,19 +100,19 @@ BossStage::Parts BossStage::Build(Engine& engine, const std::string& sceneName, 
     parts.tracker->platformSpeed = kGroundSpeed;
     GameObject& tiles = engine.CreateObject("GroundTiles", &tracker.transform());
     tiles.AddComponent<GroundLoop>().tileWidth = kTile;
-    for (float x = -12.0f; x < 14.0f; x += kTile) {
+    for (float x = -16.0f; x < 18.0f; x += kTile) {
         // A hair wider than its place, so no seam opens between tiles as they scroll.
         AddSprite(engine, "Grass", "art/play/ground.svg", 100.0f, {x, G, 0}, 1, &tiles.transform(), {0, 1})
             .transform()
             .SetLocalScale({1.02f, 1.0f, 1.0f});
     }
-    GameObject& dirt = AddSprite(engine, "Dirt", "art/play/dirt.svg", 100.0f, {-12.0f, G - kTile + 0.01f, 0},
+    GameObject& dirt = AddSprite(engine, "Dirt", "art/play/dirt.svg", 100.0f, {-16.0f, G - kTile + 0.01f, 0},
                                  0, nullptr, {0, 1});
-    dirt.transform().SetLocalScale({26.0f, 5.0f, 1.0f});
+    dirt.transform().SetLocalScale({34.0f, 5.0f, 1.0f});
 
     // Far left, out of view: what rolled or walked past the avatar is removed here.
     GameObject& line = engine.CreateObject("DeadCollider");
-    line.transform().SetPosition({-14.0f, 0.0f, 0.0f});
+    line.transform().SetPosition({-15.0f, 0.0f, 0.0f});
     auto& lineBox = line.AddComponent<BoxCollider2D>();
     lineBox.SetIsTrigger(true);
     lineBox.SetSize({1.0f, 30.0f});

@@ -2,10 +2,11 @@
 //   the level's world as authored (ground, walls, floating platforms, 30 coins, the puddle, 4 enemies,
 //   the chest, the kill zone) with the avatar and 10 moving blocks (kinematic, bobbing up and down,
 //   turning every 50 steps), one physics step of 0.02 s per frame, 8 velocity / 3 position iterations;
-//   the engine run drives the avatar as a player would (jumps at the gaps and off the walls, strikes
-//   the enemies, shoots the third) for 900 frames, 18 s of game time: the run over the first gap, up
-//   the wall shaft, over the plateau and its enemies; without the level's camera the kill zone stays
-//   at the start, so an avatar that misses the second gap keeps falling (and simulating);
+//   the engine run drives the avatar as the end-to-end bot does (jumps at the gaps, into the shaft and
+//   off the walls, strikes the enemy just ahead, shoots once charged) for 900 frames, 18 s of game
+//   time: the run over the first gap, past the koopa, up the wall shaft, over the plateau and its
+//   enemies; without the level's camera the kill zone stays at the start, so an avatar that misses
+//   the second gap keeps falling (and simulating);
 //   the bare runs build one Box2D body per collider of the engine scene, from the same shapes, and
 //   step 900 times. The driven bare run gives every moving body, before each step, the velocity the
 //   engine run's logic had given it before that step, and takes out the colliders that the engine
@@ -17,6 +18,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -33,6 +35,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Input.h"
+#include "play/Enemy.h"
 #include "play/Player.h"
 #include "profile/PlayerDataController.h"
 #include "profile/PlayerRanks.h"
@@ -50,6 +53,9 @@ constexpr int kBlocks = 10;
 constexpr int kTurnEvery = 50;
 constexpr float kStep = 0.02f;
 constexpr float kBobSpeed = 1.5f;
+// The bot strikes an enemy this close ahead, and fires the charged special attack at one this close.
+constexpr float kStrikeReach = 2.4f;
+constexpr float kSpecialReach = 8.0f;
 
 double CpuMicros() {
     timespec t{};
@@ -148,23 +154,54 @@ struct Level {
             blocks.push_back(&block);
         }
         engine.EndBatch();
+        for (paso::game::Enemy* e : engine.FindObjectsOfType<paso::game::Enemy>()) enemies.emplace_back(e);
     }
 
-    // The bot of the end-to-end test, in a few lines: jumps at the gaps and off walls, strikes the two
-    // enemies on the plateau and shoots the third.
+    // The bot of the end-to-end test, in a few lines: it takes off before each gap, jumps into the wall
+    // shaft and off each wall the probe meets, strikes an enemy just ahead and fires the charged
+    // special attack at one within reach.
     void Drive() {
+        ++frame_;
         paso::game::Player& p = *player;
-        const float x = p.transform().position().x;
-        if (p.isGrounded &&
-            ((x > 17.6f && x < 19.6f) || (x > 72.5f && x < 75.8f) || (x > 41.2f && x < 43.5f)))
+        const paso::Vector3 at = p.transform().position();
+        const bool free = p.isGrounded && !p.isStuned;
+        if (free && ((at.x >= 17.6f && at.x <= 19.6f) || (at.x >= 73.0f && at.x <= 75.5f))) {
             p.Jump();
-        if (p.isWalled && !p.isGrounded && !walled_) p.Jump();
+            return;
+        }
+        if (free && at.x >= 41.2f && at.x < 43.5f && wallJumps_ == 0) {
+            p.Jump();
+            return;
+        }
+        if (p.isWalled && !p.isGrounded && !walled_) {
+            p.Jump();
+            ++wallJumps_;
+        }
         walled_ = p.isWalled && !p.isGrounded;
-        if ((x > 49.6f && x < 49.9f) || (x > 55.6f && x < 55.9f)) p.Attack();
-        if (x > 65.5f && p.isGrounded && p.attackEnergy >= 100.0f) p.SpecialAttack();
+        const paso::game::Enemy* target = nullptr;
+        for (const paso::Ref<paso::game::Enemy>& ref : enemies) {
+            const paso::game::Enemy* e = ref.Get();
+            if (!e || e->isDead) continue;
+            const paso::Vector3 ea = e->transform().position();
+            if (ea.x > at.x - 0.5f && ea.x < at.x + kSpecialReach && std::fabs(ea.y - at.y) < 1.6f &&
+                (!target || ea.x < target->transform().position().x))
+                target = e;
+        }
+        if (!target || frame_ - struckAt_ <= 12 || !free) return;
+        if (p.attackEnergy >= 100.0f) {
+            p.SpecialAttack();
+            struckAt_ = frame_;
+        } else if (target->transform().position().x - at.x < kStrikeReach) {
+            p.Attack();
+            struckAt_ = frame_;
+        }
     }
 
+    std::vector<paso::Ref<paso::game::Enemy>> enemies;
     bool walled_ = false;
+    int wallJumps_ = 0;
+    int frame_ = 0;
+    int struckAt_ = -100;
 };
 
 // The colliders in the world after the first frame, in the engine's order: what both bare runs build.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "scenes/GeneratedLevelScreen.h"
 
 namespace paso {
 class Engine;
@@ -14,7 +14,7 @@ namespace paso::game {
 class RoadmapScreen {
 public:
     // The scene a normal capsule opens; boss capsules open the boss stage their map names.
-    static constexpr const char* kLevelScene = "LevelScreen";
+    static constexpr const char* kLevelScene = GeneratedLevelScreen::kSceneName;
     // The view: 100 pixels a world unit in the reference 1920 x 1080 frame, so a map picture is 19.2
     // units wide at 16:9 (its width follows the window's shape).
     static constexpr float kOrthographicSize = 5.4f;

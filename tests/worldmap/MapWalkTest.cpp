@@ -7,6 +7,7 @@
 #include "MapScene.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
+#include "scenes/RoadmapScreen.h"
 
 namespace paso::game::test {
 namespace {
@@ -104,7 +105,7 @@ TEST(MapWalk, TheBubblesNoAndYes) {
         s.Seconds(0.6f);
         s.Globe().GetYesButton()->Press();
         s.engine.Step();
-        EXPECT_EQ(s.engine.sceneName(), "LevelScreen");
+        EXPECT_EQ(s.engine.sceneName(), RoadmapScreen::kLevelScene);
     }
     {
         MapScene s({{0, 1, 2}, 0, 9, 9, 0});

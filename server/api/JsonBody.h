@@ -22,6 +22,14 @@ public:
     static std::optional<std::int64_t> integer(const nlohmann::ordered_json& o, const char* key);
     static std::optional<double> number(const nlohmann::ordered_json& o, const char* key);
 
+    // What one pass over a text finds without building it: whether it is a JSON object parseObject
+    // accepts, and the string under a top-level key when the key is there once and holds a string.
+    struct ObjectScan {
+        bool object = false;
+        std::optional<std::string> value;
+    };
+    static ObjectScan scanObject(const std::string& text, const std::string& key);
+
     // Counts brackets outside strings, before any parsing.
     static bool depthWithin(const std::string& text, int maxDepth);
 };

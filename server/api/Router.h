@@ -19,6 +19,9 @@ enum class Lane {
     // Database reads only: on the I/O thread when the storage reads in-process without waiting for
     // writers (SQLite under WAL), on the worker pool when a read is a round trip to another process.
     Read,
+    // Reads, then one write answered once it is durable (Route::handleLater): run like Read, and the
+    // storage hands the reply on when its commit is on disk, so no thread waits for the disk.
+    Write,
     // Writes and anything else that waits (a durable commit): the worker pool.
     Quick,
     PasswordHash,
@@ -27,12 +30,17 @@ enum class Lane {
 // The content type a route's request body must have.
 enum class BodyType { Json, Form };
 
+// Hands a route's reply to its connection; called once, from any thread.
+using Reply = std::function<void(ApiResponse)>;
+
 struct Route {
     std::string method;
     std::string path;
     Lane lane = Lane::Quick;
     std::function<ApiResponse(const ApiRequest&)> handle;
     BodyType body = BodyType::Json;
+    // Instead of handle, on Lane::Write: answers through the Reply, later.
+    std::function<void(const ApiRequest&, Reply)> handleLater = nullptr;
 };
 
 class Router {

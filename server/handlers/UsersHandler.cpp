@@ -7,6 +7,7 @@
 #include "services/ServerClock.h"
 #include "services/SessionService.h"
 #include "services/TimeZone.h"
+#include "storage/Storage.h"
 
 namespace paso::server {
 
@@ -44,7 +45,8 @@ std::vector<Route> UsersHandler::routes() {
         {"GET", "/v1/users/account", Lane::Read, bind(&UsersHandler::account)},
         {"GET", "/v1/users/refreshToken", Lane::Quick, bind(&UsersHandler::refreshToken)},
         {"POST", "/v1/users/logout", Lane::Quick, bind(&UsersHandler::logout)},
-        {"PATCH", "/v1/users/update", Lane::Quick, bind(&UsersHandler::update)},
+        {"PATCH", "/v1/users/update", Lane::Write, nullptr, BodyType::Json,
+         [this](const ApiRequest& r, Reply reply) { update(r, std::move(reply)); }},
         {"GET", "/v1/users/time", Lane::Inline, bind(&UsersHandler::time)},
     };
 }
@@ -80,10 +82,11 @@ ApiResponse UsersHandler::reset(const ApiRequest& req) {
 }
 
 ApiResponse UsersHandler::account(const ApiRequest& req) {
-    const auto user = sessions_.authenticate(req.header("auth"));
-    if (!user.ok()) return ApiResponse::refused(user.refusal);
-    const auto profile = accounts_.profile(*user.value);
-    return profile.ok() ? ApiResponse::json(200, *profile.value) : ApiResponse::refused(profile.refusal);
+    auto account = sessions_.authenticateAccount(req.header("auth"), /*withProfile=*/true);
+    if (!account.ok()) return ApiResponse::refused(account.refusal);
+    auto profile = AccountService::profileOf(std::move(*account.value));
+    return profile.ok() ? ApiResponse::json(200, std::move(*profile.value))
+                        : ApiResponse::refused(profile.refusal);
 }
 
 ApiResponse UsersHandler::refreshToken(const ApiRequest& req) {
@@ -96,18 +99,21 @@ ApiResponse UsersHandler::logout(const ApiRequest& req) {
     return done.ok() ? ok() : ApiResponse::refused(done.refusal);
 }
 
-ApiResponse UsersHandler::update(const ApiRequest& req) {
-    const auto user = sessions_.authenticate(req.header("auth"));
-    if (!user.ok()) return ApiResponse::refused(user.refusal);
+void UsersHandler::update(const ApiRequest& req, const Reply& reply) {
+    const auto account = sessions_.authenticateAccount(req.header("auth"), /*withProfile=*/false);
+    if (!account.ok()) return reply(ApiResponse::refused(account.refusal));
     // A profile is a few KiB; this holds even when the server's general body limit is raised.
-    if (req.body.size() > kMaxProfileBytes) return ApiResponse::error(413, "profile larger than 64 KiB");
+    if (req.body.size() > kMaxProfileBytes)
+        return reply(ApiResponse::error(413, "profile larger than 64 KiB"));
     if (!JsonBody::depthWithin(req.body, JsonBody::kMaxDepth)) {
-        return malformed("profile nested too deeply (more than 256 levels)");
+        return reply(malformed("profile nested too deeply (more than 256 levels)"));
     }
-    auto profile = JsonBody::parseObject(req.body);
-    if (!profile) return malformed("profile must be a JSON object");
-    const auto done = accounts_.storeProfile(*user.value, req.body, *profile);
-    return done.ok() ? ok() : ApiResponse::refused(done.refusal);
+    // Checked in one pass without building the document; only a profile under another e-mail is built.
+    const auto scan = JsonBody::scanObject(req.body, "email");
+    if (!scan.object) return reply(malformed("profile must be a JSON object"));
+    accounts_.storeProfileThen(*account.value, req.body, scan.value, [reply](Result<Done> done) {
+        reply(done.ok() ? ok() : ApiResponse::refused(done.refusal));
+    });
 }
 
 ApiResponse UsersHandler::time(const ApiRequest&) {

@@ -26,7 +26,7 @@ private:
     ApiResponse account(const ApiRequest& req);
     ApiResponse refreshToken(const ApiRequest& req);
     ApiResponse logout(const ApiRequest& req);
-    ApiResponse update(const ApiRequest& req);
+    void update(const ApiRequest& req, const Reply& reply);
     ApiResponse time(const ApiRequest& req);
 
     AccountService& accounts_;

@@ -100,6 +100,24 @@ struct HttpServer::Impl {
         }
     }
 
+    // A Lane::Write route: its reply comes from the storage's thread once the write is durable. Counted
+    // until then, so a stop waits for it.
+    void runLater(const Route& route, const ApiRequest& req, const std::shared_ptr<HttpSession>& session) {
+        answersPending.fetch_add(1);
+        Reply reply = [this, session](ApiResponse r) {
+            session->reply(std::move(r));
+            answersPending.fetch_sub(1);
+        };
+        try {
+            route.handleLater(req, std::move(reply));
+        } catch (const std::exception& e) {
+            // As in run(); the handlers throw only before they hand the reply on.
+            spdlog::error("{} {} failed: {}", req.method, req.path, e.what());
+            session->reply(ApiResponse::error(500, "internal error"));
+            answersPending.fetch_sub(1);
+        }
+    }
+
     std::optional<ApiResponse> dispatch(ApiRequest&& req, const std::shared_ptr<HttpSession>& session) {
         if (context.stopping) {
             return ApiResponse::refused(Refusal{RefusalKind::Unavailable, "service stopping", 1});
@@ -121,6 +139,15 @@ struct HttpServer::Impl {
             case Lane::Read:
                 if (!context.options.readsWait) return run(*route, req);
                 break;
+            case Lane::Write:
+                if (!context.options.readsWait) {
+                    runLater(*route, req, session);
+                } else {
+                    net::post(quick, [this, route, req = std::move(req), session] {
+                        runLater(*route, req, session);
+                    });
+                }
+                return std::nullopt;
             case Lane::PasswordHash:
                 if (hashPending.fetch_add(1) >= context.options.hashQueueLimit) {
                     hashPending.fetch_sub(1);
@@ -143,6 +170,7 @@ struct HttpServer::Impl {
     // Declared first so it outlives the io_contexts, whose destruction still destroys open sessions.
     SessionContext context;
     std::atomic<int> hashPending{0};
+    std::atomic<int> answersPending{0};
     const Router& router;
     std::vector<std::unique_ptr<net::io_context>> contexts;
     // Keep each thread's context running while it has no connection.
@@ -197,6 +225,7 @@ void HttpServer::run() {
         s.stopper = std::thread([&s] {
             s.hashing.join();
             s.quick.join();
+            while (s.answersPending.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             for (auto& c : s.contexts) c->stop();
         });
     });

@@ -258,31 +258,30 @@ Result<Done> AccountService::completeReset(const std::string& token, const std::
     return Done{};
 }
 
-Result<std::string> AccountService::profile(std::int64_t userId) {
-    const auto stored = storage_.getProfile(userId);
-    if (!stored) return unavailable();
-    if (*stored) return **stored;
-    const auto user = storage_.findUserById(userId);
-    if (!user) return unavailable();
-    if (!*user) return Refusal{RefusalKind::Unauthorized, "account no longer exists"};
-    return startingProfile((*user)->name, (*user)->email);
+Result<std::string> AccountService::profileOf(AuthAccount&& account) {
+    if (account.profile) return std::move(*account.profile);
+    if (!account.accountExists) return Refusal{RefusalKind::Unauthorized, "account no longer exists"};
+    return startingProfile(account.name, account.email);
 }
 
-Result<Done> AccountService::storeProfile(std::int64_t userId, const std::string& text,
-                                          nlohmann::ordered_json& profile) {
-    const auto user = storage_.findUserById(userId);
-    if (!user) return unavailable();
-    if (!*user) return Refusal{RefusalKind::Unauthorized, "account no longer exists"};
+void AccountService::storeProfileThen(const AuthAccount& account, const std::string& text,
+                                      const std::optional<std::string>& sentEmail,
+                                      std::function<void(Result<Done>)> done) {
+    if (!account.accountExists) return done(Refusal{RefusalKind::Unauthorized, "account no longer exists"});
     // The profile's e-mail is the account's: an upload cannot move a profile to another address.
-    const auto email = profile.find("email");
-    const bool sameEmail = email != profile.end() && email->is_string() && *email == (*user)->email;
-    std::string body = text;
-    if (!sameEmail) {
-        profile["email"] = (*user)->email;
+    std::string body;
+    if (sentEmail == account.email) {
+        body = text;
+    } else {
+        auto profile = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+        profile["email"] = account.email;
         body = profile.dump();
     }
-    if (!storage_.putProfile(userId, body, clock_.now())) return unavailable();
-    return Done{};
+    storage_.putProfileThen(account.auth.userId, std::move(body), clock_.now(),
+                            [done = std::move(done)](Stored<bool> stored) {
+                                if (stored) return done(Done{});
+                                done(unavailable());
+                            });
 }
 
 }  // namespace paso::server

@@ -3,6 +3,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "services/Refusal.h"
@@ -16,6 +18,7 @@ class PasswordHasher;
 class RateLimiter;
 class Mailer;
 struct ServerSettings;
+struct AuthAccount;
 
 // Accounts: sign-up, login, password reset, and the account's copy of the profile.
 class AccountService {
@@ -31,9 +34,14 @@ public:
     Result<Done> completeReset(const std::string& token, const std::string& newPassword,
                                const std::string& address);
 
-    // The last profile accepted for the account, or its starting profile.
-    Result<std::string> profile(std::int64_t userId);
-    Result<Done> storeProfile(std::int64_t userId, const std::string& text, nlohmann::ordered_json& profile);
+    // The last profile accepted for the token's account, or its starting profile.
+    static Result<std::string> profileOf(AuthAccount&& account);
+    // Stores a profile (a JSON object) for the token's account under the account's own e-mail; done
+    // gets the outcome once it is durable, on the storage's thread. sentEmail: the text's top-level
+    // "email" when it holds one string, which keeps the text as sent when it is the account's.
+    void storeProfileThen(const AuthAccount& account, const std::string& text,
+                          const std::optional<std::string>& sentEmail,
+                          std::function<void(Result<Done>)> done);
 
     static bool validEmail(const std::string& email);
     static std::string startingProfile(const std::string& name, const std::string& email);

@@ -17,20 +17,35 @@ std::vector<Route> RequestMetrics::instrument(std::vector<Route> routes) {
         counters->path = route.path;
         Counters* c = counters.get();
         routes_.push_back(std::move(counters));
+        if (route.handleLater) {
+            route.handleLater = [c, inner = std::move(route.handleLater)](const ApiRequest& req,
+                                                                          Reply reply) {
+                inner(req,
+                      [c, start = std::chrono::steady_clock::now(), reply = std::move(reply)](ApiResponse r) {
+                          c->count(r.status, start);
+                          reply(std::move(r));
+                      });
+            };
+            continue;
+        }
         route.handle = [c, inner = std::move(route.handle)](const ApiRequest& req) {
             const auto start = std::chrono::steady_clock::now();
             ApiResponse r = inner(req);
-            const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(
-                std::chrono::steady_clock::now() - start);
-            const int statusClass = r.status / 100;
-            if (statusClass >= 1 && statusClass <= 5) {
-                c->byClass[static_cast<std::size_t>(statusClass - 1)].fetch_add(1, std::memory_order_relaxed);
-            }
-            c->microseconds.fetch_add(static_cast<std::uint64_t>(spent.count()), std::memory_order_relaxed);
+            c->count(r.status, start);
             return r;
         };
     }
     return routes;
+}
+
+void RequestMetrics::Counters::count(int status, std::chrono::steady_clock::time_point start) {
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const int statusClass = status / 100;
+    if (statusClass >= 1 && statusClass <= 5) {
+        byClass[static_cast<std::size_t>(statusClass - 1)].fetch_add(1, std::memory_order_relaxed);
+    }
+    microseconds.fetch_add(static_cast<std::uint64_t>(spent.count()), std::memory_order_relaxed);
 }
 
 std::string RequestMetrics::render() const {

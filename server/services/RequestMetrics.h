@@ -34,6 +34,9 @@ private:
         std::string path;
         std::array<std::atomic<std::uint64_t>, 5> byClass{};  // 1xx … 5xx
         std::atomic<std::uint64_t> microseconds{0};
+
+        // One answered request that started at start.
+        void count(int status, std::chrono::steady_clock::time_point start);
     };
     std::vector<std::unique_ptr<Counters>> routes_;
     std::chrono::steady_clock::time_point started_;

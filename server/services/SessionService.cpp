@@ -64,11 +64,27 @@ Result<AuthLookup> SessionService::live(const std::string& authToken) {
     const std::string presented = TokenCodec::hash(authToken);
     const auto found = storage_.findAuth(presented);
     if (!found) return unavailable();
-    if (!*found || !TokenCodec::equal((*found)->authHash, presented)) return unauthorized("unknown token");
-    const AuthLookup& a = **found;
-    if (a.revoked) return unauthorized("session revoked");
-    if (clock_.now() >= a.expiresAt) return unauthorized("token expired");
-    return a;
+    if (!*found) return unauthorized("unknown token");
+    if (auto refusal = refusalFor(**found, presented)) return std::move(*refusal);
+    return **found;
+}
+
+Result<AuthAccount> SessionService::authenticateAccount(const std::string& authToken, bool withProfile) {
+    if (authToken.empty()) return unauthorized("missing auth token");
+    const std::string presented = TokenCodec::hash(authToken);
+    auto found = storage_.findAuthAccount(presented, withProfile);
+    if (!found) return unavailable();
+    if (!*found) return unauthorized("unknown token");
+    if (auto refusal = refusalFor((*found)->auth, presented)) return std::move(*refusal);
+    return std::move(**found);
+}
+
+std::optional<Refusal> SessionService::refusalFor(const AuthLookup& found,
+                                                  const std::string& presented) const {
+    if (!TokenCodec::equal(found.authHash, presented)) return unauthorized("unknown token");
+    if (found.revoked) return unauthorized("session revoked");
+    if (clock_.now() >= found.expiresAt) return unauthorized("token expired");
+    return std::nullopt;
 }
 
 Result<IssuedTokens> SessionService::refresh(const std::string& refreshToken, const std::string& encrypted) {

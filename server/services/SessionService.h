@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "services/Refusal.h"
@@ -11,6 +12,7 @@ class Storage;
 class ServerClock;
 struct SessionTokens;
 struct AuthLookup;
+struct AuthAccount;
 
 // The three values a client keeps: "auth" opens requests, "rauth" buys a new set once, "encrypted"
 // ties that refresh token to its session.
@@ -31,6 +33,9 @@ public:
     Result<IssuedTokens> open(std::int64_t userId);
     // The account id behind a live auth token.
     Result<std::int64_t> authenticate(const std::string& authToken);
+    // The same checks, with the token's account (and its stored profile when withProfile) read in
+    // the same query.
+    Result<AuthAccount> authenticateAccount(const std::string& authToken, bool withProfile);
     Result<IssuedTokens> refresh(const std::string& refreshToken, const std::string& encrypted);
     // Revokes the session of a live auth token: none of its tokens works afterwards.
     Result<Done> logout(const std::string& authToken, const std::string& address);
@@ -39,6 +44,8 @@ private:
     IssuedTokens mint(const std::string& sessionId, std::int64_t now, std::int64_t sessionEnd,
                       SessionTokens& stored) const;
     Result<AuthLookup> live(const std::string& authToken);
+    // Why a stored token presented as the hash `presented` does not open requests; none when it does.
+    std::optional<Refusal> refusalFor(const AuthLookup& found, const std::string& presented) const;
 
     Storage& storage_;
     const ServerClock& clock_;

@@ -345,6 +345,27 @@ Stored<std::optional<AuthLookup>> PostgresStorage::findAuth(const std::string& a
     });
 }
 
+Stored<std::optional<AuthAccount>> PostgresStorage::findAuthAccount(const std::string& authHash,
+                                                                    bool withProfile) {
+    return run("find auth token", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<AuthAccount> {
+        // One round trip for the token, its session, the account and (when asked) the profile.
+        const auto r = execute(w,
+                               "SELECT s.user_id, s.id, t.hash, t.expires_at, s.revoked, u.id IS NOT NULL, "
+                               "u.name, u.email, CASE WHEN $2 THEN p.body END FROM auth_tokens t "
+                               "JOIN sessions s ON s.id = t.session_id LEFT JOIN users u ON u.id = s.user_id "
+                               "LEFT JOIN profiles p ON p.user_id = s.user_id WHERE t.hash = $1",
+                               authHash, withProfile);
+        if (r.empty()) return std::nullopt;
+        const auto row = r[0];
+        AuthAccount a{AuthLookup{row[0].as<std::int64_t>(), row[1].as<std::string>(),
+                                 row[2].as<std::string>(), row[3].as<std::int64_t>(), row[4].as<bool>()},
+                      row[5].as<bool>(), row[6].is_null() ? std::string() : row[6].as<std::string>(),
+                      row[7].is_null() ? std::string() : row[7].as<std::string>(), std::nullopt};
+        if (!row[8].is_null()) a.profile = row[8].as<std::string>();
+        return a;
+    });
+}
+
 Stored<std::optional<RefreshLookup>> PostgresStorage::findRefresh(const std::string& refreshHash) {
     return run(
         "find refresh token", Access::Read, [&](pqxx::transaction_base& w) -> std::optional<RefreshLookup> {

@@ -31,6 +31,8 @@ public:
     Stored<std::optional<UserRecord>> findResetUser(const std::string& tokenHash, std::int64_t now) override;
     Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens, std::int64_t now) override;
     Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) override;
+    Stored<std::optional<AuthAccount>> findAuthAccount(const std::string& authHash,
+                                                       bool withProfile) override;
     Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) override;
     Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) override;
     Stored<bool> revokeSession(const std::string& sessionId) override;

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <future>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -251,6 +253,11 @@ void restrictFileModes(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int readers) {
+    // SQLite's allocation statistics take one process-wide mutex on every allocation, which all the
+    // threads reading at once then queue for; nothing here reads them. Only possible before SQLite's
+    // first use in the process, so a later open leaves the setting as it is.
+    static const int memoryStatistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    static_cast<void>(memoryStatistics);
     std::unique_ptr<SqliteStorage> s(new SqliteStorage());
     restrictFileModes(path);
     try {
@@ -258,7 +265,9 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int 
         s->writer_->db.exec("PRAGMA journal_mode=WAL");
         if (!migrate(*s->writer_)) return nullptr;
         for (int i = 0; i < std::max(1, readers); ++i) {
-            s->idleReaders_.push_back(std::make_unique<SqliteConnection>(path, SQLite::OPEN_READONLY));
+            auto reader = std::make_unique<Reader>();
+            reader->connection = std::make_unique<SqliteConnection>(path, SQLite::OPEN_READONLY);
+            s->readers_.push_back(std::move(reader));
         }
     } catch (const SQLite::Exception& e) {
         spdlog::error("cannot open SQLite database {}: {}", path, e.what());
@@ -268,93 +277,124 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, int 
     return s;
 }
 
+void SqliteStorage::enqueue(std::unique_ptr<WriteJob> job) {
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(std::move(job));
+    }
+    queued_.notify_one();
+}
+
 void SqliteStorage::writerLoop() {
     constexpr std::size_t kMaxBatch = 256;
     std::unique_lock lock(queueMutex_);
+    std::vector<std::unique_ptr<WriteJob>> batch;
     for (;;) {
         queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         if (queue_.empty()) return;  // stopping, and every write has been answered
-        std::vector<WriteJob*> batch;
         const std::size_t n = std::min(queue_.size(), kMaxBatch);
-        batch.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+        batch.assign(std::make_move_iterator(queue_.begin()),
+                     std::make_move_iterator(queue_.begin() + static_cast<std::ptrdiff_t>(n)));
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
         lock.unlock();
         commitBatch(batch);
+        batch.clear();
         lock.lock();
     }
 }
 
-void SqliteStorage::commitBatch(std::vector<WriteJob*>& batch) {
-    SQLite::Database& db = writer_->db;
+void SqliteStorage::commitBatch(std::vector<std::unique_ptr<WriteJob>>& batch) {
+    SqliteConnection& c = *writer_;
     std::vector<bool> done(batch.size(), false);
     bool committed = false;
     try {
-        db.exec("BEGIN IMMEDIATE");
+        c.statement("BEGIN IMMEDIATE")->exec();
         for (std::size_t i = 0; i < batch.size(); ++i) {
             // A savepoint per write: one failing write is undone alone and the others still commit.
             try {
-                db.exec("SAVEPOINT write");
-                batch[i]->run(*writer_);
-                db.exec("RELEASE write");
+                c.statement("SAVEPOINT write")->exec();
+                batch[i]->run(c);
+                c.statement("RELEASE write")->exec();
                 done[i] = true;
             } catch (const SQLite::Exception& e) {
                 spdlog::error("database write failed ({}): {}", batch[i]->what, e.what());
                 try {
-                    db.exec("ROLLBACK TO write");
-                    db.exec("RELEASE write");
+                    c.statement("ROLLBACK TO write")->exec();
+                    c.statement("RELEASE write")->exec();
                 } catch (const SQLite::Exception&) {
                     // The COMMIT below then fails too and reports the batch as lost.
                 }
             }
         }
-        db.exec("COMMIT");
+        c.statement("COMMIT")->exec();
         committed = true;
     } catch (const SQLite::Exception& e) {
         spdlog::error("database commit failed: {}", e.what());
         try {
-            if (!db.getHandle() || sqlite3_get_autocommit(db.getHandle()) == 0) db.exec("ROLLBACK");
+            if (!c.db.getHandle() || sqlite3_get_autocommit(c.db.getHandle()) == 0) c.db.exec("ROLLBACK");
         } catch (const SQLite::Exception&) {
             // Nothing more to undo.
         }
     }
-    for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->committed.set_value(committed && done[i]);
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->finish(committed && done[i]);
+}
+
+bool SqliteStorage::tryLend(Reader*& lent) {
+    // Each thread starts at a reader of its own, so threads that read at once do not meet.
+    static std::atomic<std::size_t> nextHome{0};
+    thread_local const std::size_t home = nextHome.fetch_add(1);
+    for (std::size_t i = 0; i < readers_.size(); ++i) {
+        Reader& r = *readers_[(home + i) % readers_.size()];
+        if (!r.busy.exchange(true)) {
+            lent = &r;
+            return true;
+        }
+    }
+    return false;
+}
+
+SqliteStorage::Reader& SqliteStorage::lendReader() {
+    Reader* lent = nullptr;
+    if (tryLend(lent)) return *lent;
+    std::unique_lock lock(readersMutex_);
+    ++waitingReaders_;
+    readerFree_.wait(lock, [&] { return tryLend(lent); });
+    --waitingReaders_;
+    return *lent;
+}
+
+void SqliteStorage::returnReader(Reader& reader) {
+    reader.busy.store(false);
+    // Both sequentially consistent: a waiter counted before this store retries after it, and one that
+    // counts itself after the store finds the reader free in its first try.
+    if (waitingReaders_.load() > 0) {
+        std::lock_guard lock(readersMutex_);
+        readerFree_.notify_one();
+    }
 }
 
 template <class F>
 auto SqliteStorage::read(const char* what, F&& f) -> Stored<decltype(f(std::declval<SqliteConnection&>()))> {
-    std::unique_ptr<SqliteConnection> c;
-    {
-        std::unique_lock lock(readersMutex_);
-        readerFree_.wait(lock, [&] { return !idleReaders_.empty(); });
-        c = std::move(idleReaders_.back());
-        idleReaders_.pop_back();
-    }
-    Stored<decltype(f(*c))> result;
+    Reader& reader = lendReader();
+    Stored<decltype(f(*reader.connection))> result;
     try {
-        result = f(*c);
+        result = f(*reader.connection);
     } catch (const SQLite::Exception& e) {
         spdlog::error("database read failed ({}): {}", what, e.what());
     }
-    {
-        std::lock_guard lock(readersMutex_);
-        idleReaders_.push_back(std::move(c));
-    }
-    readerFree_.notify_one();
+    returnReader(reader);
     return result;
 }
 
 template <class F>
 auto SqliteStorage::write(const char* what, F&& f) -> Stored<decltype(f(std::declval<SqliteConnection&>()))> {
     Stored<decltype(f(std::declval<SqliteConnection&>()))> value;
-    WriteJob job{what, [&](SqliteConnection& c) { value = f(c); }, {}};
-    auto committed = job.committed.get_future();
-    {
-        std::lock_guard lock(queueMutex_);
-        queue_.push_back(&job);
-    }
-    queued_.notify_one();
+    std::promise<bool> committed;
+    auto outcome = committed.get_future();
+    enqueue(std::make_unique<WriteJob>(WriteJob{what, [&](SqliteConnection& c) { value = f(c); },
+                                                [&committed](bool ok) { committed.set_value(ok); }}));
     // Answered only once the write is committed, so an acknowledged write is on disk.
-    if (!committed.get()) return std::nullopt;
+    if (!outcome.get()) return std::nullopt;
     return value;
 }
 
@@ -481,6 +521,29 @@ Stored<std::optional<AuthLookup>> SqliteStorage::findAuth(const std::string& aut
     });
 }
 
+Stored<std::optional<AuthAccount>> SqliteStorage::findAuthAccount(const std::string& authHash,
+                                                                  bool withProfile) {
+    return read("find auth token", [&](SqliteConnection& c) -> std::optional<AuthAccount> {
+        // One statement, so one read transaction, for the token, its session, the account and (when
+        // asked) the profile.
+        auto s = c.statement(
+            "SELECT s.user_id, s.id, t.hash, t.expires_at, s.revoked, u.id IS NOT NULL, u.name, u.email, "
+            "CASE WHEN ?2 THEN p.body END FROM auth_tokens t JOIN sessions s ON s.id = t.session_id "
+            "LEFT JOIN users u ON u.id = s.user_id LEFT JOIN profiles p ON p.user_id = s.user_id "
+            "WHERE t.hash = ?1");
+        s->bind(1, authHash);
+        s->bind(2, withProfile ? 1 : 0);
+        if (!s->executeStep()) return std::nullopt;
+        AuthAccount a{
+            AuthLookup{s->getColumn(0).getInt64(), s->getColumn(1).getString(), s->getColumn(2).getString(),
+                       s->getColumn(3).getInt64(), s->getColumn(4).getInt() != 0},
+            s->getColumn(5).getInt() != 0, s->getColumn(6).getString(), s->getColumn(7).getString(),
+            std::nullopt};
+        if (!s->getColumn(8).isNull()) a.profile = s->getColumn(8).getString();
+        return a;
+    });
+}
+
 Stored<std::optional<RefreshLookup>> SqliteStorage::findRefresh(const std::string& refreshHash) {
     return read("find refresh token", [&](SqliteConnection& c) -> std::optional<RefreshLookup> {
         auto s = c.statement(
@@ -526,18 +589,39 @@ Stored<std::optional<std::string>> SqliteStorage::getProfile(std::int64_t userId
     });
 }
 
+namespace {
+
+void storeProfileRow(SqliteConnection& c, std::int64_t userId, const std::string& profileJson,
+                     std::int64_t now) {
+    auto s = c.statement(
+        "INSERT INTO profiles(user_id, body, updated_at) VALUES (?, ?, ?) "
+        "ON CONFLICT(user_id) DO UPDATE SET body = excluded.body, updated_at = excluded.updated_at");
+    s->bind(1, static_cast<int64_t>(userId));
+    s->bind(2, profileJson);
+    s->bind(3, static_cast<int64_t>(now));
+    s->exec();
+}
+
+}  // namespace
+
 Stored<bool> SqliteStorage::putProfile(std::int64_t userId, const std::string& profileJson,
                                        std::int64_t now) {
     return write("store profile", [&](SqliteConnection& c) {
-        auto s = c.statement(
-            "INSERT INTO profiles(user_id, body, updated_at) VALUES (?, ?, ?) "
-            "ON CONFLICT(user_id) DO UPDATE SET body = excluded.body, updated_at = excluded.updated_at");
-        s->bind(1, static_cast<int64_t>(userId));
-        s->bind(2, profileJson);
-        s->bind(3, static_cast<int64_t>(now));
-        s->exec();
+        storeProfileRow(c, userId, profileJson, now);
         return true;
     });
+}
+
+void SqliteStorage::putProfileThen(std::int64_t userId, std::string profileJson, std::int64_t now,
+                                   std::function<void(Stored<bool>)> done) {
+    enqueue(std::make_unique<WriteJob>(
+        WriteJob{"store profile",
+                 [userId, profileJson = std::move(profileJson), now](SqliteConnection& c) {
+                     storeProfileRow(c, userId, profileJson, now);
+                 },
+                 [done = std::move(done)](bool committed) {
+                     done(committed ? Stored<bool>(true) : Stored<bool>(std::nullopt));
+                 }}));
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,11 +34,16 @@ public:
     Stored<std::optional<UserRecord>> findResetUser(const std::string& tokenHash, std::int64_t now) override;
     Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens, std::int64_t now) override;
     Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) override;
+    Stored<std::optional<AuthAccount>> findAuthAccount(const std::string& authHash,
+                                                       bool withProfile) override;
     Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) override;
     Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) override;
     Stored<bool> revokeSession(const std::string& sessionId) override;
     Stored<std::optional<std::string>> getProfile(std::int64_t userId) override;
     Stored<bool> putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) override;
+    // Queued for the writer, which calls done once the commit is on disk: no thread waits for it.
+    void putProfileThen(std::int64_t userId, std::string profileJson, std::int64_t now,
+                        std::function<void(Stored<bool>)> done) override;
     Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,
                           std::int64_t maxDaySteps) override;
     Stored<KeyedDayAdd> addToDayOnce(std::int64_t userId, const std::string& day, const DayUpload& upload,
@@ -82,20 +87,34 @@ private:
     struct WriteJob {
         const char* what;
         std::function<void(SqliteConnection&)> run;
-        std::promise<bool> committed;
+        // Called on the writer thread once the batch is committed (true) or lost (false).
+        std::function<void(bool)> finish;
     };
+    void enqueue(std::unique_ptr<WriteJob> job);
     void writerLoop();
-    void commitBatch(std::vector<WriteJob*>& batch);
+    void commitBatch(std::vector<std::unique_ptr<WriteJob>>& batch);
+
+    // A reader connection with the flag that lends it to one thread at a time.
+    struct Reader {
+        std::atomic<bool> busy{false};
+        std::unique_ptr<SqliteConnection> connection;
+    };
+    Reader& lendReader();
+    bool tryLend(Reader*& lent);
+    void returnReader(Reader& reader);
 
     std::unique_ptr<SqliteConnection> writer_;
     std::mutex queueMutex_;
     std::condition_variable queued_;
-    std::vector<WriteJob*> queue_;
+    std::vector<std::unique_ptr<WriteJob>> queue_;
     bool stopping_ = false;
     std::thread writerThread_;
+    // As many readers as threads that read, so each thread finds its own free without a lock; a thread
+    // beyond them waits for one to come back.
+    std::vector<std::unique_ptr<Reader>> readers_;
+    std::atomic<int> waitingReaders_{0};
     std::mutex readersMutex_;
     std::condition_variable readerFree_;
-    std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
 };
 
 }  // namespace paso::server

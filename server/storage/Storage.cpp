@@ -5,6 +5,11 @@
 
 namespace paso::server {
 
+void Storage::putProfileThen(std::int64_t userId, std::string profileJson, std::int64_t now,
+                             std::function<void(Stored<bool>)> done) {
+    done(putProfile(userId, profileJson, now));
+}
+
 std::unique_ptr<Storage> openStorage(const std::string& database, int connections, int ioReaders) {
     if (database.starts_with("postgresql://") || database.starts_with("postgres://")) {
         return PostgresStorage::open(database, connections);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,15 @@ struct AuthLookup {
     std::string authHash;
     std::int64_t expiresAt = 0;
     bool revoked = false;
+};
+
+// An auth token's session with what a request needs of its account, read together in one query.
+struct AuthAccount {
+    AuthLookup auth;
+    bool accountExists = false;
+    std::string name;
+    std::string email;
+    std::optional<std::string> profile;  // only when asked for, and only when one is stored
 };
 
 struct RefreshLookup {
@@ -179,6 +189,9 @@ public:
     virtual Stored<bool> createSession(std::int64_t userId, const SessionTokens& tokens,
                                        std::int64_t now) = 0;
     virtual Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) = 0;
+    // The token's session and its account (with the stored profile when withProfile), in one read.
+    virtual Stored<std::optional<AuthAccount>> findAuthAccount(const std::string& authHash,
+                                                               bool withProfile) = 0;
     virtual Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) = 0;
     // Marks the old refresh token used and stores the new tokens, atomically. false: it was already used.
     virtual Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) = 0;
@@ -187,6 +200,10 @@ public:
     virtual Stored<std::optional<std::string>> getProfile(std::int64_t userId) = 0;
     virtual Stored<bool> putProfile(std::int64_t userId, const std::string& profileJson,
                                     std::int64_t now) = 0;
+    // putProfile without waiting for it: done gets the outcome once the profile is durable (or lost),
+    // on a thread of the storage's. This one calls putProfile and then done on the calling thread.
+    virtual void putProfileThen(std::int64_t userId, std::string profileJson, std::int64_t now,
+                                std::function<void(Stored<bool>)> done);
 
     // Adds to the day's totals. false: the day's steps would pass maxDaySteps, nothing stored.
     virtual Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,

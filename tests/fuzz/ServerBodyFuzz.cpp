@@ -1,6 +1,7 @@
 // libFuzzer entry for the server's request-body parsing: no body may crash it or read out of bounds,
 // a number it hands over is finite, and an object it accepts can be written back and read again (the
-// server rewrites a profile whose e-mail it corrects).
+// server rewrites a profile whose e-mail it corrects). The one-pass scan that spares a profile upload
+// the parse accepts exactly the texts the parser accepts and finds the same e-mail.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,11 @@ using namespace paso::server;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (const auto object = JsonBody::parseObject(text)) {
+    const auto object = JsonBody::parseObject(text);
+    const auto scan = JsonBody::scanObject(text, "email");
+    if (scan.object != object.has_value()) std::abort();
+    if (scan.value && *scan.value != JsonBody::string(*object, "email")) std::abort();
+    if (object) {
         if (!object->is_object()) std::abort();
         for (const char* key : {"name", "email", "password", "steps", "distance", "calories", "sleepData",
                                 "interruptions", "date", "page", "perPage"}) {

@@ -197,13 +197,21 @@ TEST_F(Behaviour, ProfileReadsBackExactlyAsPatchedAndRejectsStoreNothing) {
     EXPECT_EQ(tooDeep.status, 400);
     EXPECT_NE(tooDeep.body.find("nested too deeply"), std::string::npos) << tooDeep.body;
 
-    // The profile's e-mail is the account's, whatever the upload says.
-    ASSERT_EQ(
-        call("PATCH", "v1/users/update", R"({"email":"mallory@example.com","coins":1})", auth(t)).status,
-        200);
-    const auto stored = json::parse(call("GET", "v1/users/account", {}, auth(t)).body);
-    EXPECT_EQ(stored["email"], "ana@example.com");
-    EXPECT_EQ(stored["coins"], 1);
+    // The profile's e-mail is the account's, whatever the upload says, and it is there once: a copy
+    // that also kept the upload's own (a key given twice) would show a reader the other address.
+    for (const char* upload : {
+             R"({"email":"mallory@example.com","coins":1})",
+             R"({"email":"mallory@example.com","coins":1,"email":"ana@example.com"})",
+             R"({"email":["ana@example.com"],"coins":1})",
+             R"({"coins":1})",
+         }) {
+        ASSERT_EQ(call("PATCH", "v1/users/update", upload, auth(t)).status, 200) << upload;
+        const std::string text = call("GET", "v1/users/account", {}, auth(t)).body;
+        const auto stored = json::parse(text);
+        EXPECT_EQ(stored["email"], "ana@example.com") << upload;
+        EXPECT_EQ(stored["coins"], 1) << upload;
+        EXPECT_EQ(text.find("\"email\""), text.rfind("\"email\"")) << upload << " stored as " << text;
+    }
 }
 
 TEST_F(Behaviour, AuthTokenLivesOneHour) {

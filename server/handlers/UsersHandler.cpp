@@ -32,7 +32,16 @@ ApiResponse withTokens(const IssuedTokens& t) {
 
 UsersHandler::UsersHandler(AccountService& accounts, SessionService& sessions, const ServerClock& clock,
                            const TimeZone& zone)
-    : accounts_(accounts), sessions_(sessions), clock_(clock), zone_(zone) {}
+    : accounts_(accounts),
+      sessions_(sessions),
+      clock_(clock),
+      zone_(zone),
+      timeReplyTail_(nlohmann::ordered_json{{"TimeTzMx", zone.name()},
+                                            {"code", 200},
+                                            {"message", "OK"},
+                                            {"description", "server date and time of day in " + zone.name()}}
+                         .dump()
+                         .substr(1)) {}
 
 std::vector<Route> UsersHandler::routes() {
     auto bind = [this](ApiResponse (UsersHandler::*f)(const ApiRequest&)) {
@@ -117,13 +126,17 @@ void UsersHandler::update(const ApiRequest& req, const Reply& reply) {
 }
 
 ApiResponse UsersHandler::time(const ApiRequest&) {
+    // The date and time are digits and separators, so they need no escaping.
     const LocalTime now = zone_.local(clock_.now());
-    nlohmann::ordered_json reply{{"TimeMx", now.dateText() + "/" + now.timeText()},
-                                 {"TimeTzMx", zone_.name()},
-                                 {"code", 200},
-                                 {"message", "OK"},
-                                 {"description", "server date and time of day in " + zone_.name()}};
-    return ApiResponse::json(200, reply.dump());
+    std::string reply;
+    reply.reserve(32 + timeReplyTail_.size());
+    reply += R"({"TimeMx":")";
+    reply += now.dateText();
+    reply += '/';
+    reply += now.timeText();
+    reply += R"(",)";
+    reply += timeReplyTail_;
+    return ApiResponse::json(200, std::move(reply));
 }
 
 }  // namespace paso::server

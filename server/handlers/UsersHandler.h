@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "api/Router.h"
@@ -33,6 +34,8 @@ private:
     SessionService& sessions_;
     const ServerClock& clock_;
     const TimeZone& zone_;
+    // The time reply's fixed part after the time itself, as JSON: made once, not per request.
+    std::string timeReplyTail_;
 };
 
 }  // namespace paso::server

@@ -72,7 +72,8 @@ struct HttpServer::Impl {
         // Connections are spread over the I/O threads in turn; each stays on its thread for its life.
         net::io_context& home = *contexts[nextContext];
         nextContext = (nextContext + 1) % contexts.size();
-        acceptor.async_accept(home, [this](boost::beast::error_code ec, tcp::socket socket) {
+        acceptor.async_accept(home.get_executor(), [this](boost::beast::error_code ec,
+                                                          HttpSession::Socket socket) {
             if (ec) {
                 if (ec == net::error::operation_aborted) return;
                 spdlog::warn("accept failed: {}", ec.message());

@@ -3,9 +3,13 @@
 #include <spdlog/spdlog.h>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <iterator>
+#include <string_view>
 
 namespace paso::server {
 
@@ -48,7 +52,7 @@ void SessionContext::releaseConnection(const std::string& address) {
     if (it != perAddress_.end() && --it->second <= 0) perAddress_.erase(it);
 }
 
-HttpSession::HttpSession(net::ip::tcp::socket&& socket, SessionContext& context, std::string peerAddress)
+HttpSession::HttpSession(Socket&& socket, SessionContext& context, std::string peerAddress)
     : stream_(std::move(socket)),
       // Capped at the header limit: the buffer holds at most one header block, and a chunked body's
       // trailer fields must fit in it too (Beast would otherwise buffer a trailer of any size).
@@ -156,27 +160,57 @@ void HttpSession::reply(ApiResponse response) {
 }
 
 void HttpSession::write(ApiResponse response, bool close) {
-    auto reply = std::make_shared<http::response<http::string_body>>();
-    reply->version(11);
-    reply->result(static_cast<unsigned>(response.status));
-    reply->set(http::field::content_type, response.contentType);
-    // Every reply: no content sniffing, and nothing (tokens, profiles, pages with a reset link) kept in
-    // a cache.
-    reply->set("X-Content-Type-Options", "nosniff");
-    reply->set(http::field::cache_control, "no-store");
-    for (const auto& [name, value] : response.headers) reply->set(name, value);
-    reply->body() = std::move(response.body);
     closeAfterWrite_ = close || !keepAlive_;
-    reply->keep_alive(!closeAfterWrite_);
-    reply->prepare_payload();
-    pendingWrite_ = reply;
+    // Every reply: no content sniffing, and nothing (tokens, profiles, pages with a reset link) kept in
+    // a cache. A route's own field of one of these names takes its place.
+    std::pair<std::string_view, std::string_view> fields[16] = {
+        {"Content-Type", response.contentType},
+        {"X-Content-Type-Options", "nosniff"},
+        {"Cache-Control", "no-store"},
+    };
+    std::size_t count = 3;
+    for (const auto& [name, value] : response.headers) {
+        // Our handlers never put a line break in a field; one would split the reply.
+        if (name.find_first_of("\r\n") != std::string::npos ||
+            value.find_first_of("\r\n") != std::string::npos) {
+            spdlog::error("reply field {} dropped: it holds a line break", name);
+            continue;
+        }
+        auto* same = std::find_if(fields, fields + count,
+                                  [&](const auto& f) { return beast::iequals(f.first, name); });
+        if (same != fields + count) {
+            same->second = value;
+        } else if (count < std::size(fields)) {
+            fields[count++] = {name, value};
+        } else {
+            spdlog::error("reply field {} dropped: too many fields", name);
+        }
+    }
+    replyBody_ = std::move(response.body);
+    std::string& head = replyHead_;
+    head.clear();
+    head += "HTTP/1.1 ";
+    head += std::to_string(response.status);
+    head += ' ';
+    head += http::obsolete_reason(static_cast<http::status>(response.status));
+    head += "\r\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        head += fields[i].first;
+        head += ": ";
+        head += fields[i].second;
+        head += "\r\n";
+    }
+    if (closeAfterWrite_) head += "Connection: close\r\n";
+    head += "Content-Length: ";
+    head += std::to_string(replyBody_.size());
+    head += "\r\n\r\n";
     stream_.expires_after(context_.options.writeTimeout);
-    http::async_write(stream_, *reply,
-                      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
+    const std::array<net::const_buffer, 2> buffers{net::buffer(replyHead_), net::buffer(replyBody_)};
+    net::async_write(stream_, buffers,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onWrite(ec); });
 }
 
 void HttpSession::onWrite(beast::error_code ec) {
-    pendingWrite_.reset();
     if (ec) return;
     if (closeAfterWrite_) return drain();
     readHeader();

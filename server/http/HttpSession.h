@@ -5,6 +5,7 @@
 #include <boost/beast/http.hpp>
 
 #include <atomic>
+#include <boost/asio/io_context.hpp>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,8 +44,12 @@ private:
 // dispatcher and writes the replies in order.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
+    // Bound to its I/O thread's io_context by type, so no operation goes through a type-erased executor.
+    using Executor = boost::asio::io_context::executor_type;
+    using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, Executor>;
+
     // The connection is already counted (SessionContext::admitConnection) under peerAddress.
-    HttpSession(boost::asio::ip::tcp::socket&& socket, SessionContext& context, std::string peerAddress);
+    HttpSession(Socket&& socket, SessionContext& context, std::string peerAddress);
     ~HttpSession();
 
     void start();
@@ -71,10 +76,13 @@ private:
     void rejectAndClose(int status, const char* message);
     void drain();
 
-    boost::beast::tcp_stream stream_;
+    boost::beast::basic_stream<boost::asio::ip::tcp, Executor> stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     std::shared_ptr<void> pendingWrite_;
+    // The reply being written: its status line and fields, and its body; reused from reply to reply.
+    std::string replyHead_;
+    std::string replyBody_;
     SessionContext& context_;
     std::string peerAddress_;
     bool keepAlive_ = true;

@@ -38,7 +38,7 @@ class TokenJanitor {
 public:
     TokenJanitor(Storage& storage, const ServerClock& clock, std::int64_t mailLifetime)
         : thread_([this, &storage, &clock, mailLifetime] {
-              constexpr std::int64_t kFailureMemory = 24 * 3600;
+              constexpr std::int64_t kFailureMemory = std::int64_t{24} * 3600;
               std::unique_lock lock(mutex_);
               do {
                   lock.unlock();

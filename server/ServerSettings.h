@@ -22,9 +22,10 @@ struct ServerSettings {
     std::string clockOffsetFile;
 
     std::int64_t authLifetime = 3600;
-    std::int64_t refreshLifetime = 30 * 24 * 3600;
+    std::int64_t refreshLifetime = std::int64_t{30} * 24 * 3600;
     std::int64_t resetLifetime = 3600;
-    std::int64_t sessionLifetime = 90 * 24 * 3600;  // from the login on, however often it is refreshed
+    std::int64_t sessionLifetime =
+        std::int64_t{90} * 24 * 3600;  // from the login on, however often it is refreshed
 
     // One I/O thread and one worker per core: reads run on the I/O threads, and a worker waiting for
     // a commit shares it with the others waiting at that moment.
@@ -36,8 +37,8 @@ struct ServerSettings {
     int maxConnections = 10000;
     int maxConnectionsPerAddress = 256;
     std::string trustedProxy;  // a reverse proxy's address; its X-Forwarded-For names the client
-    std::size_t bodyLimit = 64 * 1024;
-    std::size_t headerLimit = 8 * 1024;
+    std::size_t bodyLimit = std::size_t{64} * 1024;
+    std::size_t headerLimit = std::size_t{8} * 1024;
     int readTimeout = 10;   // seconds to receive one whole request, idle keep-alive included
     int writeTimeout = 10;  // seconds to send one reply
 

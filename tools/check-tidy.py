@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs clang-tidy (the repo's .clang-tidy) over the game's sources in src/; fails on a finding.
+"""Runs clang-tidy (the repo's .clang-tidy) over the sources in src/ and server/; fails on a finding.
 
     tools/check-tidy.py BUILD_DIR     the build folder with compile_commands.json, after a build
 
@@ -23,7 +23,7 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-FOLDERS = ("src/",)
+FOLDERS = ("src/", "server/")
 TIDY = shutil.which("clang-tidy-14") or shutil.which("clang-tidy")
 # Entries unused this long are dropped.
 KEEP_SECONDS = 14 * 24 * 3600

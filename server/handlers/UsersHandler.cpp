@@ -13,7 +13,7 @@ namespace paso::server {
 
 namespace {
 
-constexpr std::size_t kMaxProfileBytes = 64 * 1024;
+constexpr std::size_t kMaxProfileBytes = std::size_t{64} * 1024;
 
 ApiResponse malformed(const char* what) { return ApiResponse::error(400, what); }
 
@@ -55,7 +55,7 @@ std::vector<Route> UsersHandler::routes() {
         {"GET", "/v1/users/refreshToken", Lane::Quick, bind(&UsersHandler::refreshToken)},
         {"POST", "/v1/users/logout", Lane::Quick, bind(&UsersHandler::logout)},
         {"PATCH", "/v1/users/update", Lane::Write, nullptr, BodyType::Json,
-         [this](const ApiRequest& r, Reply reply) { update(r, std::move(reply)); }},
+         [this](const ApiRequest& r, const Reply& reply) { update(r, reply); }},
         {"GET", "/v1/users/time", Lane::Inline, bind(&UsersHandler::time)},
     };
 }
@@ -120,7 +120,7 @@ void UsersHandler::update(const ApiRequest& req, const Reply& reply) {
     // Checked in one pass without building the document; only a profile under another e-mail is built.
     const auto scan = JsonBody::scanObject(req.body, "email");
     if (!scan.object) return reply(malformed("profile must be a JSON object"));
-    accounts_.storeProfileThen(*account.value, req.body, scan.value, [reply](Result<Done> done) {
+    accounts_.storeProfileThen(*account.value, req.body, scan.value, [reply](const Result<Done>& done) {
         reply(done.ok() ? ok() : ApiResponse::refused(done.refusal));
     });
 }

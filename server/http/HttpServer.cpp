@@ -47,7 +47,7 @@ bool acceptedBody(const Route& route, const ApiRequest& req) {
 }  // namespace
 
 struct HttpServer::Impl {
-    Impl(const Router& r, HttpOptions o)
+    Impl(const Router& r, const HttpOptions& o)
         : router(r),
           contexts(makeContexts(o.ioThreads)),
           acceptor(*contexts.front()),
@@ -184,7 +184,7 @@ struct HttpServer::Impl {
     std::thread stopper;
 };
 
-HttpServer::HttpServer(const Router& router, HttpOptions options)
+HttpServer::HttpServer(const Router& router, const HttpOptions& options)
     : impl_(std::make_unique<Impl>(router, options)) {}
 
 HttpServer::~HttpServer() = default;

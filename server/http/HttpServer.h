@@ -19,8 +19,8 @@ struct HttpOptions {
     int maxConnections = 10000;
     // Open connections from one client address; the trusted proxy is exempt (it carries everyone).
     int maxConnectionsPerAddress = 256;
-    std::size_t bodyLimit = 64 * 1024;
-    std::size_t headerLimit = 8 * 1024;
+    std::size_t bodyLimit = std::size_t{64} * 1024;
+    std::size_t headerLimit = std::size_t{8} * 1024;
     std::chrono::seconds readTimeout{10};
     std::chrono::seconds writeTimeout{10};
     // Address of a reverse proxy whose X-Forwarded-For names the client; empty: none is trusted.
@@ -34,7 +34,7 @@ struct HttpOptions {
 // cannot stall the network.
 class HttpServer {
 public:
-    HttpServer(const Router& router, HttpOptions options);
+    HttpServer(const Router& router, const HttpOptions& options);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -169,7 +169,9 @@ void HttpSession::write(ApiResponse response, bool close) {
         {"Cache-Control", "no-store"},
     };
     std::size_t count = 3;
-    for (const auto& [name, value] : response.headers) {
+    for (const auto& field : response.headers) {
+        const std::string& name = field.first;
+        const std::string& value = field.second;
         // Our handlers never put a line break in a field; one would split the reply.
         if (name.find_first_of("\r\n") != std::string::npos ||
             value.find_first_of("\r\n") != std::string::npos) {
@@ -177,7 +179,7 @@ void HttpSession::write(ApiResponse response, bool close) {
             continue;
         }
         auto* same = std::find_if(fields, fields + count,
-                                  [&](const auto& f) { return beast::iequals(f.first, name); });
+                                  [&name](const auto& f) { return beast::iequals(f.first, name); });
         if (same != fields + count) {
             same->second = value;
         } else if (count < std::size(fields)) {

@@ -21,9 +21,9 @@ namespace {
 constexpr std::size_t kMaxEmail = 254;
 constexpr std::size_t kMaxName = 100;
 constexpr std::size_t kMaxPassword = PasswordPolicy::kMaxBytes;
-constexpr std::int64_t kMaxLockout = 15 * 60;
+constexpr std::int64_t kMaxLockout = std::int64_t{15} * 60;
 // Failed logins are forgotten after a day without one: a stranger cannot keep a lock for good.
-constexpr std::int64_t kFailureMemory = 24 * 3600;
+constexpr std::int64_t kFailureMemory = std::int64_t{24} * 3600;
 
 Refusal unavailable() { return Refusal{RefusalKind::Unavailable, "service unavailable, try again later", 5}; }
 Refusal rateLimited(std::int64_t retry) {

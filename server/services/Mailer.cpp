@@ -4,8 +4,8 @@
 #include <sodium.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <vector>
 
 #include "services/ServerClock.h"
@@ -23,7 +23,7 @@ struct Payload {
 std::size_t readPayload(char* buffer, std::size_t size, std::size_t count, void* user) {
     auto* p = static_cast<Payload*>(user);
     const std::size_t n = std::min(size * count, p->text.size() - p->sent);
-    std::memcpy(buffer, p->text.data() + p->sent, n);
+    std::copy_n(p->text.data() + p->sent, n, buffer);
     p->sent += n;
     return n;
 }

@@ -5,10 +5,13 @@
 
 namespace paso::server {
 
+// The parameters are by value for the overrides, which keep both until the write is done.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 void Storage::putProfileThen(std::int64_t userId, std::string profileJson, std::int64_t now,
                              std::function<void(Stored<bool>)> done) {
     done(putProfile(userId, profileJson, now));
 }
+// NOLINTEND(performance-unnecessary-value-param)
 
 std::unique_ptr<Storage> openStorage(const std::string& database, int connections, int ioReaders) {
     if (database.starts_with("postgresql://") || database.starts_with("postgres://")) {

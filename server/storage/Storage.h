@@ -100,7 +100,7 @@ struct DayUpload {
 };
 
 // How long an upload key is remembered: longer than the oldest day an upload may still name.
-constexpr std::int64_t kUploadKeyLifetime = 90 * 86400;
+constexpr std::int64_t kUploadKeyLifetime = std::int64_t{90} * 86400;
 
 enum class KeyedDayAdd {
     Added,      // stored, the key with it

@@ -11,7 +11,8 @@
 
 namespace paso::game {
 
-BandSimulator::BandSimulator(BandSimulatorConfig config) : config_(std::move(config)) {}
+BandSimulator::BandSimulator(BandSimulatorConfig config, DelayedCallClock clock)
+    : config_(std::move(config)), thread_(clock) {}
 
 BandSimulator::~BandSimulator() = default;
 

@@ -31,7 +31,9 @@ public:
         "com.zalmor.pv.fitlinkbridge.ReadDataResponseCallback";
     static constexpr const char* kLocationPermission = "android.permission.ACCESS_COARSE_LOCATION";
 
-    explicit BandSimulator(BandSimulatorConfig config = BandSimulatorConfig::WithLastNight());
+    // clock: what makes the band's delays pass; tests step a manual one with their frames.
+    explicit BandSimulator(BandSimulatorConfig config = BandSimulatorConfig::WithLastNight(),
+                           DelayedCallClock clock = DelayedCallClock::Steady);
     ~BandSimulator() override;
 
     // Reads the file now and again whenever it changes; false (logged) when it cannot be read now,

@@ -110,7 +110,7 @@ public:
         EXPECT_TRUE(StepUntil([&] { return scene_->env->API().has_value(); }));
         // The backend's address is there at once now; the pass still comes after the scene's first frame,
         // as the wristband screen always does.
-        scene_->engine->Step();
+        scene_->Step();
     }
 
     // The game dies: nothing more is saved; it starts again from its files.
@@ -175,7 +175,7 @@ public:
             EXPECT_EQ(stage, "Offline");
         }
         scene_->engine->Destroy(live->gameObject());
-        scene_->engine->Step();
+        scene_->Step();
         proxy_.SetMode(FaultProxy::Mode::Pass);
         return stage;
     }
@@ -184,16 +184,10 @@ public:
     std::string Account() { return backend_->Call("GET", "v1/users/account").body; }
     std::string TodayRecord() { return backend_->Call("GET", "v1/wristband/today").body; }
 
-    // Frames as fast as the machine runs them (the game's waits are frames of its virtual clock),
-    // until the condition holds; false after `seconds` of real time.
+    // Frames with the band's clock, as fast as the machine runs them (the game's waits are frames of
+    // its virtual clock); false after `seconds` of real time, a bound for the backend's replies.
     bool StepUntil(const std::function<bool()>& condition, double seconds = 20.0) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            scene_->engine->Step();
-            std::this_thread::yield();
-        }
-        return true;
+        return scene_->StepUntil(condition, seconds);
     }
 
     // The backend's steps per day; its distance and calories must follow them as the band's do.
@@ -360,7 +354,7 @@ TEST(ActivityFault, ProfileUploadsAreRetriedAndTheNewestWins) {
     rig.Proxy().SetMode(FaultProxy::Mode::Refuse);
     profile.UpdateUserCoins(5);
     profile.StartRoutine(profile.SendPlayerDataToServer());
-    rig.Scene().engine->RunFrames(30);
+    rig.Scene().StepFrames(30);
     profile.UpdateUserCoins(7);
     profile.StartRoutine(profile.SendPlayerDataToServer());
     rig.Proxy().SetMode(FaultProxy::Mode::Pass);
@@ -368,13 +362,13 @@ TEST(ActivityFault, ProfileUploadsAreRetriedAndTheNewestWins) {
     // Looked at every half second of game time: the retries wait 5 s, then 10 s.
     bool arrived = false;
     for (int i = 0; i < 200 && !arrived; ++i) {
-        rig.Scene().engine->RunFrames(30);
+        rig.Scene().StepFrames(30);
         const auto copy = nlohmann::json::parse(rig.Account(), nullptr, false);
         arrived = copy.is_object() && copy.value("coins", 0) == coins;
     }
     EXPECT_TRUE(arrived) << rig.Account();
     // Nothing older comes after it.
-    rig.Scene().engine->RunFrames(600);
+    rig.Scene().StepFrames(600);
     EXPECT_EQ(nlohmann::json::parse(rig.Account())["coins"], coins);
 }
 

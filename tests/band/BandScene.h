@@ -22,9 +22,14 @@
 using namespace paso::game;
 
 // A scene with what the wristband components need: the profile, the tokens, the environment, the web
-// client and the desktop bridge with a fast band simulator.
+// client and the desktop bridge with a fast band simulator. The band's delays pass on a clock that
+// moves one frame with each frame the scene steps, so what the band does between two frames does not
+// depend on the machine's speed.
 class BandScene {
 public:
+    // The band's time per frame: the engine's virtual frame of 1/60 s.
+    static constexpr std::chrono::milliseconds kFrame{16};
+
     // Fast delays keep the band's thread busy while the frames run, as on a phone.
     static BandSimulatorConfig FastBand() {
         BandSimulatorConfig config;
@@ -44,7 +49,8 @@ public:
         engine = std::make_unique<paso::Engine>(paso::Clock::Virtual());
         http = &engine->AddSystem(std::make_unique<paso::HttpClient>());
         bridge = &engine->AddSystem(std::make_unique<paso::DesktopAndroidBridge>());
-        simulator = &bridge->Install(std::make_unique<BandSimulator>(std::move(band)));
+        simulator = &bridge->Install(
+            std::make_unique<BandSimulator>(std::move(band), paso::DelayedCallClock::Manual));
         paso::GameObject& holder = engine->CreateObject("Persistency");
         holder.AddComponent<PlayerRanks>();
         profile = &holder.AddComponent<PlayerDataController>();
@@ -60,20 +66,29 @@ public:
         paso::Files::SetAssetsFolder({});
     }
 
-    // Runs frames until the condition holds; false after `seconds` of real time.
+    // One frame, then the band's clock one frame on; returns once the band has made the calls that
+    // fell due.
+    void Step() {
+        engine->Step();
+        simulator->Thread().Advance(kFrame);
+    }
+
+    // Runs frames until the condition holds. Only the web replies from the loopback backend come in
+    // real time, so `seconds` of real time is a bound for a failing test, never a window the result
+    // depends on.
     bool StepUntil(const std::function<bool()>& condition, double seconds = 10.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!condition()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            engine->Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            Step();
+            std::this_thread::yield();
         }
         return true;
     }
 
-    // Runs frames for `seconds` of real time, for checks that something does not happen.
-    void StepFor(double seconds) {
-        StepUntil([] { return false; }, seconds);
+    // Runs `frames` frames, for checks that something does not happen within them.
+    void StepFrames(int frames) {
+        for (int i = 0; i < frames; ++i) Step();
     }
 
     std::unique_ptr<paso::Engine> engine;

@@ -45,7 +45,7 @@ protected:
         connect = &finder.AddComponent<ConnectWristband>();
         connect->wristbandButton = BandButton();
         connect->content = content;
-        scene->engine->Step();
+        scene->Step();
     }
 
     std::vector<paso::Button*> Buttons() const {
@@ -113,7 +113,7 @@ TEST_F(ConnectWristbandTest, TheFirstBandChosenWins) {
     // A band reported after the choice gets no button.
     ConnectWristband::SearchResponseCallback().GetWristbandsName("ZR Late", "99:88:77:66:55:44");
     ASSERT_TRUE(scene->StepUntil([&] { return connect->GetStatus() == "Connected"; }));
-    scene->engine->RunFrames(3);
+    scene->StepFrames(3);
     EXPECT_EQ(Buttons().size(), 2u);
     EXPECT_EQ(scene->simulator->ConnectRequests(), std::vector<std::string>{"AA:BB:CC:DD:EE:FF"});
     EXPECT_EQ(connect->gameObject().GetComponents<WristbandDataController>().size(), 1u);
@@ -127,7 +127,7 @@ TEST_F(ConnectWristbandTest, TwoBandsInOneFrameTakePositionsOneAndTwo) {
     ConnectWristband::SearchResponseCallback callback;
     callback.GetWristbandsName("ZR Ana", "AA:BB:CC:DD:EE:FF");
     callback.GetWristbandsName("ZR Luis", "11:22:33:44:55:66");
-    scene->engine->Step();
+    scene->Step();
     std::vector<paso::Button*> buttons = Buttons();
     ASSERT_EQ(buttons.size(), 2u);
     const float first = buttons[0]->GetComponent<paso::RectTransform>()->anchoredPosition().y;
@@ -146,7 +146,7 @@ TEST_F(ConnectWristbandTest, NoPlugInObjectUntilThePermissionIsGranted) {
         [&] { return scene->bridge->ObjectsCreated(ConnectWristband::kBandConnectionClass) > 0; }));
     // The start-up's request and one per frame after it: the fourth is granted.
     EXPECT_EQ(scene->bridge->PermissionRequests(ConnectWristband::kLocationPermission), 4);
-    scene->engine->RunFrames(5);
+    scene->StepFrames(5);
     EXPECT_EQ(scene->bridge->ObjectsCreated(ConnectWristband::kBandConnectionClass), 1);
     ASSERT_TRUE(scene->StepUntil([&] { return Buttons().size() == 2; }));
     EXPECT_EQ(scene->simulator->ScanCount(), 1);
@@ -157,7 +157,8 @@ TEST_F(ConnectWristbandTest, ALinkThatNeverComesUpLeavesThePlugInsStatus) {
     band.linkUp = false;
     Open(band, "AA:BB:CC:DD:EE:FF");
     ASSERT_TRUE(scene->StepUntil([&] { return connect->GetStatus() == "Disconnected"; }));
-    scene->StepFor(0.2);
+    // Half a second of the band's time: far past every delay it has.
+    scene->StepFrames(30);
     EXPECT_EQ(connect->GetComponent<WristbandDataController>(), nullptr);
 }
 

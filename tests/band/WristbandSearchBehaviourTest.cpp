@@ -55,7 +55,7 @@ TEST_F(WristbandSearchBehaviourTest, TheFindersFirstStatusChangesNothing) {
     band.bands.clear();
     Open(band);
     screen->OpenWristbandsListPanel();
-    scene->engine->RunFrames(120);  // four polls
+    scene->StepFrames(120);  // four polls
     EXPECT_EQ(Title(), "DISPOSITIVOS DISPONIBLES");
     EXPECT_FALSE(screen->connectingPanel->activeSelf());
     EXPECT_TRUE(screen->wristbandsPanel->activeSelf());
@@ -65,7 +65,7 @@ TEST_F(WristbandSearchBehaviourTest, TheFindersFirstStatusChangesNothing) {
 TEST_F(WristbandSearchBehaviourTest,
        OneDotsAnimationWhileConnectingAndTheReaderWatchedFiveSecondsAfterTheLink) {
     BandSimulatorConfig band = BandScene::FastBand();
-    band.delays.connectMs = 300;  // real time: many half-second polls of game time pass meanwhile
+    band.delays.connectMs = 3000;  // many half-second polls of game time pass meanwhile
     Open(band);
     screen->OpenWristbandsListPanel();
     ASSERT_TRUE(scene->StepUntil([&] { return finder->wristbandsButton.size() == 1; }));

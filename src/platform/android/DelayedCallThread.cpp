@@ -2,7 +2,7 @@
 
 namespace paso {
 
-DelayedCallThread::DelayedCallThread() : thread_([this] { Run(); }) {}
+DelayedCallThread::DelayedCallThread(DelayedCallClock clock) : clock_(clock), thread_([this] { Run(); }) {}
 
 DelayedCallThread::~DelayedCallThread() {
     {
@@ -14,12 +14,15 @@ DelayedCallThread::~DelayedCallThread() {
     thread_.join();
 }
 
+std::chrono::steady_clock::time_point DelayedCallThread::Now() const {
+    return clock_ == DelayedCallClock::Manual ? manualNow_ : std::chrono::steady_clock::now();
+}
+
 void DelayedCallThread::After(std::chrono::milliseconds delay, std::function<void()> call, int group) {
     {
         std::lock_guard lock(mutex_);
         if (stop_) return;
-        const auto due =
-            std::chrono::steady_clock::now() + (delay.count() < 0 ? std::chrono::milliseconds(0) : delay);
+        const auto due = Now() + (delay.count() < 0 ? std::chrono::milliseconds(0) : delay);
         pending_.emplace(Due{due, nextSequence_++}, Pending{group, std::move(call)});
     }
     wake_.notify_all();
@@ -35,6 +38,18 @@ bool DelayedCallThread::Idle() const {
     return pending_.empty() && !running_;
 }
 
+bool DelayedCallThread::NothingDue() const {
+    return !running_ && (pending_.empty() || pending_.begin()->first.first > manualNow_);
+}
+
+void DelayedCallThread::Advance(std::chrono::milliseconds by) {
+    if (clock_ != DelayedCallClock::Manual) return;
+    std::unique_lock lock(mutex_);
+    manualNow_ += by;
+    wake_.notify_all();
+    ran_.wait(lock, [this] { return stop_ || NothingDue(); });
+}
+
 void DelayedCallThread::Run() {
     std::unique_lock lock(mutex_);
     while (!stop_) {
@@ -45,8 +60,13 @@ void DelayedCallThread::Run() {
         const auto first = pending_.begin();
         // A copy: the entry may be cancelled (and freed) while this thread waits for it.
         const auto due = first->first.first;
-        if (due > std::chrono::steady_clock::now()) {
-            wake_.wait_until(lock, due);
+        if (due > Now()) {
+            // The manual clock moves only in Advance, which wakes this thread.
+            if (clock_ == DelayedCallClock::Manual) {
+                wake_.wait(lock);
+            } else {
+                wake_.wait_until(lock, due);
+            }
             continue;
         }
         std::function<void()> call = std::move(first->second.call);
@@ -58,6 +78,7 @@ void DelayedCallThread::Run() {
         call = nullptr;
         lock.lock();
         running_ = false;
+        ran_.notify_all();
     }
 }
 

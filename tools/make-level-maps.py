@@ -73,7 +73,7 @@ class Section:
 
     def enemy(self, kind, x, top=GROUND, **props):
         p = [{"name": "kind", "type": "string", "value": kind}]
-        p += [{"name": k, "type": "float", "value": v} for k, v in props.items()]
+        p += [{"name": k, "type": "bool" if isinstance(v, bool) else "float", "value": v} for k, v in props.items()]
         return self.obj("enemy", x + 0.5, top, p)
 
     def bush(self, x, top=GROUND):
@@ -117,6 +117,11 @@ class Section:
                             "visible": True, "draworder": "topdown", "objects": objects}]}
 
 
+# Enemies: easy sections hold one or two that only hurt on touch; medium ones add a shooter; hard ones
+# bring koopas and two shooters that fire faster (FAST), on ledges and tops the avatar must reach.
+FAST = {"fireMin": 1.0, "fireMax": 1.6}
+
+
 # Sections. `v` (0, 1, 2: the theme) varies enemies and coins between the layouts. Every section starts
 # and ends on the ground row, so any order joins. Gaps: easy 3, medium 4, hard 5 (a ground jump flies
 # 7 units; a double jump much further). Steps up: 1-2 by a jump, 3-4 by a double jump (a tired
@@ -150,6 +155,7 @@ def tutorial(v):
 
 def easy_walk(v):
     s = Section(60, 0).coins(4, 12).bush(14)
+    s.enemy("Bug", 18)
     s.gap(26, 29).arc(24, 31)
     s.coins(36, 44).bush(50)
     return s
@@ -159,7 +165,7 @@ def easy_steps(v):
     s = Section(60, 0).coins(3, 9)
     s.fill(16, 28, GROUND - 1).coins(17, 27, GROUND - 1)
     s.fill(28, 40, GROUND - 2).coins(29, 39, GROUND - 2)
-    s.coins(46, 54).bush(56)
+    s.enemy("Zombie", 43).coins(46, 54).bush(56)
     return s
 
 
@@ -167,6 +173,7 @@ def easy_boards(v):
     s = Section(60, 0).coins(3, 8)
     s.board(14, 20, GROUND - 3).coins(14, 20, GROUND - 3)
     s.board(22, 28, GROUND - 5).coins(22, 28, GROUND - 5)
+    s.enemy("Bug", 31)
     s.gap(38, 41).arc(36, 43).bush(48)
     return s
 
@@ -182,7 +189,7 @@ def easy_bugs(v):
 def easy_puddle(v):
     s = Section(60, 0).coins(3, 8).bush(10)
     s.puddle(18, 23).coins(18, 23)
-    s.coins(28, 34)
+    s.coins(28, 34).enemy("Bug", 36)
     s.gap(42, 45).arc(40, 47).bush(54)
     return s
 
@@ -199,7 +206,7 @@ def medium_gaps(v):
     s = Section(60, 0 + 1).coins(3, 8)
     for x in (12, 28, 44):
         s.gap(x, x + 4).arc(x - 2, x + 6)
-    s.bush(20)
+    s.bush(20).enemy("Zombie", 23).enemy("Bug", 38, shoots=True)
     return s
 
 
@@ -207,59 +214,61 @@ def medium_zombies(v):
     s = Section(60, 1).coins(3, 8)
     s.enemy("Zombie", 18, speed=5.0).coins(22, 26)
     s.gap(30, 34).arc(28, 36)
-    s.enemy("Zombie" if v != 2 else "Koopa", 44, speed=5.0).bush(52)
+    s.enemy("Zombie" if v != 2 else "Koopa", 44, speed=5.0, shoots=True).bush(52)
     return s
 
 
 def medium_towers(v):
     s = Section(60, 1).coins(3, 8)
-    s.fill(14, 24, GROUND - 3).coins(15, 23, GROUND - 3)
+    s.fill(14, 24, GROUND - 3).coins(15, 23, GROUND - 3).enemy("Bug", 21, GROUND - 3, shoots=True)
     s.gap(24, 28)
     s.fill(36, 46, GROUND - 2).coins(37, 45, GROUND - 2)
-    s.bush(52)
+    s.enemy("Zombie", 49).bush(52)
     return s
 
 
 def medium_pillars(v):
-    s = Section(60, 1).coins(3, 8)
+    s = Section(60, 1).coins(3, 8).enemy("Zombie", 10)
     # A pillar of 5 between the gaps: room to land and take off again, also tired.
     s.gap(16, 20).fill(20, 25).gap(25, 29).arc(14, 31)
     s.board(34, 42, GROUND - 3).coins(34, 42, GROUND - 4)
-    s.enemy("Bug", 46).bush(54)
+    s.enemy("Bug", 46, shoots=True).bush(54)
     return s
 
 
 def hard_double(v):
-    s = Section(60, 2).coins(3, 8)
-    s.fill(16, 28, GROUND - 4).coins(17, 27, GROUND - 4)
+    s = Section(60, 2).coins(3, 8).enemy("Koopa", 10)
+    s.fill(16, 28, GROUND - 4).coins(17, 27, GROUND - 4).enemy("Bug", 25, GROUND - 4, shoots=True, **FAST)
+    s.enemy("Koopa", 32)
     s.gap(36, 41).arc(34, 43)
-    s.enemy("Zombie", 50, speed=6.0)
+    s.enemy("Zombie", 50, shoots=True, **FAST)
     return s
 
 
 def hard_koopas(v):
     s = Section(60, 2).coins(3, 8)
-    s.enemy("Koopa", 16, speed=6.0)
+    s.enemy("Koopa", 11).enemy("Koopa", 17)
     s.gap(24, 29).arc(22, 31)
-    s.fill(34, 46, GROUND - 2).enemy("Koopa", 40, GROUND - 2, speed=6.0)
-    s.gap(50, 55)
+    s.fill(34, 46, GROUND - 2).enemy("Koopa", 38, GROUND - 2).enemy("Zombie", 44, GROUND - 2, shoots=True, **FAST)
+    s.gap(50, 55).enemy("Bug", 57, shoots=True, **FAST)
     return s
 
 
 def hard_shaft(v):
     s = Section(60, 2).coins(3, 8)
-    s.wall(18, 19, 4, GROUND - 4)
-    s.fill(22, 38, GROUND - 6).coins(26, 36, GROUND - 6)
-    s.gap(44, 49).arc(42, 51)
+    s.enemy("Zombie", 11).wall(18, 19, 4, GROUND - 4)
+    s.fill(22, 38, GROUND - 6).coins(26, 36, GROUND - 6).enemy("Bug", 33, GROUND - 6, shoots=True, **FAST)
+    s.enemy("Koopa", 41)
+    s.gap(44, 49).arc(42, 51).enemy("Koopa", 54)
     return s
 
 
 def hard_mix(v):
     s = Section(60, 2).coins(3, 6)
     s.gap(10, 15).arc(8, 17)
-    s.enemy("Zombie", 22, speed=6.0)
-    s.fill(28, 40, GROUND - 4).coins(29, 39, GROUND - 4)
-    s.gap(46, 51).arc(44, 53)
+    s.enemy("Zombie", 22, shoots=True, **FAST)
+    s.fill(28, 40, GROUND - 4).coins(29, 39, GROUND - 4).enemy("Koopa", 35, GROUND - 4)
+    s.gap(46, 51).arc(44, 53).enemy("Bug", 56, shoots=True, **FAST)
     return s
 
 

@@ -41,7 +41,9 @@ const std::vector<TypeRule>& TypeRules() {
           {"aimDistance", Kind::Number, false},
           {"stuntTime", Kind::Number, false},
           {"attackForce", Kind::Number, false},
-          {"attackEnergyGained", Kind::Number, false}}},
+          {"attackEnergyGained", Kind::Number, false},
+          {"fireMin", Kind::Number, false},
+          {"fireMax", Kind::Number, false}}},
     };
     return rules;
 }

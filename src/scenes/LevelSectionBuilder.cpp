@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/ui/SpriteRenderer.h"
+#include "play/Enemy.h"
 #include "play/TilemapData.h"
 #include "scenes/AvatarBuilder.h"
 #include "scenes/EnemyBuilder.h"
@@ -114,8 +115,12 @@ void AddObject(Engine& engine, Transform& root, const TiledMap& map, const Tiled
         t.stuntTime = o.Number("stuntTime", t.stuntTime);
         t.attackForce = o.Number("attackForce", t.attackForce);
         t.attackEnergyGained = o.Number("attackEnergyGained", t.attackEnergyGained);
-        EnemyBuilder::Create(engine, root, kind, {o.CenterX(), ground + EnemyBuilder::HalfHeight(kind), 0},
-                             t);
+        t.fireMin = o.Number("fireMin", t.fireMin);
+        t.fireMax = o.Number("fireMax", t.fireMax);
+        Enemy& enemy = EnemyBuilder::Create(engine, root, kind,
+                                            {o.CenterX(), ground + EnemyBuilder::HalfHeight(kind), 0}, t);
+        // Named after its kind and its object's id, so every enemy of a section has a path of its own.
+        enemy.gameObject().SetName(o.String("kind") + std::to_string(o.id));
     }
 }
 

@@ -8,16 +8,18 @@ class EnemyWatch:
     def __init__(self, game):
         self.game = game
         # path -> (x, y) of the enemies not yet seen dead or gone; paths are unique in a level.
+        # Sections ahead are switched off until the avatar nears them: their enemies count too.
         self.alive = {o["path"]: tuple(o["position"][:2])
-                      for o in game.call("objects")["objects"] if "Enemy" in o["components"]}
+                      for o in game.call("objects", includeInactive=True)["objects"] if "Enemy" in o["components"]}
         self.total = len(self.alive)
         self.beaten = set()
         self.gone = set()
 
-    def update(self, x, reach=16.0):
-        """Looks again at the enemies within reach of the avatar's x."""
+    def update(self, x, frame=0, reach=16.0, far=70.0):
+        """Looks again at the enemies within reach of the avatar's x, and every tenth frame at those
+        further ahead that a special shot may have beaten (a beaten enemy stays four seconds)."""
         for path, (ex, _) in list(self.alive.items()):
-            if abs(ex - x) > reach:
+            if abs(ex - x) > reach and not (frame % 10 == 0 and x < ex < x + far):
                 continue
             try:
                 enemy = self.game.call("inspect", path=path)["components"].get("Enemy")

@@ -111,7 +111,7 @@ class LevelBotTest(unittest.TestCase):
             p = self.player()
             x = self.x()
             y = g.call("position", path="Player")["y"]
-            self.enemies.update(x)
+            self.enemies.update(x, frame)
             if p is None or p["isDead"] or any(self.active(w) for w in ("WinWindow", "GameOverWindow", "EmptyEnergyWindow")):
                 return wall_jumps
             if until_x is not None and x >= until_x:

@@ -21,6 +21,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 from backend import Backend  # noqa: E402
 from pasoclient import GameProcess  # noqa: E402
+from xwindow import VirtualDisplay  # noqa: E402
 
 GAME = os.environ["PASO_GAME"]
 SERVER = os.environ["PASO_SERVER"]
@@ -236,17 +237,10 @@ class AvatarEditorTest(unittest.TestCase):
     @unittest.skipUnless(all(shutil.which(t) for t in ("Xvfb", "xdotool")), "needs Xvfb and xdotool")
     @unittest.skipIf(sanitizer() == "tsan", "the X and GL libraries are not built for the thread sanitizer")
     def test_a_real_pointer_and_keyboard(self):
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                                pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        display = os.read(read, 16).decode().strip()
-        os.close(read)
-        self.addCleanup(lambda: (xvfb.terminate(), xvfb.wait(timeout=10)))
-        self.assertTrue(display, "Xvfb did not start")
-        env = dict(os.environ, DISPLAY=":" + display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-        # The X and GL libraries keep memory to the end of the process; memory errors are still reported.
-        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        screen = VirtualDisplay()
+        self.addCleanup(screen.stop)
+        self.assertTrue(screen.started(), "Xvfb did not start")
+        env = screen.env
 
         folder = os.path.join(self.tmp.name, "window")
         os.makedirs(folder)
@@ -267,7 +261,7 @@ class AvatarEditorTest(unittest.TestCase):
         def x(*args):
             return subprocess.run(args, env=env, capture_output=True, text=True, check=True, timeout=20).stdout
 
-        window = x("xdotool", "search", "--sync", "--name", "Paso a Paso").split()[-1]
+        window = screen.find_window()
 
         def click(path, times=1, gap=100):
             box = game.call("rect", path=path)

@@ -16,6 +16,7 @@ HERE = os.path.dirname(__file__)
 sys.path.insert(0, HERE)
 from backend import Backend  # noqa: E402
 from test_account_screens import CANVAS, CHARACTER, PASSWORD, SIGNIN, Session  # noqa: E402
+from xwindow import VirtualDisplay  # noqa: E402
 
 SERVER = os.environ["PASO_SERVER"]
 TOOLS = ("Xvfb", "xdotool", "xwininfo")
@@ -43,26 +44,18 @@ def png_size(path):
 class RealWindowTest(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
-        # Xvfb picks a free display and writes its number to the pipe.
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % SCREEN,
-                                      "-nolisten", "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            display = pipe.readline().strip()
-        self.assertTrue(display, "Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=":" + display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-        # The X and GL libraries keep memory to the end of the process; memory errors are still reported.
-        self.env["ASAN_OPTIONS"] = self.env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        self.screen = VirtualDisplay(SCREEN)
+        self.assertTrue(self.screen.started(), "Xvfb did not start")
+        self.env = self.screen.env
         self.wm = None
         self.backend = Backend(SERVER, self.tmp.name)
 
     def tearDown(self):
         self.backend.stop()
-        for proc in (self.wm, self.xvfb):
-            if proc is not None:
-                proc.terminate()
-                proc.wait(timeout=10)
+        if self.wm is not None:
+            self.wm.terminate()
+            self.wm.wait(timeout=10)
+        self.screen.stop()
         self.tmp.cleanup()
 
     def x(self, *args):
@@ -72,7 +65,7 @@ class RealWindowTest(unittest.TestCase):
         s = Session(os.path.join(self.tmp.name, name), self.backend, window_env=self.env, **session)
         self.addCleanup(lambda: s.game.proc and s.game.proc.poll() is None and s.stop())
         s.game.call("resize", width=WINDOW[0], height=WINDOW[1], n=10)
-        self.window = self.x("xdotool", "search", "--sync", "--name", "Paso a Paso").split()[-1]
+        self.window = self.screen.find_window()
         return s
 
     def window_size(self):

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 sys.path.insert(0, os.path.dirname(__file__))
 from backend import Backend  # noqa: E402
 from pasoclient import GameProcess  # noqa: E402
+from xwindow import VirtualDisplay  # noqa: E402
 import test_level_bot as level_bot  # noqa: E402  (its bot plays the level)
 import test_real_window as real_window  # noqa: E402  (which sanitizer the game is built with)
 
@@ -225,22 +226,16 @@ class WorldMapTest(unittest.TestCase):
     def test_a_childs_double_taps_in_a_real_window(self):
         # A real window on a virtual display, a real pointer: a double tap on a capsule walks the
         # avatar there once and opens the bubble once; a double tap on its yes opens the level once.
-        read, write = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                                pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as pipe:
-            display = pipe.readline().strip()
-        self.addCleanup(lambda: (xvfb.terminate(), xvfb.wait(timeout=10)))
-        env = dict(os.environ, DISPLAY=":" + display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        screen = VirtualDisplay()
+        self.addCleanup(screen.stop)
+        env = screen.env
         self.start("window", "RoadmapScreen", {"levels": [0, 1, 2], "currentMapIndex": 0, "currentLevel": 2,
                                                "playerCurrentPos": 1, "difficulty": 0}, window_env=env)
         g = self.game
         g.call("resize", width=900, height=560, n=10)
         run = lambda *args: subprocess.run(args, env=env, capture_output=True, text=True, check=True,
                                            timeout=20).stdout
-        window = run("xdotool", "search", "--sync", "--name", "Paso a Paso").split()[-1]
+        window = screen.find_window()
 
         def double_tap(path):
             box = g.call("rect", path=path)

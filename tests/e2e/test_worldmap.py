@@ -1,8 +1,9 @@
 """The world map through the automation port, against the real backend. From a fresh profile: the
 home screen's play button opens the map on its first capsule, a tap walks the avatar there and the
-bubble's yes opens the level; the bot wins it and the map shows the second capsule current, the
-avatar walks to it and the bubble's yes opens the next level. A profile back from a map's boss
-celebrates and scrolls to the next layout. With PASO_SHOTS_DIR set, pictures of each layout and of
+bubble's yes opens the generated level (the tutorial); the section bot wins it and the map shows the
+second capsule current, the avatar walks to it and the bubble's yes opens the next level. At the
+first map's boss capsule the boss bot beats Vivired, and the map scrolls on to the next layout; a
+profile back from a map's boss celebrates and scrolls too. With PASO_SHOTS_DIR set, pictures of each layout and of
 the bubble go there (docs/worldmap/)."""
 
 import json
@@ -20,6 +21,8 @@ from backend import Backend  # noqa: E402
 from pasoclient import GameProcess  # noqa: E402
 from xwindow import VirtualDisplay  # noqa: E402
 import test_level_bot as level_bot  # noqa: E402  (its bot plays the level)
+import test_level_enemies as level_enemies  # noqa: E402  (its bot plays generated levels)
+from boss_bot import BossBot  # noqa: E402
 import test_real_window as real_window  # noqa: E402  (which sanitizer the game is built with)
 
 GAME = os.environ["PASO_GAME"]
@@ -139,12 +142,10 @@ class WorldMapTest(unittest.TestCase):
         level = self.level_scene()
         g.call("click", path=GLOBE + "/Panel/YesButton")
         g.wait(scene=level)
-        if level != "LevelScreen":
-            # The bot knows the hand-made test level's course: it wins that one in the level's place.
-            g.call("load", scene="LevelScreen")
+        self.assertEqual(level, "GeneratedLevelScreen")
         g.call("frames", n=2)
-        self.play()
-        g.wait(active=CANVAS + "WinWindow", value=True, timeout=30)
+        # The first level of all is the tutorial; the section bot reads its maps and plays it to the chest.
+        self.assertEqual(level_enemies.LevelEnemiesTest.play(self, "first"), "WinWindow")
         g.call("frames", n=20)
         g.call("click", path=CANVAS + "WinWindow/Panel/ContinueButton")
         g.wait(scene="RoadmapScreen")
@@ -190,6 +191,28 @@ class WorldMapTest(unittest.TestCase):
         g.call("click", path=GLOBE + "/Panel/YesButton")
         g.wait(scene=level)
 
+    def beat_vivired_and_scroll_on(self):
+        """From the boss capsule of the first map: the boss bot beats Vivired, the win window leads back to
+        the map, and the map scrolls on to the next layout."""
+        g = self.game
+        g.call("frames", n=2)
+        bot = BossBot(g)
+        for _ in range(6000):
+            bot.step()
+            if g.call("inspect", path="Vivired")["components"]["Vivired"]["isDead"]:
+                break
+        else:
+            self.fail("Vivired was not beaten in time")
+        g.wait(timeout=60, active=CANVAS + "WinWindow", value=True)
+        self.assertEqual(self.saved()["map"]["currentLevel"], 10)
+        g.call("click", path=CANVAS + "WinWindow/Panel/ContinueButton")
+        g.wait(timeout=30, scene="RoadmapScreen")
+        g.call("frames", n=3)
+        self.assertTrue(self.editor()["scrolling"], "back from the boss the map moves on")
+        g.wait(field="LevelEditor", component="LevelEditor", name="scrolling", equals=False, timeout=20)
+        self.assertEqual(self.editor()["mapsInScene"], [1, 2])
+        self.assertEqual(self.capsule("Map1/Capsule1")["capsuleType"], CURRENT)
+
     def test_the_boss_capsules_open_their_stages(self):
         # The first map's boss, and the third map's after the chain's first round.
         cases = [("first", {"levels": [0, 1, 2], "currentMapIndex": 0, "currentLevel": 9, "playerCurrentPos": 8,
@@ -214,6 +237,8 @@ class WorldMapTest(unittest.TestCase):
                 stage = boss + "BossScreen"
                 if stage in g.call("scenes")["scenes"]:
                     g.wait(scene=stage)
+                    if name == "first":
+                        self.beat_vivired_and_scroll_on()
                 else:
                     # Until the boss stage exists the bubble closes and the map stays usable.
                     g.call("wait", until={"log": "unknown scene: " + stage}, since=mark, timeout=10)

@@ -113,10 +113,13 @@ void BuildHomeScreen(paso::Engine& engine) {
     paso::Button& play =
         Kit::AddWideButton(canvas.transform(), "PlayButton", "¡A jugar!", "button_wide.svg", {0, 20});
     Kit::BindSceneLoad(play, ScenesController::kRoadmapScreen);
-    // Straight into the test level, beside the map, until the world map leads to levels.
+    // The practice course: the hand-made level, open at any time beside the world map.
     paso::Button& level =
         Kit::AddRoundButton(canvas.transform(), "LevelButton", "icon_play.svg", 150, {370, 20});
     Kit::BindSceneLoad(level, LevelScreen::kSceneName);
+    Text& levelCaption = AddCaption(canvas.transform(), "LevelCaption", "Práctica", 44, {370, -86});
+    levelCaption.color = Color::White();
+    levelCaption.raycastTarget = false;
     paso::Button& museum =
         Kit::AddWideButton(canvas.transform(), "MuseumButton", "Museo", "button_wide_red.svg", {0, -180});
     Kit::BindSceneLoad(museum, ScenesController::kMuseumScreen);

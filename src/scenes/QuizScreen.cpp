@@ -324,12 +324,14 @@ void QuizScreen::Build(Engine& engine) {
 
 void QuizScreen::AddHomeButton(Transform& canvas) {
     Button& button = Kit::AddRoundButton(canvas, "QuizButton", "icon_play.svg", 150, {-370, 20});
+    Text& caption = AddText(canvas, "QuizCaption", "Preguntas", 44, {300, 60}, {-370, -86}, Color::White());
+    caption.raycastTarget = false;
     button.transform().Find("Icon")->gameObject().GetComponent<Image>()->sprite = Art("quiz_icon.svg");
     Kit::BindSceneLoad(button, kSceneName);
     // Over the button while the quiz is closed; it takes the taps and tells who opens it.
     GameObject& lock = UiBuilder::CreateRect(button.transform(), "Lock", {170, 170}, {0, 0});
     lock.AddComponent<Image>().color = Color{1.0f, 1.0f, 1.0f, 0.0f};
-    UiBuilder::CreateImage(lock.transform(), "Icon", Art("lock.svg"), {96, 108}, {48, -40}).raycastTarget =
+    UiBuilder::CreateImage(lock.transform(), "Icon", Art("lock.svg"), {96, 108}, {52, -28}).raycastTarget =
         false;
     Button& locked = lock.AddComponent<Button>();
     // On a cream pill over the greeting while it shows: white letters do not read on the sky.

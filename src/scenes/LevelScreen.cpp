@@ -274,7 +274,7 @@ PowerBar& AddPowerBar(Engine& engine, Transform& canvas) {
     badge.raycastTarget = false;
     Text& rank = UiBuilder::CreateLabel(badge.transform(), "RankText", "", 64, {120, 120}, {0, 4});
     rank.font = Text::kTitleFont;
-    rank.color = Color::White();
+    rank.color = Color::FromBytes(69, 39, 160);  // the shield's own purple, on its cream face
     rank.alignment = TextAnchor::MiddleCenter;
     auto& bar = root.AddComponent<PowerBar>();
     bar.energy = energy.GetComponent<RectTransform>();

@@ -32,8 +32,11 @@ namespace {
 constexpr float G = BossStage::kGroundTop;
 constexpr float kTile = 2.0f;
 
-GameObject& AddSprite(Engine& engine, std::string name, const std::string& file, float pixelsPerUnit,
-                      Vector3 at, int order, Transform* parent = nullptr, Vector2 pivot = {0.5f, 0.5f}) {
+}  // namespace
+
+GameObject& BossStage::AddSprite(Engine& engine, std::string name, const std::string& file,
+                                 float pixelsPerUnit, Vector3 at, int order, Transform* parent,
+                                 Vector2 pivot) {
     GameObject& o = engine.CreateObject(std::move(name), parent);
     o.transform().SetPosition(at);
     auto& renderer = o.AddComponent<SpriteRenderer>();
@@ -44,7 +47,13 @@ GameObject& AddSprite(Engine& engine, std::string name, const std::string& file,
     return o;
 }
 
-}  // namespace
+AnimatorController::State BossStage::AnimState(std::string name, float duration, bool loop) {
+    AnimatorController::State s;
+    s.name = std::move(name);
+    s.duration = duration;
+    s.loop = loop;
+    return s;
+}
 
 void BossStage::BossLayers(Engine& engine) {
     auto* physics = engine.GetSystem<PhysicsWorld>();

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "platform/Template.h"
+#include "platform/Vector2.h"
+#include "platform/Vector3.h"
+#include "platform/ui/AnimatorController.h"
 
 namespace paso {
 class Engine;
@@ -53,6 +56,13 @@ public:
     static Template Zombie();
     // A puff shown where something bursts.
     static Template Burst(float size);
+    // A world sprite from an art file (its path under the assets), at a position under a parent or at
+    // the root, drawn at the given order.
+    static GameObject& AddSprite(Engine& engine, std::string name, const std::string& file,
+                                 float pixelsPerUnit, Vector3 at, int order, Transform* parent = nullptr,
+                                 Vector2 pivot = {0.5f, 0.5f});
+    // An animation state of the bosses' controllers: its name, length and whether it loops.
+    static AnimatorController::State AnimState(std::string name, float duration, bool loop);
     // A scene point at a world position, under a parent or at the root.
     static GameObject& AddPoint(Engine& engine, std::string name, float x, float y,
                                 Transform* parent = nullptr);

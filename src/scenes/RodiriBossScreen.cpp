@@ -28,24 +28,11 @@ constexpr float kBodyY = G + 1.0f;
 constexpr float kLowShotY = G + 0.5f;
 constexpr float kHighShotY = G + 2.5f;
 
+// Boss art lives under art/bosses.
 GameObject& AddSprite(Engine& engine, std::string name, const std::string& file, float pixelsPerUnit,
                       Vector3 at, int order, Transform* parent, Vector2 pivot = {0.5f, 0.5f}) {
-    GameObject& o = engine.CreateObject(std::move(name), parent);
-    o.transform().SetPosition(at);
-    auto& renderer = o.AddComponent<SpriteRenderer>();
-    renderer.sprite = Sprite{"art/bosses/" + file};
-    renderer.sprite.pixelsPerUnit = pixelsPerUnit;
-    renderer.sprite.pivot = pivot;
-    renderer.sortingOrder = order;
-    return o;
-}
-
-Controller::State State(std::string name, float duration, bool loop) {
-    Controller::State s;
-    s.name = std::move(name);
-    s.duration = duration;
-    s.loop = loop;
-    return s;
+    return BossStage::AddSprite(engine, std::move(name), "art/bosses/" + file, pixelsPerUnit, at, order,
+                                parent, pivot);
 }
 
 // Walking in place on the rolling ground; the gun drops fast for a low shot and rises slowly for a
@@ -76,28 +63,28 @@ std::shared_ptr<const Controller> RodiriAnimation() {
         auto still = [](const char* path, P property, float value) {
             return Controller::Track{path, property, {{0, value}}};
         };
-        Controller::State idle = State("Idle", 1.0f, true);
+        Controller::State idle = BossStage::AnimState("Idle", 1.0f, true);
         idle.tracks.push_back(still("Glow", P::Alpha, 0));
         idle.tracks.push_back(still("Flash", P::Alpha, 0));
-        Controller::State moving = State("Walk", 0.5f, true);
+        Controller::State moving = BossStage::AnimState("Walk", 0.5f, true);
         walk(moving, 0.5f);
         moving.tracks.push_back(still("Gun", P::Rotation, 0));
         moving.tracks.push_back(still("Glow", P::Alpha, 0));
         moving.tracks.push_back(still("Flash", P::Alpha, 0));
-        Controller::State down = State("GunAttackDown", 0.4f, false);
+        Controller::State down = BossStage::AnimState("GunAttackDown", 0.4f, false);
         walk(down, 0.4f);
         down.tracks.push_back({"Gun", P::Rotation, {{0, 0}, {0.08f, 35}, {0.3f, 35}, {0.4f, 0}}});
         down.tracks.push_back({"Flash", P::Alpha, {{0, 0}, {0.1f, 0}, {0.12f, 1}, {0.25f, 0}}});
-        Controller::State up = State("GunAttackUp", 0.9f, false);
+        Controller::State up = BossStage::AnimState("GunAttackUp", 0.9f, false);
         walk(up, 0.45f);
         up.tracks.push_back({"Gun", P::Rotation, {{0, 0}, {0.5f, -40}, {0.8f, -40}, {0.9f, 0}}});
         up.tracks.push_back({"Flash", P::Alpha, {{0, 0}, {0.6f, 0}, {0.62f, 1}, {0.75f, 0}}});
-        Controller::State summon = State("SpawnEnemy", 0.6f, false);
+        Controller::State summon = BossStage::AnimState("SpawnEnemy", 0.6f, false);
         summon.tracks.push_back({"Gun", P::Rotation, {{0, 0}, {0.2f, -80}, {0.5f, -80}, {0.6f, 0}}});
         summon.tracks.push_back({"Body", P::ScaleY, {{0, 1}, {0.2f, 1.1f}, {0.6f, 1}}});
         summon.tracks.push_back({"Badge", P::Alpha, {{0, 1}, {0.15f, 0.2f}, {0.3f, 1}}});
         // One second of warning, then the lean of the dash itself.
-        Controller::State dash = State("DashAttack", 2.6f, false);
+        Controller::State dash = BossStage::AnimState("DashAttack", 2.6f, false);
         dash.tracks.push_back({"Glow", P::Alpha, {{0, 0}, {0.2f, 1}, {2.4f, 1}, {2.6f, 0}}});
         dash.tracks.push_back({"Body", P::ScaleY, {{0, 1}, {0.5f, 0.8f}, {1.0f, 0.8f}, {1.1f, 1}}});
         dash.tracks.push_back({"", P::Rotation, {{0, 0}, {1.0f, 0}, {1.1f, 12}, {2.5f, 12}, {2.6f, 0}}});
@@ -112,11 +99,11 @@ std::shared_ptr<const Controller> RodiriAnimation() {
                                 {2.0f, 40},
                                 {2.2f, -40},
                                 {2.6f, 0}}});
-        Controller::State dead = State("Dead", 1.0f, false);
+        Controller::State dead = BossStage::AnimState("Dead", 1.0f, false);
         dead.tracks.push_back({"", P::Rotation, {{0, 0}, {1.0f, -80}}});
         dead.tracks.push_back({"", P::PositionY, {{0, 0}, {1.0f, -0.6f}}});
         dead.tracks.push_back(still("Glow", P::Alpha, 0));
-        Controller::State win = State("Win", 0.5f, true);
+        Controller::State win = BossStage::AnimState("Win", 0.5f, true);
         win.tracks.push_back({"Body", P::PositionY, {{0, 0}, {0.25f, 0.4f}, {0.5f, 0}}});
         win.tracks.push_back({"Gun", P::Rotation, {{0, -60}, {0.25f, -100}, {0.5f, -60}}});
         layer.states = {idle, moving, down, up, summon, dash, dead, win};

@@ -30,23 +30,11 @@ constexpr float G = BossStage::kGroundTop;
 constexpr float kRollY = G + 0.4f;
 constexpr float kGustY[3] = {G + 0.6f, -1.0f, 2.8f};
 
+// Boss art lives under art/bosses.
 GameObject& AddSprite(Engine& engine, std::string name, const std::string& file, float pixelsPerUnit,
                       Vector3 at, int order, Transform* parent) {
-    GameObject& o = engine.CreateObject(std::move(name), parent);
-    o.transform().SetPosition(at);
-    auto& renderer = o.AddComponent<SpriteRenderer>();
-    renderer.sprite = Sprite{"art/bosses/" + file};
-    renderer.sprite.pixelsPerUnit = pixelsPerUnit;
-    renderer.sortingOrder = order;
-    return o;
-}
-
-Controller::State State(std::string name, float duration, bool loop) {
-    Controller::State s;
-    s.name = std::move(name);
-    s.duration = duration;
-    s.loop = loop;
-    return s;
+    return BossStage::AddSprite(engine, std::move(name), "art/bosses/" + file, pixelsPerUnit, at, order,
+                                parent);
 }
 
 // Flying: the wings flap and the body bobs. Throws light a glow for half a second before the ball
@@ -70,28 +58,28 @@ std::shared_ptr<const Controller> ViviredAnimation() {
         auto glow = [](const char* path, float alpha) {
             return Controller::Track{path, P::Alpha, {{0, alpha}}};
         };
-        Controller::State fly = State("Fly", 0.8f, true);
+        Controller::State fly = BossStage::AnimState("Fly", 0.8f, true);
         flap(fly, 0.8f, 0.15f);
         fly.tracks.push_back(glow("GlowGood", 0));
         fly.tracks.push_back(glow("GlowBad", 0));
         fly.tracks.push_back(glow("Angry", 0));
-        Controller::State good = State("ShootGood", 1.0f, false);
+        Controller::State good = BossStage::AnimState("ShootGood", 1.0f, false);
         flap(good, 0.5f, 0.1f);
         good.tracks.push_back({"GlowGood", P::Alpha, {{0, 0}, {0.15f, 1}, {0.65f, 1}, {1.0f, 0}}});
         good.tracks.push_back({"Body", P::ScaleX, {{0, 1}, {0.55f, 1.12f}, {0.7f, 0.95f}, {1.0f, 1}}});
         good.events.push_back({0.6f, "SpawnGoodBomb"});
-        Controller::State bad = State("ShootBad", 1.0f, false);
+        Controller::State bad = BossStage::AnimState("ShootBad", 1.0f, false);
         flap(bad, 0.5f, 0.1f);
         bad.tracks.push_back({"GlowBad", P::Alpha, {{0, 0}, {0.15f, 1}, {0.65f, 1}, {1.0f, 0}}});
         bad.tracks.push_back({"Body", P::ScaleX, {{0, 1}, {0.55f, 1.12f}, {0.7f, 0.95f}, {1.0f, 1}}});
         bad.events.push_back({0.6f, "SpawnBadBomb"});
         // The wind pose: low, angry and flapping hard, with a swipe every second.
-        Controller::State ulti = State("Ulti", 1.0f, true);
+        Controller::State ulti = BossStage::AnimState("Ulti", 1.0f, true);
         flap(ulti, 0.35f, 0.05f);
         ulti.tracks.push_back(glow("Angry", 1));
         ulti.tracks.push_back({"Body", P::ColorG, {{0, 0.8f}, {0.5f, 0.6f}, {1.0f, 0.8f}}});
         ulti.events.push_back({0.5f, "Attack"});
-        Controller::State dead = State("Dead", 1.2f, false);
+        Controller::State dead = BossStage::AnimState("Dead", 1.2f, false);
         dead.tracks.push_back({"", P::Rotation, {{0, 0}, {1.2f, -25}}});
         dead.tracks.push_back({"", P::PositionY, {{0, 0}, {1.2f, -0.6f}}});
         dead.tracks.push_back({"WingFront", P::Rotation, {{0, 0}, {1.2f, 40}}});
@@ -99,7 +87,7 @@ std::shared_ptr<const Controller> ViviredAnimation() {
         dead.tracks.push_back({"Body", P::Alpha, {{0, 1}, {1.2f, 0.75f}}});
         dead.tracks.push_back(glow("Angry", 0));
         // Cheering over a fallen avatar: it bounces and spins its wings.
-        Controller::State win = State("Win", 0.6f, true);
+        Controller::State win = BossStage::AnimState("Win", 0.6f, true);
         flap(win, 0.3f, 0.4f);
         win.tracks.push_back({"Body", P::ScaleY, {{0, 1}, {0.3f, 1.1f}, {0.6f, 1}}});
         layer.states = {fly, good, bad, ulti, dead, win};

@@ -27,24 +27,11 @@ using P = Controller::Property;
 constexpr float G = BossStage::kGroundTop;
 constexpr float kBodyY = G + 1.35f;
 
+// Boss art lives under art/bosses.
 GameObject& AddSprite(Engine& engine, std::string name, const std::string& file, float pixelsPerUnit,
                       Vector3 at, int order, Transform* parent, Vector2 pivot = {0.5f, 0.5f}) {
-    GameObject& o = engine.CreateObject(std::move(name), parent);
-    o.transform().SetPosition(at);
-    auto& renderer = o.AddComponent<SpriteRenderer>();
-    renderer.sprite = Sprite{"art/bosses/" + file};
-    renderer.sprite.pixelsPerUnit = pixelsPerUnit;
-    renderer.sprite.pivot = pivot;
-    renderer.sortingOrder = order;
-    return o;
-}
-
-Controller::State State(std::string name, float duration, bool loop) {
-    Controller::State s;
-    s.name = std::move(name);
-    s.duration = duration;
-    s.loop = loop;
-    return s;
+    return BossStage::AddSprite(engine, std::move(name), "art/bosses/" + file, pixelsPerUnit, at, order,
+                                parent, pivot);
 }
 
 // The short throw swings the arm over the head and lets go ahead of the avatar; the long throw
@@ -65,29 +52,29 @@ std::shared_ptr<const Controller> ZorarizAnimation() {
             s.tracks.push_back({"LegFront", P::Rotation, {{0, 20}, {period * 0.5f, -20}, {period, 20}}});
             s.tracks.push_back({"LegBack", P::Rotation, {{0, -20}, {period * 0.5f, 20}, {period, -20}}});
         };
-        Controller::State idle = State("Idle", 1.0f, true);
+        Controller::State idle = BossStage::AnimState("Idle", 1.0f, true);
         idle.tracks.push_back({"Arm", P::Rotation, {{0, -10}}});
-        Controller::State moving = State("Walk", 0.7f, true);
+        Controller::State moving = BossStage::AnimState("Walk", 0.7f, true);
         walk(moving, 0.7f);
         moving.tracks.push_back({"Arm", P::Rotation, {{0, -10}, {0.35f, 0}, {0.7f, -10}}});
-        Controller::State shortThrow = State("ShootShort", 0.9f, false);
+        Controller::State shortThrow = BossStage::AnimState("ShootShort", 0.9f, false);
         walk(shortThrow, 0.9f);
         shortThrow.tracks.push_back({"Arm", P::Rotation, {{0, -10}, {0.4f, 120}, {0.55f, 40}, {0.9f, -10}}});
         shortThrow.events.push_back({0.6f, "SpawnEnemy"});
-        Controller::State longThrow = State("ShootLong", 1.6f, false);
+        Controller::State longThrow = BossStage::AnimState("ShootLong", 1.6f, false);
         longThrow.tracks.push_back(
             {"Arm", P::Rotation, {{0, -10}, {0.5f, 150}, {0.8f, 120}, {1.0f, 160}, {1.2f, 20}, {1.6f, -10}}});
         longThrow.tracks.push_back({"Body", P::ScaleY, {{0, 1}, {0.8f, 1.12f}, {1.2f, 0.95f}, {1.6f, 1}}});
         longThrow.events.push_back({0.75f, "SodaRain"});
-        Controller::State strike = State("MeleeAttack", 1.0f, false);
+        Controller::State strike = BossStage::AnimState("MeleeAttack", 1.0f, false);
         strike.tracks.push_back(
             {"Arm", P::Rotation, {{0, -10}, {0.35f, 110}, {0.45f, -60}, {0.8f, -60}, {1.0f, -10}}});
         strike.events.push_back({0.45f, "Attack"});
         strike.events.push_back({0.95f, "ReturnToFire"});
-        Controller::State dead = State("Dead", 1.0f, false);
+        Controller::State dead = BossStage::AnimState("Dead", 1.0f, false);
         dead.tracks.push_back({"", P::Rotation, {{0, 0}, {1.0f, 80}}});
         dead.tracks.push_back({"", P::PositionY, {{0, 0}, {1.0f, -0.8f}}});
-        Controller::State win = State("Win", 0.6f, true);
+        Controller::State win = BossStage::AnimState("Win", 0.6f, true);
         win.tracks.push_back({"Arm", P::Rotation, {{0, 100}, {0.3f, 150}, {0.6f, 100}}});
         win.tracks.push_back({"Body", P::PositionY, {{0, 0}, {0.3f, 0.3f}, {0.6f, 0}}});
         layer.states = {idle, moving, shortThrow, longThrow, strike, dead, win};

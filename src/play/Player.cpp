@@ -48,6 +48,7 @@ void Player::Start() {
     SetGender(gender);
     transform().SetLocalScale(sceneScale);
     levelSettings = engine().FindObjectOfType<LevelSettings>();
+    jumpAssist = SettingsStore::GetInt(kJumpAssistKey, 0) == 1;
     mainCamera = Camera::Main(engine());
 }
 
@@ -118,6 +119,7 @@ void Player::Probes() {
         }
         if (onPlatform || onFloat) {
             isGrounded = true;
+            leftGroundByJump_ = false;
             canAttack = true;
             canAirJump = true;
         }
@@ -126,6 +128,7 @@ void Player::Probes() {
             isWalled = true;
         }
     }
+    airTime_ = isGrounded ? 0.0f : airTime_ + time().fixedDeltaTime();
     // After a wall jump the avatar turns right again when it lands.
     if (isGrounded && !facingRight) Flip();
     // Running into a wall on the floor bounces the avatar back, at every step while it touches.
@@ -155,28 +158,15 @@ void Player::Move(float distance, float smoothing) {
         rbd2D->SetVelocity(smoothed.xy());
         if (isGrounded && !groundedWithoutPlatform) DrainEnergy(step * 0.7f);
     }
-    if (rbd2D && isJumping && !isStuned && canJump) {
-        if (isGrounded && !isWalled) {
-            if (anim) anim->SetTrigger("Jump");
-            rbd2D->SetVelocity({rbd2D->velocity().x + 0.3f, 0.0f});
-            rbd2D->AddForce({0.0f, jumpPower});
-            PlaySound(jumpSounds);
-            DrainEnergy(2.0f);
-        } else if (!isGrounded && isWalled) {
-            Flip();
-            DrainEnergy(1.0f);
-            if (anim) anim->SetTrigger("WallJump");
-            rbd2D->SetVelocity({move * static_cast<float>(movementDirection), 0.0f});
-            rbd2D->AddForce({0.0f, jumpPower * 1.16f});
-            PlaySound(jumpSounds);
-        } else if (canAirJump && !isWalled && !isGrounded && !isCloseGrounded) {
-            canAttack = false;
-            canAirJump = false;
-            if (anim) anim->SetTrigger("DoubleJump");
-            DrainEnergy(1.0f);
-            rbd2D->SetVelocity({rbd2D->velocity().x, 0.0f});
-            rbd2D->AddForce({0.0f, jumpPower * 0.88f});
-            PlaySound(jumpSounds);
+    if (bufferedFor_ >= 0.0f) bufferedFor_ += step;
+    // A hair over the window so that a press exactly that many steps early still counts.
+    if (bufferedFor_ > kJumpBufferTime + 0.001f) bufferedFor_ = -1.0f;
+    if (rbd2D && !isStuned && canJump && (isJumping || bufferedFor_ >= 0.0f)) {
+        if (TryJump(move)) {
+            bufferedFor_ = -1.0f;
+        } else if (isJumping && jumpAssist) {
+            // A press that found nothing to jump from waits a moment for the ground.
+            bufferedFor_ = 0.0f;
         }
     }
     if (anim) {
@@ -184,6 +174,45 @@ void Player::Move(float distance, float smoothing) {
         if (runSpeed > 40.0f) anim->SetFloat("SpeedMultiplier", runSpeed / 55.0f);
     }
     ShowParticle(runningParticle, canMove && isGrounded && !isStuned && !isTired);
+}
+
+bool Player::GroundedForJump() const {
+    if (isGrounded) return true;
+    return jumpAssist && !leftGroundByJump_ && !isWalled && airTime_ <= kCoyoteTime;
+}
+
+bool Player::TryJump(float move) {
+    const bool grounded = GroundedForJump();
+    if (grounded && !isWalled) {
+        leftGroundByJump_ = true;
+        if (anim) anim->SetTrigger("Jump");
+        rbd2D->SetVelocity({rbd2D->velocity().x + 0.3f, 0.0f});
+        rbd2D->AddForce({0.0f, jumpPower});
+        PlaySound(jumpSounds);
+        DrainEnergy(2.0f);
+        return true;
+    }
+    if (!grounded && isWalled) {
+        leftGroundByJump_ = true;
+        Flip();
+        DrainEnergy(1.0f);
+        if (anim) anim->SetTrigger("WallJump");
+        rbd2D->SetVelocity({move * static_cast<float>(movementDirection), 0.0f});
+        rbd2D->AddForce({0.0f, jumpPower * 1.16f});
+        PlaySound(jumpSounds);
+        return true;
+    }
+    if (canAirJump && !isWalled && !grounded && !isCloseGrounded) {
+        canAttack = false;
+        canAirJump = false;
+        if (anim) anim->SetTrigger("DoubleJump");
+        DrainEnergy(1.0f);
+        rbd2D->SetVelocity({rbd2D->velocity().x, 0.0f});
+        rbd2D->AddForce({0.0f, jumpPower * 0.88f});
+        PlaySound(jumpSounds);
+        return true;
+    }
+    return false;
 }
 
 void Player::DrainEnergy(float drained) {

@@ -37,6 +37,12 @@ public:
     static constexpr float closeGroundRadius = 0.85f;
     // Energy is counted in slots; every action's cost is a multiple of this.
     static constexpr float kEnergyPerUnit = 0.0075f;
+    // The settings key of the jump assist (1 on, 0 or missing off) and its forgiveness windows: a
+    // press this long before landing is kept until the avatar lands, and a press this long after
+    // running off a ledge still jumps from the ground (docs/tuning.md).
+    static constexpr const char* kJumpAssistKey = "JumpAssist";
+    static constexpr float kJumpBufferTime = 0.12f;
+    static constexpr float kCoyoteTime = 0.12f;
 
     // Scene references and tuning, set when the scene is built.
     std::vector<Sprite> faces;
@@ -91,6 +97,8 @@ public:
     bool isDead = false;
     bool facingRight = true;
     bool canTap = true;
+    // Read from the settings when the level starts.
+    bool jumpAssist = false;
 
     Ref<Rigidbody2D> rbd2D;
     Ref<PlayerDataController> playerData;
@@ -144,6 +152,10 @@ private:
     void Probes();
     void Flip();
     void Move(float move, float smoothing);
+    // Returns whether one of the three jumps went off.
+    bool TryJump(float move);
+    // Coyote time: the ground jump is still allowed a moment after the avatar ran off a ledge.
+    bool GroundedForJump() const;
     void PlaySound(const std::vector<std::string>& clips);
     void StopFollowCamera();
     void StopHitParticle();
@@ -159,6 +171,11 @@ private:
     Routine Dead();
     Routine Fainted();
 
+    // Seconds a buffered press has waited for the ground (below zero: none), seconds since the avatar
+    // last stood on something, and whether it left by a jump (no coyote jump after a jump).
+    float bufferedFor_ = -1.0f;
+    float airTime_ = 0.0f;
+    bool leftGroundByJump_ = false;
     RoutineHandle stuntRoutine_, attackRoutine_, specialAttackRoutine_, hitRoutine_;
 };
 

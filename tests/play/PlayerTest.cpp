@@ -5,6 +5,7 @@
 
 #include "PlayScene.h"
 #include "platform/Log.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/SpriteFrames.h"
 #include "play/AttackButton.h"
@@ -85,6 +86,71 @@ TEST(PlayerJump, RequestsAndTheThreeJumps) {
             EXPECT_LT(after, std::max(before, 0.0f) + 1.0f);
         }
         EXPECT_EQ(s.player->movementDirection, c.direction);
+    }
+}
+
+// The jump assist forgives a press that comes a little late off a ledge or a little early before a
+// landing; switched off, both presses do nothing, as the jumps were designed.
+TEST(PlayerJump, AssistForgivesLateAndEarlyPresses) {
+    struct Case {
+        std::string name;
+        bool assist;
+        bool offLedge;
+        // Steps after leaving the ledge, or before landing, at which the press comes.
+        int steps;
+        bool groundJump;
+    };
+    const Case cases[] = {
+        {"late off a ledge, no assist", false, true, 3, false},
+        {"late off a ledge, assisted", true, true, 3, true},
+        {"too late off a ledge, assisted", true, true, 9, false},
+        {"early before landing, no assist", false, false, 4, false},
+        {"early before landing, assisted", true, false, 4, true},
+        {"too early before landing, assisted", true, false, 10, false},
+    };
+    const float ledgeTop = G + 2.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.assist) SettingsStore::SetInt(Player::kJumpAssistKey, 1);
+        if (c.offLedge) {
+            PlayScene s(3.5f, {0.0f, ledgeTop + 0.9f, 0.0f});
+            LevelScreen::AddBlock(s.engine, "Ledge", -20.0f, 3.0f, G, ledgeTop, false);
+            s.Begin();
+            s.Land();
+            EXPECT_EQ(s.player->jumpAssist, c.assist) << "read from the settings";
+            for (int i = 0; i < 200 && s.player->isGrounded; ++i) s.Frames(1);
+            ASSERT_FALSE(s.player->isGrounded);
+            s.Frames(c.steps);
+            ASSERT_FALSE(s.player->isGrounded);
+            s.player->Jump();
+            s.Frames(1);
+            // A ground jump leaves the air jump for later; an air jump spends it.
+            EXPECT_EQ(s.Body().velocity().y > 5.0f && s.player->canAirJump, c.groundJump);
+        } else {
+            // The air jump is spent, so a press in the air has nothing to do but wait for the floor.
+            const auto drop = [](PlayScene& s) {
+                s.Begin();
+                s.player->canAirJump = false;
+            };
+            int fall = 0;
+            {
+                PlayScene dry(3.5f, {0.0f, G + 4.0f, 0.0f});
+                drop(dry);
+                for (; fall < 200 && !dry.player->isGrounded; ++fall) dry.Frames(1);
+            }
+            PlayScene s(3.5f, {0.0f, G + 4.0f, 0.0f});
+            drop(s);
+            s.Frames(fall - c.steps);
+            ASSERT_FALSE(s.player->isGrounded);
+            s.player->Jump();
+            bool rose = false;
+            for (int i = 0; i < c.steps + 4 && !rose; ++i) {
+                s.Frames(1);
+                rose = s.Body().velocity().y > 5.0f;
+            }
+            EXPECT_EQ(rose, c.groundJump);
+        }
+        SettingsStore::DeleteKey(Player::kJumpAssistKey);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
@@ -106,6 +107,7 @@ GameObject& AvatarProgressionPanel::Create(Transform& parent) {
     handler.slotsContainer = slots;
     handler.slotContainerRect = slots.GetComponent<RectTransform>();
     handler.continueButton = next;
+    root.AddComponent<paso::Panel>().mainButton = next;
     handler.energySlotTemplate = paso::Template{"EnergySlot", BuildSlotIcon};
     return root;
 }
@@ -141,6 +143,7 @@ GameObject& AvatarProgressionPanel::CreateInfo(Transform& parent, GameObject* wr
     auto& info = root.AddComponent<AvatarProgressionInfo>();
     info.title = title;
     info.continueButton = next;
+    root.AddComponent<paso::Panel>().mainButton = next;
     info.expPanel = expPage;
     info.energyPanel = energyPage;
     info.wristbandPanel = wristbandPanel;

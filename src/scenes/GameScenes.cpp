@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "profile/AvatarProgressionPanel.h"
@@ -101,6 +102,14 @@ void BuildTitleScreen(paso::Engine& engine) {
     trigger.onPointerClick.AddListener([tap](const paso::PointerEventData&) {
         if (tap) tap->OnTap();
     });
+    // Return and a controller's A play as a tap does, through a button over the badge that takes no
+    // taps itself (it has no picture), so the focus highlight has something to ring.
+    GameObject& play = UiBuilder::CreateRect(screen, "PlayKey", {300, 300}, {0, -130});
+    auto& key = play.AddComponent<paso::Button>();
+    key.onClick.AddListener([tap] {
+        if (tap) tap->OnTap();
+    });
+    background.gameObject().AddComponent<paso::Panel>().mainButton = key;
 }
 
 void BuildHomeScreen(paso::Engine& engine) {
@@ -113,6 +122,8 @@ void BuildHomeScreen(paso::Engine& engine) {
     paso::Button& play =
         Kit::AddWideButton(canvas.transform(), "PlayButton", "¡A jugar!", "button_wide.svg", {0, 20});
     Kit::BindSceneLoad(play, ScenesController::kRoadmapScreen);
+    // Return and a controller's A go to the map; the pop-ups below take the keys while shown.
+    canvas.AddComponent<paso::Panel>().mainButton = play;
     // The practice course: the hand-made level, open at any time beside the world map.
     paso::Button& level =
         Kit::AddRoundButton(canvas.transform(), "LevelButton", "icon_play.svg", 150, {370, 20});

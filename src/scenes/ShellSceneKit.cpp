@@ -348,6 +348,7 @@ MainCanvasController& ShellSceneKit::AddGameTopBar(Transform& canvas, TopBarButt
     auto& keys = canvas.gameObject().AddComponent<paso::Panel>();
     if (shown == TopBarButton::Home) keys.cancelButton = controller.homeButton;
     if (shown == TopBarButton::Pause) keys.cancelButton = controller.pauseButton;
+    keys.directionalFocus = shown != TopBarButton::Pause;
     return controller;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -36,6 +37,8 @@ constexpr Vector2 kMessageButtonSize{620, 150};
 Transform& AddCard(Transform& screen, std::string name) {
     Image& card = UiBuilder::CreateImage(screen, std::move(name), Sprite{"art/shell/panel.svg"}, kCardSize);
     card.gameObject().SetActive(false);
+    // Each card takes the keys while shown; its main button is set where it has one.
+    card.gameObject().AddComponent<paso::Panel>();
     return card.transform();
 }
 
@@ -161,6 +164,9 @@ GameObject& WristbandScreen::Create(Transform& canvas, GameObject& progressionPa
     search.wristbandsPanel = list.gameObject();
     search.connectingPanel = connecting.gameObject();
     search.avatarProgressionPanel = progressionPanel;
+    bluetooth.gameObject().GetComponent<paso::Panel>()->mainButton = bluetoothButton;
+    info.gameObject().GetComponent<paso::Panel>()->mainButton = infoButton;
+    message.gameObject().GetComponent<paso::Panel>()->mainButton = retry;
     search.bluetoothButton = bluetoothButton;
     search.wristbandInfoButton = infoButton;
     search.title = title;

@@ -15,6 +15,7 @@
 #include "UiTestWorld.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -333,6 +334,163 @@ TEST_F(UsabilityTest, ACheckBoxFlipsFromItsWordsAndFromTheKeyboard) {
     Frames(15);
     Press(Key::Space);
     EXPECT_FALSE(toggle.isOn());
+}
+
+// A controller or the arrows walk a grid of buttons: the first press only shows the focus, on the
+// panel's main button; each direction goes to the nearest control straight that way, past hidden and
+// disabled ones, stays at the edges, and never leaves the front panel for the screen behind it.
+TEST_F(UsabilityTest, ArrowsAndThePadMoveTheFocusToTheNeighbourInThatDirection) {
+    UiBuilder::CreateButton(canvas.transform(), "Behind", "Detrás", {200, 100}, {-700, 200});
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Grid");
+    auto& panel = root.AddComponent<Panel>();
+    const char* names[3][3] = {{"A", "B", "C"}, {"D", "E", "F"}, {"G", "H", "I"}};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            UiBuilder::CreateButton(
+                root.transform(), names[row][column], names[row][column], {200, 100},
+                {-300.0f + 300.0f * static_cast<float>(column), 200.0f - 200.0f * static_cast<float>(row)});
+        }
+    }
+    UiBuilder::CreateButton(root.transform(), "Far", "Lejos", {200, 100}, {0, -400});
+    UiBuilder::CreateButton(root.transform(), "FarRight", "Lejos", {200, 100}, {600, 0});
+    const auto find = [&](const char* name) { return root.transform().Find(name); };
+    find("H")->gameObject().SetActive(false);
+    find("F")->gameObject().GetComponent<Button>()->SetInteractable(false);
+    panel.mainButton = find("E")->gameObject().GetComponent<Button>();
+    world.Settle();
+
+    const auto pad = [&](ControllerButton b) {
+        world.input->InjectControllerButton(b, true);
+        world.input->InjectControllerButton(b, false);
+        world.engine.Step();
+    };
+    const auto selected = [&] {
+        GameObject* o = eventSystem().selectedGameObject();
+        return o ? o->name() : std::string("none");
+    };
+    EXPECT_FALSE(eventSystem().focusVisible());
+    Press(Key::Left);
+    EXPECT_EQ(selected(), "E") << "the first press shows the focus where Return would press";
+    EXPECT_TRUE(eventSystem().focusVisible());
+
+    const struct {
+        const char* from;
+        Key key;
+        ControllerButton button;
+        const char* to;
+    } cases[] = {
+        {"E", Key::Up, ControllerButton::DpadUp, "B"},
+        {"E", Key::Left, ControllerButton::DpadLeft, "D"},
+        {"E", Key::Down, ControllerButton::DpadDown, "Far"},
+        {"E", Key::Right, ControllerButton::DpadRight, "FarRight"},
+        {"B", Key::Right, ControllerButton::DpadRight, "C"},
+        {"G", Key::Up, ControllerButton::DpadUp, "D"},
+        {"G", Key::Right, ControllerButton::DpadRight, "I"},
+        {"A", Key::Up, ControllerButton::DpadUp, "A"},
+        {"A", Key::Left, ControllerButton::DpadLeft, "A"},
+        {"D", Key::Left, ControllerButton::DpadLeft, "D"},
+        {"Far", Key::Down, ControllerButton::DpadDown, "Far"},
+        {"FarRight", Key::Right, ControllerButton::DpadRight, "FarRight"},
+        {"C", Key::Down, ControllerButton::DpadDown, "I"},
+    };
+    for (const auto& c : cases) {
+        for (bool usePad : {false, true}) {
+            eventSystem().SetSelectedGameObject(&find(c.from)->gameObject());
+            usePad ? pad(c.button) : Press(c.key);
+            EXPECT_EQ(selected(), c.to) << c.from << (usePad ? " pad " : " key ") << static_cast<int>(c.key);
+        }
+    }
+}
+
+// A controller's A presses what the focus is on, or the main button when nothing is chosen; B presses
+// the cancel button once, also when the cancel button answers B by a shortcut of its own.
+TEST_F(UsabilityTest, PadAPressesTheFocusAndPadBGoesBack) {
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Ask");
+    auto& panel = root.AddComponent<Panel>();
+    Button& yes = UiBuilder::CreateButton(root.transform(), "Yes", "Sí", {260, 90}, {-200, 0});
+    Button& no = UiBuilder::CreateButton(root.transform(), "No", "No", {260, 90}, {200, 0});
+    panel.mainButton = yes;
+    panel.cancelButton = no;
+    std::vector<std::string> log;
+    yes.onClick.AddListener([&] { log.push_back("yes"); });
+    no.onClick.AddListener([&] { log.push_back("no"); });
+    world.Settle();
+    const auto pad = [&](ControllerButton b) {
+        world.input->InjectControllerButton(b, true);
+        world.input->InjectControllerButton(b, false);
+        world.engine.Step();
+        Frames(20);
+    };
+
+    pad(ControllerButton::A);
+    EXPECT_EQ(log, (std::vector<std::string>{"yes"}));
+    pad(ControllerButton::DpadRight);
+    pad(ControllerButton::DpadRight);
+    ASSERT_EQ(eventSystem().selectedGameObject(), &no.gameObject());
+    pad(ControllerButton::A);
+    EXPECT_EQ(log.back(), "no");
+    pad(ControllerButton::DpadLeft);
+    pad(ControllerButton::B);
+    EXPECT_EQ(log, (std::vector<std::string>{"yes", "no", "no"})) << "B goes back wherever the focus is";
+    no.gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Back"};
+    pad(ControllerButton::B);
+    EXPECT_EQ(log, (std::vector<std::string>{"yes", "no", "no", "no"})) << "one B, one press";
+}
+
+// The left stick pushed over to a side holds that d-pad direction until it comes back near the
+// middle: one push moves the focus one step, however long it rests at the edge or trembles there.
+TEST_F(UsabilityTest, TheLeftStickStepsTheFocusOncePerPush) {
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Row");
+    root.AddComponent<Panel>();
+    for (int i = 0; i < 4; ++i) {
+        UiBuilder::CreateButton(root.transform(), "B" + std::to_string(i), "·", {150, 90},
+                                {-450.0f + 300.0f * static_cast<float>(i), 0});
+    }
+    world.Settle();
+    const auto stick = [&](float x) {
+        world.input->InjectLeftStick({x, 0.1f});
+        world.engine.Step();
+    };
+    stick(0.9f);
+    ASSERT_NE(eventSystem().selectedGameObject(), nullptr);
+    EXPECT_EQ(eventSystem().selectedGameObject()->name(), "B0");
+    for (float x : {0.0f, 0.9f, 0.5f, 0.95f, 0.4f, 1.0f}) stick(x);
+    EXPECT_EQ(eventSystem().selectedGameObject()->name(), "B1") << "a trembling stick stepped more than once";
+    for (float x : {0.2f, 0.8f, 0.0f, -0.8f, 0.0f, -0.8f}) stick(x);
+    EXPECT_EQ(eventSystem().selectedGameObject()->name(), "B0");
+    EXPECT_FALSE(world.input->GetControllerButton(ControllerButton::DpadRight));
+}
+
+// The highlight is drawn around the control the keyboard or controller is on, follows it when it
+// moves, and is not drawn while only the pointer has been used.
+TEST_F(UsabilityTest, TheFocusHighlightFollowsTheFocus) {
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Pair");
+    root.AddComponent<Panel>();
+    Button& left = UiBuilder::CreateButton(root.transform(), "Left", "Uno", {300, 120}, {-400, 0});
+    Button& right = UiBuilder::CreateButton(root.transform(), "Right", "Dos", {300, 120}, {400, 0});
+    world.Settle();
+    // Bright yellow just outside the button's left edge, where the ring lies.
+    const auto ringed = [&](Button& b) {
+        const Rect r = *world.renderer->ScreenRectOf(b.gameObject());
+        Picture picture(*world.renderer);
+        for (int x = static_cast<int>(r.x) - 16; x < static_cast<int>(r.x) - 2; ++x) {
+            const auto* p = static_cast<const Uint8*>(picture.surface->pixels) +
+                            static_cast<int>(r.center().y) * picture.surface->pitch + x * 3;
+            if (p[0] > 200 && p[1] > 170 && p[2] < 90) return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(ringed(left));
+    EXPECT_FALSE(ringed(right));
+    Press(Key::Right);
+    EXPECT_TRUE(ringed(left));
+    EXPECT_FALSE(ringed(right));
+    Press(Key::Right);
+    EXPECT_FALSE(ringed(left));
+    EXPECT_TRUE(ringed(right));
+    world.Click(CentreOf(left.gameObject()));
+    EXPECT_FALSE(ringed(left)) << "a tap hides the keyboard's highlight";
+    EXPECT_FALSE(ringed(right));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Input.h"
@@ -66,10 +67,10 @@ struct Placed {
 
 // Reading order: rows from the top (screen y runs down), left to right within a row. Two controls
 // share a row when their centres are closer in height than half the lower of the two.
-std::vector<Selectable*> ReadingOrder(std::vector<Placed> placed) {
+std::vector<Placed> ReadingOrder(std::vector<Placed> placed) {
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.box.center().y < b.box.center().y; });
-    std::vector<Selectable*> out;
+    std::vector<Placed> out;
     std::size_t row = 0;
     while (row < placed.size()) {
         std::size_t end = row + 1;
@@ -82,10 +83,34 @@ std::vector<Selectable*> ReadingOrder(std::vector<Placed> placed) {
             placed.begin() + static_cast<std::ptrdiff_t>(row),
             placed.begin() + static_cast<std::ptrdiff_t>(end),
             [](const Placed& a, const Placed& b) { return a.box.center().x < b.box.center().x; });
-        for (std::size_t i = row; i < end; ++i) out.push_back(placed[i].control);
+        for (std::size_t i = row; i < end; ++i) out.push_back(placed[i]);
         row = end;
     }
     return out;
+}
+
+// The direction the arrows, the d-pad and the left stick (which Input turns into d-pad presses)
+// ask for this frame, in screen pixels (y down); zero when none.
+Vector2 Direction(const Input& input) {
+    Vector2 d;
+    if (input.GetKeyDown(Key::Left) || input.GetControllerButtonDown(ControllerButton::DpadLeft)) d.x -= 1.0f;
+    if (input.GetKeyDown(Key::Right) || input.GetControllerButtonDown(ControllerButton::DpadRight))
+        d.x += 1.0f;
+    if (input.GetKeyDown(Key::Up) || input.GetControllerButtonDown(ControllerButton::DpadUp)) d.y -= 1.0f;
+    if (input.GetKeyDown(Key::Down) || input.GetControllerButtonDown(ControllerButton::DpadDown)) d.y += 1.0f;
+    // Two at once (a stick pushed on the diagonal) count as the one along the first axis.
+    if (d.x != 0.0f && d.y != 0.0f) d.y = 0.0f;
+    return d;
+}
+
+// A cancel button that presses itself on "Back" (Backspace, a controller's B) already answers B.
+bool AnswersBack(const Button& button) {
+    for (const ButtonShortcut* s : button.gameObject().GetComponents<ButtonShortcut>()) {
+        if (!s->isActiveAndEnabled()) continue;
+        if (std::find(s->buttonNames.begin(), s->buttonNames.end(), "Back") != s->buttonNames.end())
+            return true;
+    }
+    return false;
 }
 
 bool Overlaps(const Rect& a, const Rect& b) {
@@ -177,7 +202,10 @@ EventSystem::Scope EventSystem::FrontScope() {
         if (box.width <= 0.0f || box.height <= 0.0f || (e.clip && !Overlaps(*e.clip, box))) continue;
         placed.push_back({control, box});
     }
-    scope.controls = ReadingOrder(std::move(placed));
+    for (const Placed& p : ReadingOrder(std::move(placed))) {
+        scope.controls.push_back(p.control);
+        scope.boxes.push_back(p.box);
+    }
     return scope;
 }
 
@@ -196,6 +224,37 @@ void EventSystem::MoveFocus(int step) {
     const int next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
     focusVisible_ = true;
     SetSelectedGameObject(&order[static_cast<std::size_t>(next)]->gameObject());
+}
+
+void EventSystem::Navigate(const Scope& scope, Selectable* focused, Vector2 direction) {
+    if (scope.controls.empty() || (scope.panel && !scope.panel->directionalFocus)) return;
+    if (!focused || !focusVisible_) {
+        const auto main = std::find(scope.controls.begin(), scope.controls.end(),
+                                    scope.panel ? scope.panel->mainButton.Get() : nullptr);
+        Selectable* shown = focused ? focused : main != scope.controls.end() ? *main : scope.controls.front();
+        focusVisible_ = true;
+        SetSelectedGameObject(&shown->gameObject());
+        return;
+    }
+    const auto at = std::find(scope.controls.begin(), scope.controls.end(), focused);
+    const Vector2 from = scope.boxes[static_cast<std::size_t>(at - scope.controls.begin())].center();
+    const Vector2 side{-direction.y, direction.x};
+    Selectable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < scope.controls.size(); ++i) {
+        if (scope.controls[i] == focused) continue;
+        const Vector2 d = scope.boxes[i].center() - from;
+        const float ahead = d.x * direction.x + d.y * direction.y;
+        // Half a pixel keeps a control of the same row or column out of up and down or left and right.
+        if (ahead <= 0.5f) continue;
+        // Straight ahead wins over nearer but off to the side: the next in the row or column.
+        const float score = ahead + 2.0f * std::abs(d.x * side.x + d.y * side.y);
+        if (score < bestScore) {
+            bestScore = score;
+            best = scope.controls[i];
+        }
+    }
+    if (best) SetSelectedGameObject(&best->gameObject());
 }
 
 bool EventSystem::Activate(Selectable* control) {
@@ -219,15 +278,18 @@ void EventSystem::Keys(const Input& input) {
     for (Key key : input.keyPresses()) {
         if (key == Key::Tab) MoveFocus(shift ? -1 : 1);
     }
-    // Through the virtual buttons: a game controller's Start and A act as Escape and Return.
+    // Through the virtual buttons: a game controller's Start and A act as Escape and Return; its B
+    // goes back as Escape does.
     const bool escape = input.GetButtonDown("Cancel"), enter = input.GetButtonDown("Submit");
-    const bool space = input.GetKeyDown(Key::Space), left = input.GetKeyDown(Key::Left),
-               right = input.GetKeyDown(Key::Right);
-    if (!escape && !enter && !space && !left && !right) return;
+    const bool padBack = input.GetControllerButtonDown(ControllerButton::B);
+    const bool space = input.GetKeyDown(Key::Space);
+    const Vector2 direction = Direction(input);
+    if (!escape && !padBack && !enter && !space && direction == Vector2{}) return;
     const InputField* field = selected_ ? selected_->GetComponent<InputField>() : nullptr;
     const Scope scope = FrontScope();
-    if (escape) {
-        if (scope.panel && scope.panel->cancelButton) Activate(scope.panel->cancelButton.Get());
+    if (escape || padBack) {
+        Button* cancel = scope.panel ? scope.panel->cancelButton.Get() : nullptr;
+        if (cancel && (escape || !AnswersBack(*cancel))) Activate(cancel);
         return;
     }
     // Keys typed into a field are the field's.
@@ -244,8 +306,10 @@ void EventSystem::Keys(const Input& input) {
         }
     } else if (space) {
         Activate(focused);
-    } else if (auto* slider = dynamic_cast<Slider*>(focused)) {
-        slider->Nudge(right ? 1 : -1);
+    } else if (auto* slider = dynamic_cast<Slider*>(focused); slider && direction.x != 0.0f) {
+        slider->Nudge(direction.x > 0.0f ? 1 : -1);
+    } else {
+        Navigate(scope, focused, direction);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Ref.h"
 #include "platform/Vector2.h"
 #include "platform/ui/PointerEventData.h"
+#include "platform/ui/Rect.h"
 
 namespace paso {
 
@@ -19,9 +20,10 @@ class Selectable;
 // under the pointer first, else to the world object the Input service's world picker finds.
 // Enter and exit go to every object that the pointer entered or left along the parent chain; down,
 // up, click, drag and wheel go to the first object up the chain that handles them. Keyboard focus
-// (the selected object) moves with presses and with Tab; Return, Space and Escape act on the front
-// panel (see Panel). A scene has one, on an object of its own; switching that object off blocks all
-// input.
+// (the selected object) moves with presses, with Tab, and with the arrows, a controller's d-pad or
+// left stick to the nearest control in that direction; Return, Space and Escape act on the front
+// panel (see Panel), and a controller's A and B act as Return and Escape. A scene has one, on an object of
+// its own; switching that object off blocks all input.
 //
 // Taps land once: a press counts for an object only when it began on it while it was shown, usable
 // and ready. An object is not ready for `pressGuardSeconds` after it appeared (its handler became
@@ -63,11 +65,16 @@ private:
     struct Scope {
         Panel* panel = nullptr;
         std::vector<Selectable*> controls;
+        // Screen bounds of the controls, in the same order.
+        std::vector<Rect> boxes;
     };
     Scope FrontScope();
     void Process(const Input& input);
     void Keys(const Input& input);
     void MoveFocus(int step);
+    // To the nearest control whose centre lies in the direction (screen pixels, y down); the first
+    // press only shows where the focus is: on the panel's main button when nothing is chosen yet.
+    void Navigate(const Scope& scope, Selectable* focused, Vector2 direction);
     // A button press or toggle flip from the keyboard, when the control is ready for it.
     bool Activate(Selectable* control);
     void Move(Vector2 position);

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "platform/Engine.h"
 
@@ -107,6 +110,27 @@ void Input::BindControllerButton(std::string name, ControllerButton button) {
 }
 
 bool Input::GetControllerButton(ControllerButton button) const { return padHeld_.count(button) > 0; }
+bool Input::GetControllerButtonDown(ControllerButton button) const { return padDown_.count(button) > 0; }
+
+void Input::InjectLeftStick(Vector2 axes) {
+    constexpr float kPush = 0.6f, kRelease = 0.35f;
+    const std::array<std::pair<float, ControllerButton>, 4> directions{{
+        {-axes.x, ControllerButton::DpadLeft},
+        {axes.x, ControllerButton::DpadRight},
+        {-axes.y, ControllerButton::DpadUp},
+        {axes.y, ControllerButton::DpadDown},
+    }};
+    for (std::size_t i = 0; i < directions.size(); ++i) {
+        const auto [amount, button] = directions[i];
+        if (!stickHeld_[i] && amount > kPush) {
+            stickHeld_[i] = true;
+            InjectControllerButton(button, true);
+        } else if (stickHeld_[i] && amount < kRelease) {
+            stickHeld_[i] = false;
+            InjectControllerButton(button, false);
+        }
+    }
+}
 
 void Input::InjectControllerButton(ControllerButton button, bool down) {
     Queued q{Queued::Kind::Controller, {}, Key::Unknown, {}, down};
@@ -207,6 +231,13 @@ void Input::PollWindowEvents(Engine& engine) {
             case SDL_CONTROLLERBUTTONUP:
                 if (const auto button = FromSdl(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
                     InjectControllerButton(*button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                    const float value = static_cast<float>(e.caxis.value) / 32767.0f;
+                    (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stick_.x : stick_.y) = value;
+                    InjectLeftStick(stick_);
                 }
                 break;
             default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -50,6 +51,7 @@ public:
     void BindButton(std::string name, Key key);
     void BindControllerButton(std::string name, ControllerButton button);
     bool GetControllerButton(ControllerButton button) const;
+    bool GetControllerButtonDown(ControllerButton button) const;
     // Controllers plugged in (windowed runs open every one SDL reports).
     int controllersConnected() const { return controllersConnected_; }
 
@@ -71,6 +73,9 @@ public:
     void InjectKeyUp(Key key);
     void InjectText(std::string_view utf8);
     void InjectControllerButton(ControllerButton button, bool down);
+    // The left stick, each axis from -1 to 1 (y down): pushed well over it holds the d-pad direction,
+    // and lets go only once back near the middle, so a stick resting at the edge does not flicker.
+    void InjectLeftStick(Vector2 axes);
     // What is injected after this waits for the next frame, as a player's next action would.
     void InjectFrameBreak();
 
@@ -98,6 +103,9 @@ private:
     std::map<std::string, std::vector<Key>, std::less<>> bindings_;
     std::map<std::string, std::vector<ControllerButton>, std::less<>> controllerBindings_;
     std::set<ControllerButton> padHeld_, padDown_, padUp_;
+    // The d-pad directions the left stick holds: left, right, up, down.
+    std::array<bool, 4> stickHeld_{};
+    Vector2 stick_;
     bool controllersOpened_ = false;
     int controllersConnected_ = 0;
     std::vector<PointerInput> pointerEvents_;

@@ -12,11 +12,15 @@ class Button;
 // A panel or pop-up as the keyboard sees it. The front panel (the last one drawn among those shown)
 // takes the keys: Tab and Shift+Tab move the focus through its controls in reading order, Return
 // presses its main button and Escape its cancel button, which closes a pop-up or goes back. Controls
-// behind the front panel get no keys. A screen without panels is one scope for the keyboard.
+// behind the front panel get no keys. A screen without panels is one scope for the keyboard. The
+// arrows, a controller's d-pad and its stick move the focus to the nearest control that way.
 class Panel : public Component {
 public:
     Ref<Button> mainButton;
     Ref<Button> cancelButton;
+    // Off where the arrows and the d-pad belong to the game (a level under its bar): a pad's A that
+    // jumps must not also press a corner button the d-pad wandered onto.
+    bool directionalFocus = true;
 
     std::string Inspect() const override;
 };

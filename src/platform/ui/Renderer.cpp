@@ -546,8 +546,10 @@ void Renderer::Impl::SetClip(const UiElement& e, bool own) {
 
 void Renderer::Impl::DrawFocusRing(const UiElement& e) {
     const Rect r = e.localRect;
-    // Canvas units: a dark blue band with a white line inside, which shows on light and dark art.
-    const float pad = 10.0f, outer = 9.0f, inner = 4.0f;
+    // Canvas units: a thick bright yellow band between dark blue edges, which shows on light and
+    // dark art alike; it breathes outwards a little so a child's eye finds it.
+    const float breath = 3.0f * (0.5f + 0.5f * std::sin(engine->time().unscaledTime() * 5.0f));
+    const float pad = 8.0f + breath, edge = 4.0f, bright = 10.0f;
     const auto band = [&](float out, float width, Color c) {
         const float x0 = r.x - out, y0 = r.y - out, x1 = r.xMax() + out, y1 = r.yMax() + out;
         const Rect sides[4] = {{x0, y0, x1 - x0, width},
@@ -561,8 +563,9 @@ void Renderer::Impl::DrawFocusRing(const UiElement& e) {
             Quad(nullptr, corners, 0, 0, 1, 1, c);
         }
     };
-    band(pad + outer, outer, Color::FromBytes(21, 72, 171));
-    band(pad, inner, Color::White());
+    band(pad + bright + 2 * edge, edge, Color::FromBytes(21, 48, 120));
+    band(pad + bright + edge, bright, Color::FromBytes(255, 214, 10));
+    band(pad + edge, edge, Color::FromBytes(21, 48, 120));
 }
 
 void Renderer::Impl::DrawCaret(const UiElement& e, const InputField& field, const Text& text) {

@@ -391,6 +391,17 @@ void RoadmapScreen::Build(Engine& engine) {
     MainCanvasController& bar = Kit::AddGameTopBar(canvas.transform(), Kit::TopBarButton::Home);
     bar.lowEnergyWindow = AddLowEnergyWindow(canvas.transform());
     AddGlobe(canvas.transform());
+    // Return and a controller's A walk to the level to play next and ask to enter it, as a tap on
+    // its capsule does. The key has no size, so the arrows never rest on it.
+    auto& next = UiBuilder::CreateRect(canvas.transform(), "PlayNextKey", {0, 0}).AddComponent<Button>();
+    Engine* world = &engine;
+    next.onClick.AddListener([world] {
+        for (CapsuleLevel* capsule : world->FindObjectsOfType<CapsuleLevel>()) {
+            MapButton* button = capsule->GetComponent<MapButton>();
+            if (capsule->capsuleType == CapsuleType::Current && button) button->OnClick();
+        }
+    });
+    canvas.GetComponent<Panel>()->mainButton = next;
 }
 
 }  // namespace paso::game

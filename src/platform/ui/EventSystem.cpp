@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/JsonWriter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Camera.h"
@@ -207,6 +208,21 @@ EventSystem::Scope EventSystem::FrontScope() {
         scope.boxes.push_back(p.box);
     }
     return scope;
+}
+
+std::string EventSystem::Inspect() const {
+    JsonWriter w;
+    w.BeginObject();
+    w.Key("selected");
+    if (selected_) {
+        w.String(selected_->Path());
+    } else {
+        w.Null();
+    }
+    w.Key("focusVisible");
+    w.Bool(focusVisible_);
+    w.EndObject();
+    return w.Take();
 }
 
 Panel* EventSystem::FrontPanel() { return FrontScope().panel; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -55,6 +56,9 @@ public:
     // that Tab walks through, in reading order: top to bottom, left to right within a row.
     Panel* FrontPanel();
     std::vector<Selectable*> FocusOrder();
+
+    // The selected object's path and whether its highlight shows, for tools.
+    std::string Inspect() const override;
 
 protected:
     void Update() override;

@@ -1,0 +1,161 @@
+"""The game with a game controller only, through the automation port against the real backend: from
+the title screen to the home screen, into the shop to buy a hair style and back, then onto the world
+map and into the first level, with the d-pad moving the focus and A and B pressing. With
+PASO_SHOTS_DIR set, the focus highlight on each screen is kept as a screenshot."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(__file__)
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+from backend import Backend  # noqa: E402
+from pasoclient import GameProcess  # noqa: E402
+
+GAME = os.environ["PASO_GAME"]
+SERVER = os.environ["PASO_SERVER"]
+SHOTS = os.environ.get("PASO_SHOTS_DIR")
+WRITE_ENV = os.path.join(HERE, "..", "..", "tools", "write-env.py")
+EMAIL = "mando@example.com"
+PASSWORD = "Secreta123"
+CONTENT = "MainCanvas/ShopScroll/Viewport/Content/"
+ASSETS = os.path.join(os.path.dirname(GAME), "assets", "data")
+
+
+class ControllerOnlyTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.backend = Backend(SERVER, cls.tmp.name)
+        status = cls.backend.sign_up("Mando", EMAIL, PASSWORD)
+        assert status in (200, 201), status
+        status, headers, body = cls.backend.call("POST", "users/login", {"email": EMAIL, "password": PASSWORD})
+        assert status == 200, body
+        lower = {k.lower(): v for k, v in headers.items()}
+        cls.tokens = {"a": lower["auth"], "r": lower["rauth"], "e": lower["encrypted"]}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.backend.stop()
+        cls.tmp.cleanup()
+
+    def start(self):
+        folder = os.path.join(self.tmp.name, "player")
+        os.makedirs(folder)
+        profile = {"name": "Mando", "email": EMAIL, "accountStatus": 3, "coins": 300,
+                   "hairStyles": [{"itemID": 0}], "equipment": [{"itemID": 0}], "inventory": [],
+                   "avatar": {"nickName": "Mando", "rank": 1, "gender": 0, "hairStyle": 0, "currentEnergy": 4.0,
+                              "skinTone": 2, "skin": 0, "itemSlot": 0}}
+        for name, record in (("PlayerData.json", profile), ("HeaderData.json", self.tokens)):
+            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                json.dump(record, f)
+        env = dict(os.environ, PASO_TEST_USER="", PASO_TEST_KEY="", PASO_TEST_PASSWORD="")
+        subprocess.run([sys.executable, WRITE_ENV, "--output", os.path.join(folder, "env")], env=env, check=True)
+        self.game = GameProcess(GAME, folder, ["--api", self.backend.url, "--scene", "TitleScreen"])
+        self.game.start()
+        self.addCleanup(lambda: self.game.proc is None or self.assertEqual(self.game.stop(), 0))
+        self.game.wait(scene="TitleScreen")
+
+    def pad(self, button, frames=20):
+        """One press of a controller button, then time for a child's next press."""
+        self.game.call("key", key="pad_" + button)
+        self.game.call("frames", n=frames)
+
+    def focus(self):
+        return self.game.call("inspect", path="EventSystem")["components"]["EventSystem"]
+
+    def selected(self):
+        return self.focus()["selected"] or ""
+
+    def shot(self, name):
+        if SHOTS:
+            self.game.call("frames", n=2)
+            self.game.call("screenshot", file=name)
+
+    def test_title_home_shop_and_a_level_with_the_controller_only(self):
+        self.start()
+        g = self.game
+        g.call("frames", n=20)
+        self.pad("a")
+        g.wait(scene="HomeScreen")
+        g.call("frames", n=20)
+
+        # The first press shows the focus on the button A would press; the d-pad walks the buttons.
+        self.assertFalse(self.focus()["focusVisible"])
+        self.pad("down")
+        self.assertEqual(self.selected(), "RoadCanvas/PlayButton")
+        self.assertTrue(self.focus()["focusVisible"])
+        self.shot("focus-home.png")
+        self.pad("down")
+        self.assertEqual(self.selected(), "RoadCanvas/MuseumButton")
+        self.pad("right")
+        self.assertEqual(self.selected(), "RoadCanvas/ShopButton")
+        self.pad("a")
+        g.wait(scene="ShopScreen")
+        g.call("frames", n=20)
+
+        # From the corner button down to the tabs, left to the hair styles, then down to a buy button.
+        self.pad("down")
+        self.pad("down")
+        for _ in range(3):
+            if self.selected() == "MainCanvas/HairTab":
+                break
+            self.pad("left")
+        self.assertEqual(self.selected(), "MainCanvas/HairTab")
+        self.pad("a")
+        g.wait(exists=CONTENT + "ShopItem0", value=True)
+        g.call("frames", n=20)
+        for _ in range(4):
+            if self.selected().endswith("BuyButton"):
+                break
+            self.pad("down")
+        self.assertTrue(self.selected().endswith("BuyButton"), self.selected())
+        for _ in range(6):
+            card = self.selected().rsplit("/", 1)[0]
+            if g.call("inspect", path=card)["components"]["ShopScrollItemBehaviour"]["canBuy"]:
+                break
+            self.pad("right")
+        self.shot("focus-shop.png")
+        card = self.selected().rsplit("/", 1)[0]
+        self.assertTrue(g.call("inspect", path=card)["components"]["ShopScrollItemBehaviour"]["canBuy"])
+        coins = int(g.call("text", path="MainCanvas/TopBar/Coins/Value")["text"])
+        self.pad("a", frames=30)
+        self.assertLess(int(g.call("text", path="MainCanvas/TopBar/Coins/Value")["text"]), coins)
+        self.assertFalse(g.call("inspect", path=card)["components"]["ShopScrollItemBehaviour"]["canBuy"])
+
+        # B goes back home, where A goes on to the world map.
+        self.pad("b")
+        g.wait(scene="HomeScreen")
+        g.call("frames", n=20)
+        self.pad("a")
+        g.wait(scene="RoadmapScreen")
+        g.call("frames", n=30)
+        self.pad("a")
+        g.wait(active="MainCanvas/PopUpGlobe", value=True, timeout=20)
+        g.call("frames", n=20)
+        # B says no and closes the bubble; A asks again, and A on the bubble enters the level.
+        self.pad("b", frames=40)
+        self.assertFalse(g.call("active", path="MainCanvas/PopUpGlobe")["active"])
+        self.pad("a")
+        g.wait(active="MainCanvas/PopUpGlobe", value=True, timeout=20)
+        g.call("frames", n=20)
+        self.pad("down")
+        self.assertEqual(self.selected(), "MainCanvas/PopUpGlobe/Panel/YesButton")
+        self.shot("focus-globe.png")
+        level = g.call("inspect", path="Map0/Capsule1")["components"]["MapButton"]["sceneToLoad"]
+        self.pad("a")
+        g.wait(scene=level, timeout=20)
+        g.call("frames", n=30)
+        # In the level the d-pad leaves the corner buttons alone: A jumps and does not pause.
+        self.pad("right")
+        self.assertFalse(self.focus()["focusVisible"])
+        self.pad("a")
+        self.assertEqual(g.call("time")["timeScale"], 1.0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -12,6 +12,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/ui/Sprite.h"
 #include "profile/PlayerDataController.h"
+#include "shell/PopUpSettings.h"
 
 namespace paso {
 class Animator;
@@ -37,10 +38,10 @@ public:
     static constexpr float closeGroundRadius = 0.85f;
     // Energy is counted in slots; every action's cost is a multiple of this.
     static constexpr float kEnergyPerUnit = 0.0075f;
-    // The settings key of the jump assist (1 on, 0 or missing off) and its forgiveness windows: a
+    // The settings key of the jump assist (the settings pop-up's switch) and its forgiveness windows: a
     // press this long before landing is kept until the avatar lands, and a press this long after
     // running off a ledge still jumps from the ground (docs/tuning.md).
-    static constexpr const char* kJumpAssistKey = "JumpAssist";
+    static constexpr const char* kJumpAssistKey = PopUpSettings::kJumpAssistKey;
     static constexpr float kJumpBufferTime = 0.12f;
     static constexpr float kCoyoteTime = 0.12f;
 

@@ -269,10 +269,13 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
 
     Image& panel = UiBuilder::CreateImage(root.transform(), "Panel", Art("panel.svg"), {1000, 760}, {0, -20});
     AddTitle(panel.transform(), "Title", "Ajustes", 76, {0, 300});
-    popUp.musicSlider = AddSettingsRow(panel.transform(), "MusicSlider", "Música", 120, 480);
-    popUp.soundSlider = AddSettingsRow(panel.transform(), "SoundSlider", "Sonidos", -30, 480);
-    popUp.notificationsSlider = AddSettingsRow(panel.transform(), "NotificationsSlider", "Avisos", -180, 200);
+    popUp.musicSlider = AddSettingsRow(panel.transform(), "MusicSlider", "Música", 170, 480);
+    popUp.soundSlider = AddSettingsRow(panel.transform(), "SoundSlider", "Sonidos", 65, 480);
+    popUp.notificationsSlider = AddSettingsRow(panel.transform(), "NotificationsSlider", "Avisos", -45, 200);
     popUp.notificationsSlider->actsAsSwitch = true;
+    popUp.jumpAssistSlider =
+        AddSettingsRow(panel.transform(), "JumpAssistSlider", "Ayuda para saltar", -165, 200);
+    popUp.jumpAssistSlider->actsAsSwitch = true;
     popUp.notificationsActive = Art("switch_on.svg");
     popUp.notificationsInactive = Art("switch_off.svg");
     popUp.exitButton = AddRoundButton(panel.transform(), "ExitButton", "icon_close.svg", 130, {440, 330});
@@ -298,6 +301,9 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     });
     popUp.notificationsSlider->onValueChanged.AddListener([self](float) {
         if (self) self->UpdateNotificationsHandel();
+    });
+    popUp.jumpAssistSlider->onValueChanged.AddListener([self](float) {
+        if (self) self->UpdateJumpAssist();
     });
     root.SetActive(false);
     return popUp;

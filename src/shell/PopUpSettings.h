@@ -17,6 +17,8 @@ public:
     static constexpr const char* kHideTrigger = "Hide";
     static constexpr const char* kShowState = "Show";
     static constexpr const char* kHiddenEvent = "OnHidden";
+    // The settings key of the jump assist switch: 1 on, 0 or missing off.
+    static constexpr const char* kJumpAssistKey = "JumpAssist";
 
     void Show();
     void Hide();
@@ -25,15 +27,19 @@ public:
     // The notifications slider works as a switch: on only at its top end.
     // "Handel": spelled so on purpose (docs/architecture.md, glossary).
     void UpdateNotificationsHandel();
+    // The jump assist switch stores itself in the settings at once and shows its state.
+    void UpdateJumpAssist();
 
     paso::Slider* GetMusicSlider() const { return musicSlider.Get(); }
     paso::Slider* GetSoundSlider() const { return soundSlider.Get(); }
     paso::Slider* GetNotificationsSlider() const { return notificationsSlider.Get(); }
     paso::Button* GetExitButton() const { return exitButton.Get(); }
+    paso::Slider* GetJumpAssistSlider() const { return jumpAssistSlider.Get(); }
 
     paso::Ref<paso::Slider> musicSlider;
     paso::Ref<paso::Slider> soundSlider;
     paso::Ref<paso::Slider> notificationsSlider;
+    paso::Ref<paso::Slider> jumpAssistSlider;
     paso::Ref<paso::Button> exitButton;
     paso::Sprite notificationsActive;
     paso::Sprite notificationsInactive;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "TempFolder.h"
 #include "account/AccountSessionHandler.h"
@@ -114,6 +115,28 @@ TEST_F(GameScreens, ClosingSettingsStoresTheThreeValuesInTheProfileFile) {
     engine.Step();
     EXPECT_FLOAT_EQ(popUp->GetSoundSlider()->value(), 0.25f);
     EXPECT_FLOAT_EQ(popUp->GetNotificationsSlider()->value(), 0.0f);
+}
+
+TEST_F(GameScreens, TheJumpAssistSwitchIsOffUntilSwitchedAndThenRemembered) {
+    ASSERT_TRUE(engine.LoadSceneNow("HomeScreen"));
+    engine.Step();
+    auto* settingsButton = engine.Find("RoadCanvas/TopBar/SettingsButton")->GetComponent<paso::Button>();
+    auto* popUp = engine.FindObjectOfType<PopUpSettings>(true);
+    ASSERT_TRUE(settingsButton && popUp && popUp->GetJumpAssistSlider());
+    settingsButton->Press();
+    engine.Step();
+    EXPECT_FLOAT_EQ(popUp->GetJumpAssistSlider()->value(), 0.0f) << "off by default";
+    // Only the switch's top end turns it on.
+    for (const auto& [value, stored] : {std::pair{0.9f, 0}, std::pair{1.0f, 1}, std::pair{0.0f, 0}}) {
+        popUp->GetJumpAssistSlider()->SetValue(value);
+        EXPECT_EQ(paso::SettingsStore::GetInt(PopUpSettings::kJumpAssistKey, 0), stored) << value;
+    }
+    popUp->GetJumpAssistSlider()->SetValue(1.0f);
+    popUp->GetExitButton()->Press();
+    engine.RunFrames(30);
+    settingsButton->Press();
+    engine.Step();
+    EXPECT_FLOAT_EQ(popUp->GetJumpAssistSlider()->value(), 1.0f) << "opening again shows the stored state";
 }
 
 }  // namespace

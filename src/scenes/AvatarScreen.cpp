@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "items/AvatarCanvasController.h"
@@ -37,6 +38,7 @@
 #include "scenes/ShellSceneKit.h"
 #include "shell/ButtonClickSound.h"
 #include "shell/MainCanvasController.h"
+#include "shell/PopUpSettings.h"
 
 namespace paso::game {
 
@@ -313,45 +315,16 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     return stats;
 }
 
-// The pop-up pops in and shrinks away on "Hide"; the end of the shrink switches it off.
-std::shared_ptr<const AnimatorController> StatsAnimation() {
-    using C = AnimatorController;
-    static const auto controller = [] {
-        auto c = std::make_shared<C>();
-        c->parameters.push_back({PanelStats::kHideTrigger, C::ParameterType::Trigger, 0.0f});
-        const auto scale = [](std::vector<C::Keyframe> keys) {
-            return std::vector<C::Track>{{"Panel", C::Property::ScaleX, keys},
-                                         {"Panel", C::Property::ScaleY, keys}};
-        };
-        C::Layer layer;
-        layer.name = "Base";
-        layer.defaultState = PanelStats::kShowState;
-        layer.states.push_back({PanelStats::kShowState,
-                                0.2f,
-                                false,
-                                1.0f,
-                                scale({{0.0f, 0.7f}, {0.14f, 1.05f}, {0.2f, 1.0f}}),
-                                {}});
-        layer.states.push_back({"Hiding",
-                                0.15f,
-                                false,
-                                1.0f,
-                                scale({{0.0f, 1.0f}, {0.15f, 0.6f}}),
-                                {{1.0f, PanelStats::kHiddenEvent}}});
-        layer.transitions.push_back(
-            {PanelStats::kShowState, "Hiding", {{PanelStats::kHideTrigger, C::ConditionMode::If, 0.0f}}, {}});
-        c->layers.push_back(std::move(layer));
-        return std::shared_ptr<const C>(c);
-    }();
-    return controller;
-}
-
 // The stats pop-up: experience toward the next rank and the counters, two columns of
 // caption and number.
 PanelStats& AddStatsPopUp(Transform& canvas) {
     GameObject& root = UiBuilder::CreateStretched(canvas, "PanelStats");
     root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.55f};
-    root.AddComponent<Animator>().SetController(StatsAnimation());
+    static_assert(std::string_view(PanelStats::kHideTrigger) == PopUpSettings::kHideTrigger &&
+                      std::string_view(PanelStats::kShowState) == PopUpSettings::kShowState &&
+                      std::string_view(PanelStats::kHiddenEvent) == PopUpSettings::kHiddenEvent,
+                  "the stats pop-up plays the settings pop-up's animation");
+    root.AddComponent<Animator>().SetController(Kit::PopUpAnimation());
     auto& panelStats = root.AddComponent<PanelStats>();
     Image& panel =
         UiBuilder::CreateImage(root.transform(), "Panel", Sprite{"art/shell/panel.svg"}, {1200, 860});

@@ -83,8 +83,13 @@ paso::Slider& AddSettingsRow(Transform& panel, std::string name, std::string cap
     return slider;
 }
 
-// The pop-ups' animation: the panel pops in, and on "Hide" shrinks away before the pop-up is switched off.
-std::shared_ptr<const paso::AnimatorController> PopUpAnimation() {
+void AddPopUpAnimation(GameObject& popUp) {
+    popUp.AddComponent<paso::Animator>().SetController(ShellSceneKit::PopUpAnimation());
+}
+
+}  // namespace
+
+std::shared_ptr<const paso::AnimatorController> ShellSceneKit::PopUpAnimation() {
     using C = paso::AnimatorController;
     static const auto controller = [] {
         auto c = std::make_shared<C>();
@@ -117,12 +122,6 @@ std::shared_ptr<const paso::AnimatorController> PopUpAnimation() {
     }();
     return controller;
 }
-
-void AddPopUpAnimation(GameObject& popUp) {
-    popUp.AddComponent<paso::Animator>().SetController(PopUpAnimation());
-}
-
-}  // namespace
 
 void ShellSceneKit::AddSharedObjects(paso::Engine& engine) {
     GameObject& holder = engine.CreateObject("SharedObjects");

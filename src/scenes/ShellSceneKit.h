@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/Vector2.h"
 #include "platform/ui/Color.h"
 
 namespace paso {
+struct AnimatorController;
 class Button;
 class Engine;
 class GameObject;
@@ -59,6 +61,9 @@ public:
                                   paso::Vector2 position);
 
     static PopUpSettings& AddSettingsPopUp(paso::Transform& canvas);
+    // The pop-ups' animation: the child "Panel" pops in at "Show", and the trigger "Hide" shrinks it
+    // away, ending with the event "OnHidden".
+    static std::shared_ptr<const paso::AnimatorController> PopUpAnimation();
     // The grown-up check that opens the parent's area; the settings pop-up adds it.
     static ParentalGate& AddParentalGate(paso::Transform& canvas);
     static PopUpPause& AddPausePopUp(paso::Transform& canvas, MainCanvasController& topBar);

@@ -36,6 +36,15 @@ class Backend:
         status, _, _ = self.call("POST", "users/signup", {"name": name, "email": email, "password": password})
         return status
 
+    def new_player(self, name, email, password):
+        """Signs a player up and logs in: the session's tokens as the game keeps them in HeaderData.json."""
+        status = self.sign_up(name, email, password)
+        assert status in (200, 201), status
+        status, headers, body = self.call("POST", "users/login", {"email": email, "password": password})
+        assert status == 200, body
+        lower = {k.lower(): v for k, v in headers.items()}
+        return {"a": lower["auth"], "r": lower["rauth"], "e": lower["encrypted"]}
+
     def stop(self):
         if self.proc.poll() is None:
             self.proc.terminate()

@@ -43,12 +43,7 @@ class RodiriZorarizBattleTest(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         cls.backend = Backend(SERVER, cls.tmp.name)
-        status = cls.backend.sign_up("Bot", EMAIL, PASSWORD)
-        assert status in (200, 201), status
-        status, headers, body = cls.backend.call("POST", "users/login", {"email": EMAIL, "password": PASSWORD})
-        assert status == 200, body
-        lower = {k.lower(): v for k, v in headers.items()}
-        cls.tokens = {"a": lower["auth"], "r": lower["rauth"], "e": lower["encrypted"]}
+        cls.tokens = cls.backend.new_player("Bot", EMAIL, PASSWORD)
 
     @classmethod
     def tearDownClass(cls):

@@ -46,12 +46,7 @@ class ShopTest(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         cls.backend = Backend(SERVER, cls.tmp.name)
-        status = cls.backend.sign_up("Leo", EMAIL, PASSWORD)
-        assert status in (200, 201), status
-        status, headers, body = cls.backend.call("POST", "users/login", {"email": EMAIL, "password": PASSWORD})
-        assert status == 200, body
-        lower = {k.lower(): v for k, v in headers.items()}
-        cls.tokens = {"a": lower["auth"], "r": lower["rauth"], "e": lower["encrypted"]}
+        cls.tokens = cls.backend.new_player("Leo", EMAIL, PASSWORD)
         cls.folder = os.path.join(cls.tmp.name, "player")
         os.makedirs(cls.folder)
         env = dict(os.environ, PASO_TEST_USER="", PASO_TEST_KEY="", PASO_TEST_PASSWORD="")

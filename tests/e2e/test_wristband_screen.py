@@ -107,12 +107,7 @@ class WristbandScreenTest(unittest.TestCase):
         cls.tmp = tempfile.TemporaryDirectory()
         # The phone's calendar (the game's TZ) and the backend's day in one zone, so "today" is one day.
         cls.backend = Backend(SERVER, cls.tmp.name, ["--time-zone", "Etc/UTC"])
-        status = cls.backend.sign_up("Eli", EMAIL, PASSWORD)
-        assert status in (200, 201), status
-        status, headers, body = cls.backend.call("POST", "users/login", {"email": EMAIL, "password": PASSWORD})
-        assert status == 200, body
-        lower = {k.lower(): v for k, v in headers.items()}
-        cls.tokens = {"a": lower["auth"], "r": lower["rauth"], "e": lower["encrypted"]}
+        cls.tokens = cls.backend.new_player("Eli", EMAIL, PASSWORD)
         # A player who has signed up and created a character: the band link is the third step.
         cls.folder = os.path.join(cls.tmp.name, "player")
         os.makedirs(cls.folder)

@@ -64,12 +64,11 @@ void AddPressFeedback(Button& button, GameObject& picture) {
 }
 
 paso::Slider& AddSettingsRow(Transform& panel, std::string name, std::string caption, float y, float width) {
-    Text& label = UiBuilder::CreateLabel(panel, name + "Label", std::move(caption), 52, {360, 90}, {-250, y});
+    Text& label = UiBuilder::CreateLabel(panel, name + "Label", std::move(caption), 52, {580, 76}, {-320, y});
     label.font = Text::kTitleFont;
     label.color = ShellSceneKit::kInk;
     label.alignment = paso::TextAnchor::MiddleLeft;
-    paso::Slider& slider =
-        UiBuilder::CreateSlider(panel, std::move(name), {width, 56}, {130 + (width - 480) / 2, y});
+    paso::Slider& slider = UiBuilder::CreateSlider(panel, std::move(name), {width, 56}, {-20 + width / 2, y});
     GameObject& slot = slider.gameObject();
     slot.transform().Find("Background")->gameObject().GetComponent<Image>()->sprite = Art("slider_track.svg");
     slot.transform().Find("Background")->gameObject().GetComponent<Image>()->color = Color::White();
@@ -266,22 +265,25 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     auto& popUp = root.AddComponent<PopUpSettings>();
     auto& music = root.AddComponent<MusicControl>();
 
-    Image& panel = UiBuilder::CreateImage(root.transform(), "Panel", Art("panel.svg"), {1000, 760}, {0, -20});
-    AddTitle(panel.transform(), "Title", "Ajustes", 76, {0, 300});
-    popUp.musicSlider = AddSettingsRow(panel.transform(), "MusicSlider", "Música", 170, 480);
-    popUp.soundSlider = AddSettingsRow(panel.transform(), "SoundSlider", "Sonidos", 65, 480);
-    popUp.notificationsSlider = AddSettingsRow(panel.transform(), "NotificationsSlider", "Avisos", -45, 200);
+    // One column of rows, 80 units apart, so every control stays in reach of a child's thumb and the
+    // focus walks them top to bottom. The slots, by their y: 270 music, 190 sounds, 110 voice on/off,
+    // 30 voice volume, -50 notifications, -130 jump assist, -210 one-button play, -290 large text.
+    Image& panel = UiBuilder::CreateImage(root.transform(), "Panel", Art("panel.svg"), {1400, 900}, {0, 0});
+    AddTitle(panel.transform(), "Title", "Ajustes", 76, {0, 365});
+    popUp.musicSlider = AddSettingsRow(panel.transform(), "MusicSlider", "Música", 270, 560);
+    popUp.soundSlider = AddSettingsRow(panel.transform(), "SoundSlider", "Sonidos", 190, 560);
+    popUp.notificationsSlider = AddSettingsRow(panel.transform(), "NotificationsSlider", "Avisos", -50, 200);
     popUp.notificationsSlider->actsAsSwitch = true;
     popUp.jumpAssistSlider =
-        AddSettingsRow(panel.transform(), "JumpAssistSlider", "Ayuda para saltar", -165, 200);
+        AddSettingsRow(panel.transform(), "JumpAssistSlider", "Ayuda para saltar", -130, 200);
     popUp.jumpAssistSlider->actsAsSwitch = true;
     popUp.notificationsActive = Art("switch_on.svg");
     popUp.notificationsInactive = Art("switch_off.svg");
-    popUp.exitButton = AddRoundButton(panel.transform(), "ExitButton", "icon_close.svg", 130, {440, 330});
+    popUp.exitButton = AddRoundButton(panel.transform(), "ExitButton", "icon_close.svg", 130, {640, 390});
     // For grown-ups, behind a sum: the day-by-day activity, the data export and the account's deletion.
     Button& parents =
-        AddWideButton(panel.transform(), "ParentsButton", "Para padres", "button_wide_red.svg", {0, -305});
-    parents.transform().SetLocalScale({0.7f, 0.7f, 1.0f});
+        AddWideButton(panel.transform(), "ParentsButton", "Para padres", "button_wide_red.svg", {0, -380});
+    parents.transform().SetLocalScale({0.6f, 0.6f, 1.0f});
     const paso::Ref<ParentalGate> gate(AddParentalGate(canvas));
     parents.onClick.AddListener([gate] {
         if (gate) gate->gameObject().SetActive(true);

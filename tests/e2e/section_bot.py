@@ -1,16 +1,24 @@
 """A bot that plays a generated level through the automation port the way a child who knows the
 sections would: it reads the sections' Tiled maps (assets/levels) to see what comes, jumps before gaps
 and steps (twice for high steps and long gaps) and off the walls it slides on, and strikes the enemies
-just ahead (the X key fires the special attack instead once it is charged)."""
+just ahead (the attack fires the special attack instead once it is charged). It presses the keyboard's
+keys or a game controller's buttons (`KEYBOARD`, `CONTROLLER`); `play_level` plays a whole level with it."""
 
 import json
 import math
 import os
 
+from enemy_watch import EnemyWatch
+
 LEVELS = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "levels")
 BOTTOM = -8.0  # world y of a map's bottom edge
 HALF_HEIGHT = 0.85  # from the avatar's centre to its soles
 NONE = -math.inf
+# What the bot presses to jump and to attack, by input kind; an attack of None never strikes (for a mode
+# where the avatar attacks by itself).
+KEYBOARD = {"jump": "space", "attack": "x"}
+CONTROLLER = {"jump": "pad_a", "attack": "pad_x"}
+ENDS = ("WinWindow", "GameOverWindow", "EmptyEnergyWindow")
 
 
 class SectionMap:
@@ -37,36 +45,41 @@ class SectionMap:
 
 
 class SectionBot:
-    def __init__(self, names, offsets):
+    def __init__(self, names, offsets, buttons=KEYBOARD):
         self.sections = [(SectionMap(n), float(o)) for n, o in zip(names, offsets)]
+        self.buttons = buttons
         self.was_walled = False
         self.double_jump = False
         self.cooldown = 0
 
     def keys(self, p, x, y, enemies):
-        """The keys to press this frame, given the avatar's inspected fields, its position and the living
-        enemies as (x, y) pairs."""
+        """The keys or buttons to press this frame, given the avatar's inspected fields, its position and
+        the living enemies as (x, y) pairs."""
+        return [self.buttons[a] for a in self.actions(p, x, y, enemies) if self.buttons[a] is not None]
+
+    def actions(self, p, x, y, enemies):
+        """This frame's actions, "jump" and "attack", from the same readings as keys()."""
         out = []
         feet = y - HALF_HEIGHT
         vy = p["velocityY"]
         walled = p["isWalled"] and not p["isGrounded"]
         if walled and not self.was_walled:
-            out.append("space")
+            out.append("jump")
         self.was_walled = walled
         if p["isGrounded"]:
             self.double_jump = False
             if self.plan(x, feet):
-                out.append("space")
+                out.append("jump")
         elif self.double_jump and vy < 1.0:
-            out.append("space")
+            out.append("jump")
             self.double_jump = False
         elif vy < -2.0 and p["canAirJump"] and not walled and self.floor_at(x + 1.0, feet) == NONE:
             # Falling short over a gap: the air jump saves the run.
-            out.append("space")
+            out.append("jump")
         self.cooldown -= 1
-        if self.cooldown <= 0 and "space" not in out:
+        if self.cooldown <= 0 and "jump" not in out:
             if any(x - 0.3 < ex < x + 2.4 and abs(ey - y) < 2.0 for ex, ey in enemies):
-                out.append("x")
+                out.append("attack")
                 self.cooldown = 20
         return out
 
@@ -136,3 +149,34 @@ class SectionBot:
         while w < 12.0 and self.floor_at(x + w, feet + 0.3) == NONE:
             w += 0.25
         return w
+
+
+def play_level(game, buttons=KEYBOARD, max_frames=6000, shot=None):
+    """Plays the generated level on screen with the bot until an end window shows. Returns the window's
+    name (None when time ran out), the EnemyWatch of the run and the number of shooting enemies. With
+    `shot`, a picture of the moment with the most enemies near goes to that file."""
+    g = game
+    gen = g.call("inspect", path="LevelGenerator")["components"]["GenerateRandomLevel"]
+    bot = SectionBot(gen["levelSections"], gen["sectionWidths"][:-1], buttons)
+    enemies = EnemyWatch(g)
+    shooters = sum(1 for o in g.call("objects", includeInactive=True)["objects"] if o["path"].endswith("/ProjectileOrigin"))
+    busiest = 0
+    for frame in range(max_frames):
+        p = g.call("inspect", path="Player")["components"].get("Player")
+        ended = [w for w in ENDS if g.call("active", path="MainCanvas/" + w)["active"]]
+        if ended or p is None:
+            return (ended[0] if ended else "GameOverWindow"), enemies, shooters
+        at = g.call("position", path="Player")
+        x, y = at["x"], at["y"]
+        enemies.update(x, frame)
+        near = [pos for pos in enemies.alive.values() if x - 2 < pos[0] < x + 14]
+        if shot and len(near) > busiest and len(near) >= 2:
+            busiest = len(near)
+            g.call("screenshot", file=shot)
+        keys = bot.keys(p, x, y, list(enemies.alive.values()))
+        # One key at most a frame (the bot never jumps and strikes together); a key runs its frame.
+        if keys:
+            g.call("key", key=keys[0])
+        else:
+            g.call("frames", n=1)
+    return None, enemies, shooters

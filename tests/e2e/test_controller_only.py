@@ -1,7 +1,10 @@
-"""The game with a game controller only, through the automation port against the real backend: from
-the title screen to the home screen, into the shop to buy a hair style and back, then onto the world
-map and into the first level, with the d-pad moving the focus and A and B pressing. With
-PASO_SHOTS_DIR set, the focus highlight on each screen is kept as a screenshot."""
+"""The game with a game controller only, and with the keyboard only, through the automation port against
+the real backend: from the title screen to the home screen, into the shop to buy a hair style and back,
+onto the world map and into the first level, played to the chest by the section bot through the same
+input (A or Space jumps, X attacks); the win window's button takes the player back to the map with the
+chest's coins and the level in the profile file, and back goes home. The d-pad or the arrows move the
+focus, A or Return press, B or Escape go back. With PASO_SHOTS_DIR set, the focus highlight on each
+screen is kept as a screenshot."""
 
 import json
 import os
@@ -15,6 +18,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 from backend import Backend  # noqa: E402
 from pasoclient import GameProcess  # noqa: E402
+from section_bot import CONTROLLER, KEYBOARD, play_level  # noqa: E402
 
 GAME = os.environ["PASO_GAME"]
 SERVER = os.environ["PASO_SERVER"]
@@ -23,7 +27,14 @@ WRITE_ENV = os.path.join(HERE, "..", "..", "tools", "write-env.py")
 EMAIL = "mando@example.com"
 PASSWORD = "Secreta123"
 CONTENT = "MainCanvas/ShopScroll/Viewport/Content/"
-ASSETS = os.path.join(os.path.dirname(GAME), "assets", "data")
+# What each input kind presses for the player's moves: the focus moves, pressing, going back, and the
+# section bot's jump and attack in the level.
+INPUTS = {
+    "controller": {"up": "pad_up", "down": "pad_down", "left": "pad_left", "right": "pad_right",
+                   "a": "pad_a", "b": "pad_b", "bot": CONTROLLER},
+    "keyboard": {"up": "up", "down": "down", "left": "left", "right": "right",
+                 "a": "return", "b": "escape", "bot": KEYBOARD},
+}
 
 
 class ControllerOnlyTest(unittest.TestCase):
@@ -38,8 +49,11 @@ class ControllerOnlyTest(unittest.TestCase):
         cls.backend.stop()
         cls.tmp.cleanup()
 
-    def start(self):
-        folder = os.path.join(self.tmp.name, "player")
+    def start(self, kind):
+        self.keys = INPUTS[kind]
+        self.kind = kind
+        folder = os.path.join(self.tmp.name, kind)
+        self.folder = folder
         os.makedirs(folder)
         profile = {"name": "Mando", "email": EMAIL, "accountStatus": 3, "coins": 300,
                    "hairStyles": [{"itemID": 0}], "equipment": [{"itemID": 0}], "inventory": [],
@@ -56,9 +70,13 @@ class ControllerOnlyTest(unittest.TestCase):
         self.game.wait(scene="TitleScreen")
 
     def pad(self, button, frames=20):
-        """One press of a controller button, then time for a child's next press."""
-        self.game.call("key", key="pad_" + button)
+        """One press of a controller button or its key, then time for a child's next press."""
+        self.game.call("key", key=self.keys[button])
         self.game.call("frames", n=frames)
+
+    def saved(self):
+        with open(os.path.join(self.folder, "PlayerData.json"), encoding="utf-8") as f:
+            return json.load(f)
 
     def focus(self):
         return self.game.call("inspect", path="EventSystem")["components"]["EventSystem"]
@@ -69,10 +87,16 @@ class ControllerOnlyTest(unittest.TestCase):
     def shot(self, name):
         if SHOTS:
             self.game.call("frames", n=2)
-            self.game.call("screenshot", file=name)
+            self.game.call("screenshot", file="%s-%s" % (self.kind, name))
 
-    def test_title_home_shop_and_a_level_with_the_controller_only(self):
-        self.start()
+    def test_controller(self):
+        self.title_home_shop_and_a_level("controller")
+
+    def test_keyboard(self):
+        self.title_home_shop_and_a_level("keyboard")
+
+    def title_home_shop_and_a_level(self, kind):
+        self.start(kind)
         g = self.game
         g.call("frames", n=20)
         self.pad("a")
@@ -142,14 +166,31 @@ class ControllerOnlyTest(unittest.TestCase):
         self.assertEqual(self.selected(), "MainCanvas/PopUpGlobe/Panel/YesButton")
         self.shot("focus-globe.png")
         level = g.call("inspect", path="Map0/Capsule1")["components"]["MapButton"]["sceneToLoad"]
+        before = self.saved()
         self.pad("a")
         g.wait(scene=level, timeout=20)
         g.call("frames", n=30)
-        # In the level the d-pad leaves the corner buttons alone: A jumps and does not pause.
+        # In the level the focus keys leave the corner buttons alone: A jumps and does not pause.
         self.pad("right")
         self.assertFalse(self.focus()["focusVisible"])
         self.pad("a")
         self.assertEqual(g.call("time")["timeScale"], 1.0)
+
+        # The bot plays the tutorial to the chest through the same input.
+        end, _, _ = play_level(g, self.keys["bot"])
+        self.assertEqual(end, "WinWindow", "reached x %.1f" % g.call("position", path="Player")["x"])
+        g.call("frames", n=20)
+        self.shot("focus-win.png")
+        self.pad("a")
+        g.wait(scene="RoadmapScreen", timeout=20)
+        g.call("frames", n=20)
+        after = self.saved()
+        self.assertEqual(after["map"]["currentLevel"], 1, "the first level is played")
+        played = before.get("medalConditions", {}).get("levelsPlayed", 0)
+        self.assertEqual(after["medalConditions"]["levelsPlayed"], played + 1)
+        self.assertGreater(after["coins"], before["coins"], "the chest's coins are kept")
+        self.pad("b")
+        g.wait(scene="HomeScreen")
 
 
 if __name__ == "__main__":

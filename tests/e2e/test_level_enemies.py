@@ -11,14 +11,11 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 sys.path.insert(0, os.path.dirname(__file__))
-from enemy_watch import EnemyWatch  # noqa: E402
 from pasoclient import GameProcess  # noqa: E402
-from section_bot import SectionBot  # noqa: E402
+from section_bot import KEYBOARD, play_level  # noqa: E402
 
 GAME = os.environ["PASO_GAME"]
 SHOTS = os.environ.get("PASO_SHOTS_DIR")
-CANVAS = "MainCanvas/"
-ENDS = ("WinWindow", "GameOverWindow", "EmptyEnergyWindow")
 # (layout, place on the map, section difficulty, order of the candidates): the map's places 1-2 are easy,
 # 3-5 medium, 6-8 hard. The order is stored in the profile as a level in progress keeps it, so each run
 # plays known sections: every easy section with a medium one, the four medium ones with an easy one,
@@ -52,34 +49,11 @@ class LevelEnemiesTest(unittest.TestCase):
         with open(os.path.join(self.folder, "PlayerData.json"), encoding="utf-8") as f:
             return json.load(f)
 
-    def play(self, name, max_frames=6000):
+    def play(self, name, max_frames=6000, buttons=KEYBOARD):
         """Plays until an end window shows; returns its name (None when time ran out)."""
-        g = self.game
-        gen = g.call("inspect", path="LevelGenerator")["components"]["GenerateRandomLevel"]
-        bot = SectionBot(gen["levelSections"], gen["sectionWidths"][:-1])
-        self.enemies = EnemyWatch(g)
-        self.shooters = sum(1 for o in g.call("objects", includeInactive=True)["objects"]
-                            if o["path"].endswith("/ProjectileOrigin"))
-        busiest = 0
-        for frame in range(max_frames):
-            p = g.call("inspect", path="Player")["components"].get("Player")
-            ended = [w for w in ENDS if g.call("active", path=CANVAS + w)["active"]]
-            if ended or p is None:
-                return ended[0] if ended else "GameOverWindow"
-            at = g.call("position", path="Player")
-            x, y = at["x"], at["y"]
-            self.enemies.update(x, frame)
-            near = [pos for pos in self.enemies.alive.values() if x - 2 < pos[0] < x + 14]
-            if SHOTS and len(near) > busiest and len(near) >= 2:
-                busiest = len(near)
-                g.call("screenshot", file="level-enemies-%s.png" % name)
-            keys = bot.keys(p, x, y, list(self.enemies.alive.values()))
-            # One key at most a frame (the bot never jumps and strikes together); a key runs its frame.
-            if keys:
-                g.call("key", key=keys[0])
-            else:
-                g.call("frames", n=1)
-        return None
+        shot = "level-enemies-%s.png" % name if SHOTS else None
+        end, self.enemies, self.shooters = play_level(self.game, buttons, max_frames, shot)
+        return end
 
     def test_each_layout_wins_a_level_of_each_difficulty_and_counts_every_kill(self):
         totals = {}

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""Speaks every text of the voice table with espeak-ng into one clip per id.
+"""Speaks every clip of the voice table with espeak-ng into one sound file per id.
 
     tools/make-voice.py TABLE OUTPUT_FOLDER STAMP
 
-Each clip is trimmed of espeak-ng's leading and trailing silence and converted by sox to the
-format of the other sounds (44.1 kHz, mono, 16 bit). A clip is made again only when its text or
-voice changed (kept beside it in ID.txt), so an edit of the table costs one clip, not all of them;
-clips whose id left the table are removed.
+A clip says its "say" words when it has them (a text with a variable part, a text that is not
+Spanish), else its text. Each clip is trimmed of espeak-ng's leading and trailing silence and
+converted by sox to the format of the other sounds (44.1 kHz, mono, 16 bit). A clip is made again
+only when its words or the voice changed (kept beside it in ID.txt), so an edit of the table costs
+one clip, not all of them; clips whose id left the table are removed. Clips are made in parallel,
+PASO_JOBS at a time (else one per core).
 """
+import concurrent.futures
 import json
+import os
 import pathlib
 import subprocess
 import sys
@@ -17,13 +21,22 @@ import tempfile
 SPEED = "140"  # words per minute: a little slower than espeak-ng's 175, for young listeners
 
 
-def make_clip(voice: str, text: str, wav: pathlib.Path) -> None:
+def spoken(clip) -> str:
+    return clip.get("say", clip["text"])
+
+
+def make_clip(voice: str, words: str, wav: pathlib.Path, key: pathlib.Path, wanted: str) -> None:
     with tempfile.TemporaryDirectory() as tmp:
         raw = pathlib.Path(tmp) / "raw.wav"
-        subprocess.run(["espeak-ng", "-v", voice, "-s", SPEED, "-w", str(raw), text], check=True)
-        subprocess.run(["sox", str(raw), "-r", "44100", "-c", "1", "-b", "16", str(wav),
+        done = pathlib.Path(tmp) / "clip.wav"
+        subprocess.run(["espeak-ng", "-v", voice, "-s", SPEED, "-w", str(raw), words], check=True)
+        # Every clip peaks at -1 dB: as loud as the others, with room for the resampling's overshoot.
+        subprocess.run(["sox", str(raw), "-r", "44100", "-c", "1", "-b", "16", str(done), "gain", "-n", "-1",
                         "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
                         "pad", "0.05", "0.1"], check=True)
+        # Moved into place whole: a build stopped halfway leaves no half-written clip behind.
+        os.replace(done, wav)
+    key.write_text(wanted, encoding="utf-8")
 
 
 def main() -> int:
@@ -35,15 +48,20 @@ def main() -> int:
     out.mkdir(parents=True, exist_ok=True)
     voice = table["voice"]
     ids = set()
+    jobs = []
     for clip in table["clips"]:
         ids.add(clip["id"])
         wav = out / (clip["id"] + ".wav")
         key = out / (clip["id"] + ".txt")
-        wanted = voice + "\n" + clip["text"]
+        wanted = voice + "\n" + spoken(clip)
         if wav.exists() and key.exists() and key.read_text(encoding="utf-8") == wanted:
             continue
-        make_clip(voice, clip["text"], wav)
-        key.write_text(wanted, encoding="utf-8")
+        key.unlink(missing_ok=True)
+        jobs.append((voice, spoken(clip), wav, key, wanted))
+    workers = int(os.environ.get("PASO_JOBS") or os.cpu_count() or 1)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        for done in [pool.submit(make_clip, *job) for job in jobs]:
+            done.result()
     for old in out.glob("*.wav"):
         if old.stem not in ids:
             old.unlink()

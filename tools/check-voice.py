@@ -26,7 +26,8 @@ import tempfile
 import unicodedata
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-TABLE = ROOT / "assets" / "voice" / "lines.json"
+# PASO_VOICE_TABLE: another table, for the check's own test.
+TABLE = pathlib.Path(os.environ.get("PASO_VOICE_TABLE") or ROOT / "assets" / "voice" / "lines.json")
 SOURCES = ROOT / "src"
 # The engine layer knows no game and shows no Spanish; the rest of src/ is read.
 SOURCE_SKIP = ("platform/",)
@@ -58,14 +59,24 @@ IDENTIFIER = re.compile(r"[\w.\-/]*[_./-][\w.\-/]*")
 SPANISH_MARKS = set("áéíóúüñÁÉÍÓÚÜÑ¿¡…")
 WORD = re.compile(r"[A-Za-zÁÉÍÓÚÜÑáéíóúüñ]+")
 TAG = re.compile(r"</?(?:b|uppercase|font|color(?:=[^>]*)?|size(?:=[^>]*)?)>")
-# A literal that is the value of a field or setter named after a text is shown whatever its words.
-TEXT_TARGET = re.compile(r"(?:[Tt]ext|[Tt]itle|[Mm]essage|[Cc]aption)\s*=\s*$|"
-                         r"\b(?:SetText|SetTitle|ShowMessage)\s*\([^;]*$")
+# A literal written into a field named like a text (label->text = ..., button->titleText = ...) or
+# passed to a setter of one is shown whatever its words.
+TEXT_FIELD = re.compile(r"(?:->|\.)\w*(?:[Tt]ext|[Tt]itle|[Mm]essage|[Cc]aption)\s*=(?!=)([^;]*)$")
+TEXT_SETTER = re.compile(r"\b(?:SetText|SetTitle|ShowMessage)\s*\([^;]*$")
 SKIPPED_CALLS = re.compile(r"\bLog::(?:Info|Error)\s*\($|\b(?:add_option|add_flag|add_subcommand)\s*\($")
 
 
 def normal(text: str) -> str:
     return " ".join(TAG.sub("", text).split())
+
+
+def written_into_label(statement: str) -> bool:
+    field = TEXT_FIELD.search(statement)
+    # The literal is the value itself (maybe joined with others), not an argument of a builder call
+    # whose result is stored: label->text = "..." + n, not card.rewardText = AddLabel(d, "RewardText").
+    if field and field.group(1).count("(") == field.group(1).count(")"):
+        return True
+    return bool(TEXT_SETTER.search(statement))
 
 
 def speakable(text: str) -> bool:
@@ -156,20 +167,24 @@ def literals(source: str):
         k += 1
 
 
+def code_texts(source: str):
+    """The texts a C++ source shows: its Spanish literals and those it writes into labels."""
+    for value, statement in literals(source):
+        if SKIPPED_CALLS.search(statement) or IDENTIFIER.fullmatch(value.strip("* ")):
+            continue
+        text = normal(value)
+        if speakable(text) and (spanish(text) or written_into_label(statement)):
+            yield text
+
+
 def source_texts(skipped):
     found = {}
     for path in sorted(SOURCES.rglob("*")):
         rel = path.relative_to(SOURCES).as_posix()
         if path.suffix not in (".cpp", ".h") or rel.startswith(SOURCE_SKIP) or ("src/" + rel) in skipped:
             continue
-        for value, statement in literals(path.read_text(encoding="utf-8")):
-            if SKIPPED_CALLS.search(statement):
-                continue
-            text = normal(value)
-            if IDENTIFIER.fullmatch(value.strip("* ")):
-                continue
-            if speakable(text) and (spanish(text) or TEXT_TARGET.search(statement)):
-                found.setdefault(text, "src/" + rel)
+        for text in code_texts(path.read_text(encoding="utf-8")):
+            found.setdefault(text, "src/" + rel)
     return found
 
 
@@ -280,7 +295,7 @@ def check(built: pathlib.Path, program: str) -> int:
         if clip not in made:
             faults.append(f"clip {clip['id']} was not made ({clip['id']}.wav is missing)")
     for clip, seconds in zip(made, durations([built / (c["id"] + ".wav") for c in made])):
-        words = clip.get("say", clip["text"])
+        words = clip.get("say", clip["text"].replace("*", ""))
         letters = sum(1 for ch in words if ch.isalnum())
         low, high = (letters * s for s in SECONDS_PER_LETTER)
         if not low <= seconds <= high + SLACK:

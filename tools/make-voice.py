@@ -4,7 +4,7 @@
     tools/make-voice.py TABLE OUTPUT_FOLDER STAMP
 
 A clip says its "say" words when it has them (a text with a variable part, a text that is not
-Spanish), else its text. Each clip is trimmed of espeak-ng's leading and trailing silence and
+Spanish), else its text without the * that stand for variable parts. Each clip is trimmed of espeak-ng's leading and trailing silence and
 converted by sox to the format of the other sounds (44.1 kHz, mono, 16 bit). A clip is made again
 only when its words or the voice changed (kept beside it in ID.txt), so an edit of the table costs
 one clip, not all of them; clips whose id left the table are removed. Clips are made in parallel,
@@ -22,7 +22,8 @@ SPEED = "140"  # words per minute: a little slower than espeak-ng's 175, for you
 
 
 def spoken(clip) -> str:
-    return clip.get("say", clip["text"])
+    # A * stands for a variable part of the shown text; without a "say" the fixed words are spoken.
+    return clip.get("say", " ".join(clip["text"].replace("*", " ").split()))
 
 
 def make_clip(voice: str, words: str, wav: pathlib.Path, key: pathlib.Path, wanted: str) -> None:

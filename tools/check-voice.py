@@ -62,7 +62,7 @@ TAG = re.compile(r"</?(?:b|uppercase|font|color(?:=[^>]*)?|size(?:=[^>]*)?)>")
 # A literal written into a field named like a text (label->text = ..., button->titleText = ...) or
 # passed to a setter of one is shown whatever its words.
 TEXT_FIELD = re.compile(r"(?:->|\.)\w*(?:[Tt]ext|[Tt]itle|[Mm]essage|[Cc]aption)\s*=(?!=)([^;]*)$")
-TEXT_SETTER = re.compile(r"\b(?:SetText|SetTitle|ShowMessage)\s*\([^;]*$")
+TEXT_SETTER = re.compile(r"\b(?:SetText|SetTitle|SetButton|ShowMessage)\s*\([^;]*$")
 SKIPPED_CALLS = re.compile(r"\bLog::(?:Info|Error)\s*\($|\b(?:add_option|add_flag|add_subcommand)\s*\($")
 
 
@@ -86,7 +86,7 @@ def speakable(text: str) -> bool:
 def spanish(text: str) -> bool:
     words = [w.lower() for w in WORD.findall(text)]
     es = sum(1 for w in words if w in SPANISH_WORDS or set(w) & SPANISH_MARKS)
-    es += 1 if set(text) & set("¿¡") else 0
+    es += 1 if set(text) & set("¿¡…«»") else 0
     en = sum(1 for w in words if w in ENGLISH_WORDS)
     return es > en
 

@@ -34,6 +34,8 @@ class SourceScan(unittest.TestCase):
         ('Fail(".correctAnswers of a \\"Sí\\" question must be \\"Sí\\" or \\"No\\"");', []),
         ('char c = \'"\'; label->text = "¡Sí!";', ["¡Sí!"]),
         ('const char* k = R"(¿Cómo estás?)";', ["¿Cómo estás?"]),
+        ('const std::string kFetching = "Buscando cupones…";', ["Buscando cupones…"]),
+        ('SetButton(false, "Event is over, comeback tomorrow");', ["Event is over, comeback tomorrow"]),
     ]
 
     def test_cases(self):

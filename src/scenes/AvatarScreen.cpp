@@ -30,6 +30,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
@@ -117,6 +118,8 @@ ContainerTouchBehaviour& AddSlot(Transform& canvas, const std::string& name, con
     picture.preserveAspect = true;
     picture.gameObject().SetActive(false);
     auto& slot = tile.AddComponent<ContainerTouchBehaviour>();
+    // The keys and a controller reach the slot too; their press is a tap on it.
+    tile.AddComponent<Selectable>();
     slot.containerName = kind;
     slot.itemImage = picture;
     // Ink reads on the sky and on the clouds that pass behind at wide screens.
@@ -137,6 +140,7 @@ void BuildEditorItem(GameObject& root) {
     rect.SetAnchoredPosition({0, 0});
     root.AddComponent<Image>().sprite = Art("slot.svg");
     auto& item = root.AddComponent<ScrollViewImageBehaviour>();
+    root.AddComponent<Selectable>();
     Transform& t = root.transform();
     Image& picture = UiBuilder::CreateImage(t, "ItemImage", Sprite{}, {200, 200}, {0, 4});
     picture.raycastTarget = false;
@@ -194,6 +198,7 @@ ScrollviewBehaviour& AddList(Transform& canvas, CharacterElements& looks, ItemsS
         Image& swatch = UiBuilder::CreateImage(tones.transform(), "Tone" + std::to_string(id),
                                                Art("tone_" + std::to_string(id) + ".svg"), {96, 96}, at);
         auto& tone = swatch.gameObject().AddComponent<SkinToneBehaviour>();
+        swatch.gameObject().AddComponent<Selectable>();
         tone.toneID = id;
         tone.skinTonePanelBehaviuor = tonePanel;
         swatch.gameObject().AddComponent<ButtonClickSound>();

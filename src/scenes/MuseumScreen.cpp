@@ -20,6 +20,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "scenes/ShellSceneKit.h"
@@ -188,6 +189,8 @@ void BuildMedalCard(GameObject& root) {
     animator.SetController(MedalCardAnimations(MedalContainerHandler::kOpenTopDown));
     auto& card = root.AddComponent<MedalContainerHandler>();
     card.animator = animator;
+    // The keys and a controller reach the card too; their press is a tap on it.
+    root.AddComponent<paso::Selectable>();
     Transform& t = root.transform();
     card.icon = AddPicture(t, "Icon", Sprite{}, {180, 180}, {0, 30});
     card.rank = AddLabel(t, "Rank", "", 90, {160, 120}, {0, 30}, Color::White());
@@ -255,6 +258,7 @@ MuseumTagsHandler& AddTab(Transform& parent, MuseumCanvasController& canvas, std
     const std::string open = tag == MuseumTagsHandler::kMedals ? "MuseumTagOpen" : "MuseumTagOpenRewards";
     animator.SetController(TabAnimations(open, kTabX));
     auto& handler = tab.gameObject().AddComponent<MuseumTagsHandler>();
+    tab.gameObject().AddComponent<paso::Selectable>();
     handler.canvas = canvas;
     handler.tagName = std::move(tag);
     handler.animator = animator;

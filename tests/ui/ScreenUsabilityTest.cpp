@@ -20,7 +20,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiBuilder.h"
@@ -88,6 +92,21 @@ struct UsabilityTest : ::testing::Test {
         for (int i = 0; i < n; ++i) world.engine.Step();
     }
     EventSystem& eventSystem() { return *events.GetComponent<EventSystem>(); }
+    void Pad(ControllerButton b) {
+        world.input->InjectControllerButton(b, true);
+        world.input->InjectControllerButton(b, false);
+        world.engine.Step();
+    }
+    std::string Selected() {
+        GameObject* o = eventSystem().selectedGameObject();
+        return o ? o->name() : std::string("none");
+    }
+};
+
+// Counts the taps its object hears, as a game's card or tab that is not a button does.
+struct TapCounter : Component, PointerClickHandler {
+    int taps = 0;
+    void OnPointerClick(const PointerEventData&) override { ++taps; }
 };
 
 // A double tap is two taps about a tenth of a second apart. The first opens a panel whose button
@@ -491,6 +510,134 @@ TEST_F(UsabilityTest, TheFocusHighlightFollowsTheFocus) {
     world.Click(CentreOf(left.gameObject()));
     EXPECT_FALSE(ringed(left)) << "a tap hides the keyboard's highlight";
     EXPECT_FALSE(ringed(right));
+}
+
+// Some cards and tabs take taps without being buttons: with a Selectable beside their handler the
+// focus reaches them, and A, Return or Space is a tap on them that every click handler of the object
+// hears (a button's click sound too), once per moment like a tap.
+TEST_F(UsabilityTest, APressFromTheKeysIsATapThatEveryClickHandlerHears) {
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Cards");
+    root.AddComponent<Panel>();
+    GameObject& card =
+        UiBuilder::CreateImage(root.transform(), "Card", Sprite{}, {300, 300}, {-300, 0}).gameObject();
+    auto& cardTaps = card.AddComponent<TapCounter>();
+    card.AddComponent<Selectable>();
+    Button& button = UiBuilder::CreateButton(root.transform(), "Button", "Vale", {300, 120}, {300, 0});
+    auto& sound = button.gameObject().AddComponent<TapCounter>();
+    int presses = 0;
+    button.onClick.AddListener([&] { ++presses; });
+    world.Settle();
+
+    Pad(ControllerButton::DpadRight);
+    ASSERT_EQ(Selected(), "Card") << "the first press shows the focus on the first control";
+    Pad(ControllerButton::A);
+    EXPECT_EQ(cardTaps.taps, 1);
+    Press(Key::Return);
+    EXPECT_EQ(cardTaps.taps, 1) << "a second press at once is the second tap of a double tap";
+    Frames(20);
+    Press(Key::Space);
+    EXPECT_EQ(cardTaps.taps, 2);
+    Pad(ControllerButton::DpadRight);
+    ASSERT_EQ(Selected(), "Button");
+    Press(Key::Return);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(sound.taps, 1) << "the button's other click handler hears the press too";
+}
+
+// A with nothing chosen on a screen without a main button shows where the focus starts instead of
+// doing nothing, and Tab, like the arrows, leaves the buttons of a screen whose arrows are the game's.
+TEST_F(UsabilityTest, AShowsTheFocusWhereNothingIsMainAndTabLeavesAGameScreenAlone) {
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "List");
+    auto& panel = root.AddComponent<Panel>();
+    UiBuilder::CreateButton(root.transform(), "First", "Uno", {300, 120}, {0, 150});
+    UiBuilder::CreateButton(root.transform(), "Second", "Dos", {300, 120}, {0, -150});
+    world.Settle();
+    Pad(ControllerButton::A);
+    EXPECT_EQ(Selected(), "First");
+    EXPECT_TRUE(eventSystem().focusVisible());
+
+    eventSystem().SetSelectedGameObject(nullptr);
+    panel.directionalFocus = false;
+    for (Key key : {Key::Tab, Key::Down}) {
+        Press(key);
+        EXPECT_EQ(Selected(), "none") << "key " << static_cast<int>(key);
+    }
+}
+
+// A form with a controller: the d-pad goes from field to field (a controller types nothing), and so
+// do the up and down arrows; left and right stay the field's caret keys.
+TEST_F(UsabilityTest, UpDownAndThePadLeaveAFieldBeingTypedInto) {
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Form");
+    root.AddComponent<Panel>();
+    InputField& name = UiBuilder::CreateInputField(root.transform(), "Name", "Nombre", {600, 80}, {0, 200});
+    InputField& email = UiBuilder::CreateInputField(root.transform(), "Email", "Correo", {600, 80}, {0, 50});
+    UiBuilder::CreateButton(root.transform(), "Create", "Crear", {260, 90}, {0, -150});
+    world.Settle();
+
+    world.Click(CentreOf(name.gameObject()));
+    world.input->InjectText("Ana");
+    world.engine.Step();
+    Press(Key::Left);
+    EXPECT_TRUE(name.isFocused());
+    EXPECT_EQ(name.caretPosition(), 2) << "left moves the caret inside the field";
+    Press(Key::Down);
+    EXPECT_EQ(Selected(), "Email");
+    EXPECT_FALSE(name.isFocused());
+    EXPECT_EQ(name.text(), "Ana");
+    EXPECT_TRUE(email.isFocused());
+    Pad(ControllerButton::DpadDown);
+    EXPECT_EQ(Selected(), "Create");
+    EXPECT_FALSE(email.isFocused());
+    Press(Key::Up);
+    Press(Key::Up);
+    EXPECT_EQ(Selected(), "Name");
+}
+
+// The focus reaches what a tap could: a list's entries scrolled out of its view (the focus scrolls
+// each in whole), but not a button slid off the screen or one that a panel drawn later covers.
+TEST_F(UsabilityTest, TheFocusReachesWhatATapCouldAndScrollsAListToIt) {
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Shop");
+    root.AddComponent<Panel>();
+    GameObject& view = UiBuilder::CreateImage(root.transform(), "List", Sprite{}, {800, 300}).gameObject();
+    view.AddComponent<RectMask2D>();
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.vertical = false;
+    GameObject& content = UiBuilder::CreateRect(view.transform(), "Content", {2400, 300}, {}, {0, 0.5f});
+    content.GetComponent<RectTransform>()->SetPivot({0, 0.5f});
+    scroll.content = content.GetComponent<RectTransform>();
+    for (int i = 0; i < 6; ++i) {
+        GameObject& card = UiBuilder::CreateRect(content.transform(), "Card" + std::to_string(i), {300, 280},
+                                                 {200.0f + 400.0f * static_cast<float>(i), 0}, {0, 0.5f});
+        UiBuilder::CreateButton(card.transform(), "Buy", "Comprar", {200, 80}, {0, -80});
+    }
+    UiBuilder::CreateButton(root.transform(), "Gone", "Fuera", {200, 100}, {3000, 0});
+    UiBuilder::CreateButton(root.transform(), "Under", "Debajo", {200, 100}, {0, -400});
+    UiBuilder::CreateImage(root.transform(), "Cover", Sprite{}, {400, 200}, {0, -400});
+    world.Settle();
+
+    std::vector<std::string> order;
+    for (Selectable* s : eventSystem().FocusOrder())
+        order.push_back(s->transform().parent()->gameObject().name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Card0", "Card1", "Card2", "Card3", "Card4", "Card5"}))
+        << "every entry of the list, and neither the button off the screen nor the covered one";
+
+    const Rect list = *world.renderer->ScreenRectOf(view);
+    Pad(ControllerButton::DpadRight);
+    for (int i = 1; i < 6; ++i) {
+        Pad(ControllerButton::DpadRight);
+        world.engine.Step();
+        GameObject& card = eventSystem().selectedGameObject()->transform().parent()->gameObject();
+        ASSERT_EQ(card.name(), "Card" + std::to_string(i));
+        const Rect box = *world.renderer->ScreenRectOf(card);
+        EXPECT_GE(box.x, list.x - 0.5f) << card.name() << " is scrolled into view whole";
+        EXPECT_LE(box.xMax(), list.xMax() + 0.5f) << card.name();
+    }
+    Pad(ControllerButton::DpadLeft);
+    Pad(ControllerButton::DpadLeft);
+    Pad(ControllerButton::DpadLeft);
+    world.engine.Step();
+    const Rect card2 = *world.renderer->ScreenRectOf(content.transform().Find("Card2")->gameObject());
+    EXPECT_NEAR(card2.x, list.x, 0.5f) << "back to the left, the list scrolls only as far as it must";
 }
 
 }  // namespace

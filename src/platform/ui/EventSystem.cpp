@@ -16,8 +16,8 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/Toggle.h"
 #include "platform/ui/UiLayout.h"
 
 namespace paso {
@@ -90,16 +90,23 @@ std::vector<Placed> ReadingOrder(std::vector<Placed> placed) {
     return out;
 }
 
-// The direction the arrows, the d-pad and the left stick (which Input turns into d-pad presses)
-// ask for this frame, in screen pixels (y down); zero when none.
+// The direction the arrows ask for this frame, in screen pixels (y down); zero when none.
+Vector2 KeyDirection(const Input& input) {
+    return {(input.GetKeyDown(Key::Right) ? 1.0f : 0.0f) - (input.GetKeyDown(Key::Left) ? 1.0f : 0.0f),
+            (input.GetKeyDown(Key::Down) ? 1.0f : 0.0f) - (input.GetKeyDown(Key::Up) ? 1.0f : 0.0f)};
+}
+
+// The same from the d-pad and the left stick (which Input turns into d-pad presses).
+Vector2 PadDirection(const Input& input) {
+    const auto down = [&](ControllerButton b) { return input.GetControllerButtonDown(b) ? 1.0f : 0.0f; };
+    return {down(ControllerButton::DpadRight) - down(ControllerButton::DpadLeft),
+            down(ControllerButton::DpadDown) - down(ControllerButton::DpadUp)};
+}
+
+// Both together; two at once (a stick pushed on the diagonal) count as the one along the first axis.
 Vector2 Direction(const Input& input) {
-    Vector2 d;
-    if (input.GetKeyDown(Key::Left) || input.GetControllerButtonDown(ControllerButton::DpadLeft)) d.x -= 1.0f;
-    if (input.GetKeyDown(Key::Right) || input.GetControllerButtonDown(ControllerButton::DpadRight))
-        d.x += 1.0f;
-    if (input.GetKeyDown(Key::Up) || input.GetControllerButtonDown(ControllerButton::DpadUp)) d.y -= 1.0f;
-    if (input.GetKeyDown(Key::Down) || input.GetControllerButtonDown(ControllerButton::DpadDown)) d.y += 1.0f;
-    // Two at once (a stick pushed on the diagonal) count as the one along the first axis.
+    const Vector2 k = KeyDirection(input), p = PadDirection(input);
+    Vector2 d{std::clamp(k.x + p.x, -1.0f, 1.0f), std::clamp(k.y + p.y, -1.0f, 1.0f)};
     if (d.x != 0.0f && d.y != 0.0f) d.y = 0.0f;
     return d;
 }
@@ -114,8 +121,47 @@ bool AnswersBack(const Button& button) {
     return false;
 }
 
+// What a press from the keys is on: a field takes its text and a sliding slider its steps from the
+// keys instead; an on/off switch flips like a tap.
+bool TakesTap(const Selectable& control) {
+    if (dynamic_cast<const InputField*>(&control)) return false;
+    const auto* slider = dynamic_cast<const Slider*>(&control);
+    return !slider || slider->actsAsSwitch;
+}
+
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    return {x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0),
+            std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0)};
+}
+
+// True when the object sits in a scroll list whose view shows on the screen.
+bool InShownList(const std::vector<UiElement>& elements, const GameObject& object, const Rect& screen) {
+    const ScrollRect* list = object.GetComponentInParent<ScrollRect>();
+    if (!list) return false;
+    const GameObject* view = list->viewport ? &list->viewport->gameObject() : &list->gameObject();
+    for (const UiElement& e : elements) {
+        if (e.object != view) continue;
+        const Rect box = UiLayout::ScreenBounds(e);
+        return Overlaps(e.clip ? Intersection(*e.clip, screen) : screen, box);
+    }
+    return false;
+}
+
+// True when an element drawn after the one at `index`, not inside it, takes a tap at the point.
+bool Covered(const std::vector<UiElement>& elements, std::size_t index, Vector2 point) {
+    const Transform& own = elements[index].object->transform();
+    for (std::size_t j = index + 1; j < elements.size(); ++j) {
+        const UiElement& e = elements[j];
+        if (e.object->transform().IsChildOf(own)) continue;
+        const Graphic* g = e.object->GetComponent<Graphic>();
+        if (g && g->raycastTarget && g->isActiveAndEnabled() && UiLayout::Hit(e, point)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -183,7 +229,9 @@ float EventSystem::SecondsUntilReady(GameObject& object) const {
 }
 
 EventSystem::Scope EventSystem::FrontScope() {
-    const std::vector<UiElement> elements = UiLayout::Build(engine(), Renderer::ScreenSize(engine()));
+    const Vector2 size = Renderer::ScreenSize(engine());
+    const std::vector<UiElement> elements = UiLayout::Build(engine(), size);
+    const Rect screen{0.0f, 0.0f, size.x, size.y};
     Scope scope;
     std::size_t first = 0;
     for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -200,7 +248,13 @@ EventSystem::Scope EventSystem::FrontScope() {
         Selectable* control = e.object->GetComponent<Selectable>();
         if (!control || !control->IsInteractable()) continue;
         const Rect box = UiLayout::ScreenBounds(e);
-        if (box.width <= 0.0f || box.height <= 0.0f || (e.clip && !Overlaps(*e.clip, box))) continue;
+        if (box.width <= 0.0f || box.height <= 0.0f) continue;
+        // The focus reaches what a tap could: on the screen, inside its masks and not under something
+        // drawn over it. Scrolled out of a shown list's view a control still counts: the focus
+        // scrolls it back in.
+        const Rect seen = e.clip ? Intersection(*e.clip, screen) : screen;
+        if (!Overlaps(seen, box) && !InShownList(elements, *e.object, screen)) continue;
+        if (seen.Contains(box.center()) && Covered(elements, i, box.center())) continue;
         placed.push_back({control, box});
     }
     for (const Placed& p : ReadingOrder(std::move(placed))) {
@@ -230,7 +284,10 @@ Panel* EventSystem::FrontPanel() { return FrontScope().panel; }
 std::vector<Selectable*> EventSystem::FocusOrder() { return FrontScope().controls; }
 
 void EventSystem::MoveFocus(int step) {
-    const std::vector<Selectable*> order = FocusOrder();
+    const Scope scope = FrontScope();
+    // Where the arrows belong to the game, Tab must not wander onto a corner button either.
+    if (scope.panel && !scope.panel->directionalFocus) return;
+    const std::vector<Selectable*>& order = scope.controls;
     if (order.empty()) return;
     const int n = static_cast<int>(order.size());
     int at = -1;
@@ -238,8 +295,20 @@ void EventSystem::MoveFocus(int step) {
         if (&order[static_cast<std::size_t>(i)]->gameObject() == selected_.Get()) at = i;
     }
     const int next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    ShowFocus(order[static_cast<std::size_t>(next)]->gameObject());
+}
+
+void EventSystem::ShowFocus(GameObject& object) {
     focusVisible_ = true;
-    SetSelectedGameObject(&order[static_cast<std::size_t>(next)]->gameObject());
+    SetSelectedGameObject(&object);
+    ScrollRect* list = object.GetComponentInParent<ScrollRect>();
+    if (!list || !list->content) return;
+    // The whole entry of the list that holds the control comes into view (a shop card, not only its
+    // button).
+    Transform* entry = &object.transform();
+    while (entry->parent() && entry->parent() != &list->content->transform()) entry = entry->parent();
+    if (!entry->parent()) entry = &object.transform();
+    if (auto* rect = entry->gameObject().GetComponent<RectTransform>()) list->Reveal(*rect);
 }
 
 void EventSystem::Navigate(const Scope& scope, Selectable* focused, Vector2 direction) {
@@ -248,8 +317,7 @@ void EventSystem::Navigate(const Scope& scope, Selectable* focused, Vector2 dire
         const auto main = std::find(scope.controls.begin(), scope.controls.end(),
                                     scope.panel ? scope.panel->mainButton.Get() : nullptr);
         Selectable* shown = focused ? focused : main != scope.controls.end() ? *main : scope.controls.front();
-        focusVisible_ = true;
-        SetSelectedGameObject(&shown->gameObject());
+        ShowFocus(shown->gameObject());
         return;
     }
     const auto at = std::find(scope.controls.begin(), scope.controls.end(), focused);
@@ -270,20 +338,22 @@ void EventSystem::Navigate(const Scope& scope, Selectable* focused, Vector2 dire
             best = scope.controls[i];
         }
     }
-    if (best) SetSelectedGameObject(&best->gameObject());
+    if (best) ShowFocus(best->gameObject());
 }
 
-bool EventSystem::Activate(Selectable* control) {
-    if (!control || !control->IsInteractable()) return false;
+bool EventSystem::Activate(const Scope& scope, Selectable* control) {
+    if (!control || !control->IsInteractable() || !TakesTap(*control)) return false;
     GameObject& o = control->gameObject();
     if (Wait(&o) > 0.0f) return false;
-    if (auto* button = dynamic_cast<Button*>(control)) {
-        button->Press();
-    } else if (auto* toggle = dynamic_cast<Toggle*>(control)) {
-        toggle->SetIsOn(!toggle->isOn());
-    } else {
-        return false;
-    }
+    // A tap on the middle of the control: every click handler of its object hears it, a button's
+    // actions and its click sound alike, and a card or tab that is only a Selectable for the focus.
+    const auto at = std::find(scope.controls.begin(), scope.controls.end(), control);
+    PointerEventData e =
+        Event(at != scope.controls.end()
+                  ? scope.boxes[static_cast<std::size_t>(at - scope.controls.begin())].center()
+                  : lastPosition_);
+    e.pointerPress = &o;
+    Execute<PointerClickHandler>(&o, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
     lastClicked_ = &o;
     lastClickTime_ = engine().time().unscaledTimeAsDouble();
     return true;
@@ -305,23 +375,34 @@ void EventSystem::Keys(const Input& input) {
     const Scope scope = FrontScope();
     if (escape || padBack) {
         Button* cancel = scope.panel ? scope.panel->cancelButton.Get() : nullptr;
-        if (cancel && (escape || !AnswersBack(*cancel))) Activate(cancel);
+        if (cancel && (escape || !AnswersBack(*cancel))) Activate(scope, cancel);
         return;
     }
-    // Keys typed into a field are the field's.
-    if ((field && field->isFocused()) || editingLastFrame_) return;
     Selectable* focused = nullptr;
     for (Selectable* s : scope.controls) {
         if (&s->gameObject() == selected_.Get()) focused = s;
     }
+    // Keys typed into a field are the field's, but for the ones a one-line field has no use for: up
+    // and down, and a controller's d-pad (a controller types nothing), go on to the next control.
+    if ((field && field->isFocused()) || editingLastFrame_) {
+        const Vector2 leave = PadDirection(input) + Vector2{0.0f, KeyDirection(input).y};
+        if (leave != Vector2{} && focused) {
+            focusVisible_ = true;
+            Navigate(scope, focused, leave.y != 0.0f ? Vector2{0.0f, leave.y} : leave);
+        }
+        return;
+    }
     if (enter) {
-        if (focused && (dynamic_cast<Button*>(focused) || dynamic_cast<Toggle*>(focused))) {
-            Activate(focused);
+        if (focused && TakesTap(*focused)) {
+            Activate(scope, focused);
         } else if (scope.panel && scope.panel->mainButton) {
-            Activate(scope.panel->mainButton.Get());
+            Activate(scope, scope.panel->mainButton.Get());
+        } else if (!focused && !scope.controls.empty()) {
+            // Nothing to press yet: show where the focus starts, as the first arrow does.
+            ShowFocus(scope.controls.front()->gameObject());
         }
     } else if (space) {
-        Activate(focused);
+        Activate(scope, focused);
     } else if (auto* slider = dynamic_cast<Slider*>(focused); slider && direction.x != 0.0f) {
         slider->Nudge(direction.x > 0.0f ? 1 : -1);
     } else {

@@ -22,9 +22,11 @@ class Selectable;
 // Enter and exit go to every object that the pointer entered or left along the parent chain; down,
 // up, click, drag and wheel go to the first object up the chain that handles them. Keyboard focus
 // (the selected object) moves with presses, with Tab, and with the arrows, a controller's d-pad or
-// left stick to the nearest control in that direction; Return, Space and Escape act on the front
-// panel (see Panel), and a controller's A and B act as Return and Escape. A scene has one, on an object of
-// its own; switching that object off blocks all input.
+// left stick to the nearest control in that direction (up and down, and the d-pad, also out of a
+// field being typed into); Return, Space and Escape act on the front panel (see Panel), and a
+// controller's A and B act as Return and Escape. A press from the keys is a tap on the control: any
+// Selectable takes the focus and hears it through its object's click handlers. A scene has one, on an
+// object of its own; switching that object off blocks all input.
 //
 // Taps land once: a press counts for an object only when it began on it while it was shown, usable
 // and ready. An object is not ready for `pressGuardSeconds` after it appeared (its handler became
@@ -79,8 +81,10 @@ private:
     // To the nearest control whose centre lies in the direction (screen pixels, y down); the first
     // press only shows where the focus is: on the panel's main button when nothing is chosen yet.
     void Navigate(const Scope& scope, Selectable* focused, Vector2 direction);
-    // A button press or toggle flip from the keyboard, when the control is ready for it.
-    bool Activate(Selectable* control);
+    // Keyboard focus with its highlight, scrolled into view inside a scroll list.
+    void ShowFocus(GameObject& object);
+    // A tap from the keyboard or a controller on a control, when it is ready and takes taps.
+    bool Activate(const Scope& scope, Selectable* control);
     void Move(Vector2 position);
     void Down(Vector2 position);
     void Up(Vector2 position);

@@ -637,7 +637,8 @@ void Renderer::Impl::DrawUi(Vector2 screen) {
         auto it = selected ? byObject.find(selected) : byObject.end();
         const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
         if (it != byObject.end() && (events->focusVisible() || (field && field->isFocused()))) {
-            SetClip(*it->second, false);
+            // Whole even round a control at the edge of a scroll list's view: it must be seen.
+            SDL_RenderSetClipRect(renderer, nullptr);
             DrawFocusRing(*it->second);
         }
     }

@@ -94,6 +94,25 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     MoveContent({wanted.x - r.x, wanted.y - r.y});
 }
 
+void ScrollRect::Reveal(const RectTransform& item) {
+    RectTransform* v = View();
+    if (!content || !v) return;
+    const Rect view = v->rect();
+    const Rect r = item.rect();
+    const Vector3 origin = v->transform().InverseTransformPoint(item.transform().position());
+    const Rect box{origin.x + r.x, origin.y + r.y, r.width, r.height};
+    // The start edge (left, top) wins when the item is larger than the view.
+    const auto shift = [](float low, float high, float viewLow, float viewHigh, bool startIsLow) {
+        if (high - low > viewHigh - viewLow) return startIsLow ? viewLow - low : viewHigh - high;
+        if (low < viewLow) return viewLow - low;
+        if (high > viewHigh) return viewHigh - high;
+        return 0.0f;
+    };
+    velocity_ = {};
+    MoveContent({shift(box.x, box.xMax(), view.x, view.xMax(), true),
+                 shift(box.y, box.yMax(), view.y, view.yMax(), false)});
+}
+
 void ScrollRect::LateUpdate() {
     const float dt = time().unscaledDeltaTime();
     if (dt <= 0.0f) return;

@@ -32,6 +32,8 @@ public:
     // 0..1 per axis: 0 shows the left (bottom) end of the content, 1 the right (top) end.
     Vector2 normalizedPosition();
     void SetNormalizedPosition(Vector2 position);
+    // Scrolls the least that shows the whole of an item of the content (as far as the view holds it).
+    void Reveal(const RectTransform& item);
 
     void OnBeginDrag(const PointerEventData& event) override;
     void OnDrag(const PointerEventData& event) override;

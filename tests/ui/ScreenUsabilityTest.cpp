@@ -544,11 +544,15 @@ TEST_F(UsabilityTest, APressFromTheKeysIsATapThatEveryClickHandlerHears) {
     EXPECT_EQ(sound.taps, 1) << "the button's other click handler hears the press too";
 }
 
-// A with nothing chosen on a screen without a main button shows where the focus starts instead of
-// doing nothing, and Tab, like the arrows, leaves the buttons of a screen whose arrows are the game's.
+// A with nothing chosen on a card whose main button is hidden now (a message that offers other
+// choices) shows where the focus starts instead of doing nothing, and Tab, like the arrows, leaves
+// the buttons of a screen whose arrows are the game's.
 TEST_F(UsabilityTest, AShowsTheFocusWhereNothingIsMainAndTabLeavesAGameScreenAlone) {
-    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "List");
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Message");
     auto& panel = root.AddComponent<Panel>();
+    Button& retry = UiBuilder::CreateButton(root.transform(), "Retry", "Otra vez", {300, 120}, {0, 0});
+    retry.gameObject().SetActive(false);
+    panel.mainButton = retry;
     UiBuilder::CreateButton(root.transform(), "First", "Uno", {300, 120}, {0, 150});
     UiBuilder::CreateButton(root.transform(), "Second", "Dos", {300, 120}, {0, -150});
     world.Settle();

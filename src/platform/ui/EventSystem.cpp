@@ -393,12 +393,14 @@ void EventSystem::Keys(const Input& input) {
         return;
     }
     if (enter) {
+        Selectable* main = scope.panel ? scope.panel->mainButton.Get() : nullptr;
         if (focused && TakesTap(*focused)) {
             Activate(scope, focused);
-        } else if (scope.panel && scope.panel->mainButton) {
-            Activate(scope, scope.panel->mainButton.Get());
+        } else if (main && main->IsInteractable()) {
+            Activate(scope, main);
         } else if (!focused && !scope.controls.empty()) {
-            // Nothing to press yet: show where the focus starts, as the first arrow does.
+            // Nothing to press yet (no main button, or one hidden now): show where the focus starts,
+            // as the first arrow does.
             ShowFocus(scope.controls.front()->gameObject());
         }
     } else if (space) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
+#include "shell/VoicePrompts.h"
 
 namespace paso::game {
 
@@ -23,6 +24,8 @@ const std::string* DialogPanel::Sentence() const {
 Routine DialogPanel::Type() {
     const std::string* sentence = Sentence();
     if (!sentence || !textDisplay) co_return;
+    // The whole line is said as it starts to type, not letter by letter.
+    VoicePrompts::SayIn(engine(), *sentence);
     // Letters, not bytes: "¡" and "ñ" are two bytes each.
     const std::vector<char32_t> letters = Utf8::Decode(*sentence);
     for (char32_t letter : letters) {

@@ -34,6 +34,8 @@
 #include "shell/PopUpSettings.h"
 #include "shell/RepositionButtonObject.h"
 #include "shell/ScenesController.h"
+#include "shell/SpokenText.h"
+#include "shell/VoicePrompts.h"
 
 namespace paso::game {
 
@@ -148,6 +150,7 @@ void ShellSceneKit::AddSharedObjects(paso::Engine& engine) {
     keep.scripts = {account, profile, medals, scenes, activity};
 
     engine.CreateObject("Music").AddComponent<MusicPlayer>();
+    engine.CreateObject("Voice").AddComponent<VoicePrompts>();
 }
 
 GameObject& ShellSceneKit::AddCamera(paso::Engine& engine, Color background) {
@@ -183,6 +186,8 @@ Text& ShellSceneKit::AddTitle(Transform& parent, std::string name, std::string t
                                          {1700, fontSize * 1.6f}, position);
     title.font = Text::kTitleFont;
     title.color = Color::White();
+    // A screen's or pop-up's title is said as it shows.
+    title.gameObject().AddComponent<SpokenText>();
     return title;
 }
 
@@ -239,6 +244,7 @@ ParentalGate& ShellSceneKit::AddParentalGate(Transform& canvas) {
     question.font = Text::kTitleFont;
     question.color = kInk;
     question.alignment = paso::TextAnchor::MiddleCenter;
+    question.gameObject().AddComponent<SpokenText>();
     gate.question = question;
     InputField& answer =
         UiBuilder::CreateInputField(panel.transform(), "Answer", "Respuesta", {420, 110}, {0, -10});
@@ -247,6 +253,7 @@ ParentalGate& ShellSceneKit::AddParentalGate(Transform& canvas) {
     Text& warning = UiBuilder::CreateLabel(panel.transform(), "Warning", "", 38, {900, 60}, {0, -110});
     warning.color = Color::FromBytes(198, 40, 40);
     warning.alignment = paso::TextAnchor::MiddleCenter;
+    warning.gameObject().AddComponent<SpokenText>();
     gate.warning = warning;
     gate.enterButton =
         AddWideButton(panel.transform(), "EnterButton", "Entrar", "button_wide.svg", {0, -225});
@@ -272,6 +279,10 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     AddTitle(panel.transform(), "Title", "Ajustes", 76, {0, 365});
     popUp.musicSlider = AddSettingsRow(panel.transform(), "MusicSlider", "Música", 270, 560);
     popUp.soundSlider = AddSettingsRow(panel.transform(), "SoundSlider", "Sonidos", 190, 560);
+    popUp.voiceSlider = AddSettingsRow(panel.transform(), "VoiceSlider", "Voz", 110, 200);
+    popUp.voiceSlider->actsAsSwitch = true;
+    popUp.voiceVolumeSlider =
+        AddSettingsRow(panel.transform(), "VoiceVolumeSlider", "Volumen de la voz", 30, 560);
     popUp.notificationsSlider = AddSettingsRow(panel.transform(), "NotificationsSlider", "Avisos", -50, 200);
     popUp.notificationsSlider->actsAsSwitch = true;
     popUp.jumpAssistSlider =
@@ -305,6 +316,12 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     });
     popUp.jumpAssistSlider->onValueChanged.AddListener([self](float) {
         if (self) self->UpdateJumpAssist();
+    });
+    popUp.voiceSlider->onValueChanged.AddListener([self](float) {
+        if (self) self->UpdateVoice();
+    });
+    popUp.voiceVolumeSlider->onValueChanged.AddListener([self](float) {
+        if (self) self->UpdateVoiceVolume();
     });
     root.SetActive(false);
     return popUp;

@@ -1,9 +1,13 @@
 #include "shell/PopUpSettings.h"
 
+#include <cmath>
+
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "shell/VoicePrompts.h"
 
 namespace paso::game {
 
@@ -11,6 +15,11 @@ void PopUpSettings::Show() {
     gameObject().SetActive(true);
     if (paso::Slider* assist = jumpAssistSlider.Get())
         assist->SetValue(paso::SettingsStore::GetInt(kJumpAssistKey, 0) == 1 ? 1.0f : 0.0f);
+    if (paso::Slider* voice = voiceSlider.Get())
+        voice->SetValue(paso::SettingsStore::GetInt(VoicePrompts::kVoiceOnKey, 1) != 0 ? 1.0f : 0.0f);
+    if (paso::Slider* volume = voiceVolumeSlider.Get())
+        volume->SetValue(
+            paso::SettingsStore::GetFloat(VoicePrompts::kVoiceVolKey, VoicePrompts::kDefaultVolume));
     // The animator keeps its state while hidden: each opening plays the entrance again.
     if (auto* animator = GetComponent<paso::Animator>()) animator->Play(kShowState);
 }
@@ -32,6 +41,14 @@ void PopUpSettings::Awake() {
 }
 
 namespace {
+
+// The caption beside a settings row's slider ("VoiceSlider" → "VoiceSliderLabel").
+std::string Caption(const paso::Slider& slider) {
+    paso::Transform* parent = slider.transform().parent();
+    paso::Transform* label = parent ? parent->Find(slider.gameObject().name() + "Label") : nullptr;
+    const auto* text = label ? label->gameObject().GetComponent<paso::Text>() : nullptr;
+    return text ? text->text : std::string();
+}
 
 // A slider that acts as a switch shows its state on its handle.
 void ShowSwitch(paso::Slider* slider, const paso::Sprite& on, const paso::Sprite& off) {
@@ -57,6 +74,38 @@ void PopUpSettings::UpdateJumpAssist() {
         paso::SettingsStore::Save();
     }
     ShowSwitch(slider, notificationsActive, notificationsInactive);
+}
+
+void PopUpSettings::UpdateVoice() {
+    paso::Slider* slider = voiceSlider.Get();
+    if (!slider) return;
+    const int on = slider->value() >= 1.0f ? 1 : 0;
+    const bool changed = paso::SettingsStore::GetInt(VoicePrompts::kVoiceOnKey, 1) != on;
+    if (changed) {
+        paso::SettingsStore::SetInt(VoicePrompts::kVoiceOnKey, on);
+        paso::SettingsStore::Save();
+    }
+    ShowSwitch(slider, notificationsActive, notificationsInactive);
+    VoicePrompts* prompts = VoicePrompts::Find(engine());
+    if (!prompts) return;
+    prompts->ApplySettings();
+    if (changed && on) prompts->Say(Caption(*slider));
+}
+
+void PopUpSettings::UpdateVoiceVolume() {
+    paso::Slider* slider = voiceVolumeSlider.Get();
+    if (!slider) return;
+    const float stored =
+        paso::SettingsStore::GetFloat(VoicePrompts::kVoiceVolKey, VoicePrompts::kDefaultVolume);
+    // Opening the pop-up sets the stored value again: only a real move stores and speaks.
+    if (std::fabs(stored - slider->value()) < 1e-4f) return;
+    paso::SettingsStore::SetFloat(VoicePrompts::kVoiceVolKey, slider->value());
+    VoicePrompts* prompts = VoicePrompts::Find(engine());
+    if (!prompts) return;
+    prompts->ApplySettings();
+    // While the slider is dragged the sample plays out instead of restarting at every step.
+    const std::string caption = Caption(*slider);
+    if (prompts->Speaking() != prompts->ClipFor(caption)) prompts->Say(caption);
 }
 
 }  // namespace paso::game

@@ -9,7 +9,9 @@
 namespace paso::game {
 
 // The settings pop-up: music and sound sliders, a notifications switch and the exit button. The top
-// bar of each screen fills the controls from the profile and stores them back when it closes.
+// bar of each screen fills the controls from the profile and stores them back when it closes. The
+// switches and sliders of the jump assist and the spoken prompts live in the settings store instead:
+// they store themselves as they change and show the stored state at each opening.
 class PopUpSettings : public paso::Component {
 public:
     // Names shared with the pop-up's animator: the hide trigger, the entrance state and the event
@@ -29,17 +31,25 @@ public:
     void UpdateNotificationsHandel();
     // The jump assist switch stores itself in the settings at once and shows its state.
     void UpdateJumpAssist();
+    // The "Voz" switch and the voice volume: stored at once and handed to the spoken prompts. Switching
+    // the voice on, or moving the volume, says the row's caption as a sample.
+    void UpdateVoice();
+    void UpdateVoiceVolume();
 
     paso::Slider* GetMusicSlider() const { return musicSlider.Get(); }
     paso::Slider* GetSoundSlider() const { return soundSlider.Get(); }
     paso::Slider* GetNotificationsSlider() const { return notificationsSlider.Get(); }
     paso::Button* GetExitButton() const { return exitButton.Get(); }
     paso::Slider* GetJumpAssistSlider() const { return jumpAssistSlider.Get(); }
+    paso::Slider* GetVoiceSlider() const { return voiceSlider.Get(); }
+    paso::Slider* GetVoiceVolumeSlider() const { return voiceVolumeSlider.Get(); }
 
     paso::Ref<paso::Slider> musicSlider;
     paso::Ref<paso::Slider> soundSlider;
     paso::Ref<paso::Slider> notificationsSlider;
     paso::Ref<paso::Slider> jumpAssistSlider;
+    paso::Ref<paso::Slider> voiceSlider;
+    paso::Ref<paso::Slider> voiceVolumeSlider;
     paso::Ref<paso::Button> exitButton;
     paso::Sprite notificationsActive;
     paso::Sprite notificationsInactive;

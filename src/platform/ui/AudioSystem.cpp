@@ -16,6 +16,9 @@ namespace paso {
 
 namespace {
 
+// The mixer channel kept for spoken prompts; sound effects take the others.
+constexpr int kVoiceChannel = 0;
+
 int MixVolume(float gain) {
     return std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
@@ -26,6 +29,7 @@ struct AudioSystem::Impl {
     bool sdlAudio = false;
     bool open = false;
     AudioMixer mixer;
+    std::unique_ptr<VoiceChannel> voice;
     // (clip, pitch in hundredths) → chunk; pitched copies are resampled once.
     std::map<std::tuple<std::string, int>, Mix_Chunk*> chunks;
     std::map<std::string, Mix_Music*> music;
@@ -92,11 +96,13 @@ Mix_Chunk* AudioSystem::Impl::Chunk(const std::string& clip, int pitch) {
 AudioSystem::AudioSystem() : impl_(std::make_unique<Impl>()) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("no audio, the game goes on silently: ") + SDL_GetError());
+        impl_->voice = std::make_unique<VoiceChannel>(false, kVoiceChannel);
         return;
     }
     impl_->sdlAudio = true;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Error(std::string("cannot open the audio device, the game goes on silently: ") + Mix_GetError());
+        impl_->voice = std::make_unique<VoiceChannel>(false, kVoiceChannel);
         return;
     }
     Uint16 format = 0;
@@ -105,6 +111,8 @@ AudioSystem::AudioSystem() : impl_(std::make_unique<Impl>()) {
     if (!impl_->sixteenBit) Log::Info("the audio device is not 16-bit; clips play at their own pitch");
     impl_->open = true;
     Mix_AllocateChannels(32);
+    Mix_ReserveChannels(kVoiceChannel + 1);
+    impl_->voice = std::make_unique<VoiceChannel>(true, kVoiceChannel);
     impl_->mixer.SetOnChange([](const std::string& name, float db) {
         if (name == AudioMixer::kMusicVolume) Mix_VolumeMusic(MixVolume(AudioMixer::DecibelsToLinear(db)));
     });
@@ -112,6 +120,7 @@ AudioSystem::AudioSystem() : impl_(std::make_unique<Impl>()) {
 }
 
 AudioSystem::~AudioSystem() {
+    impl_->voice.reset();
     if (impl_->open) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -125,6 +134,18 @@ AudioSystem::~AudioSystem() {
 bool AudioSystem::open() const { return impl_->open; }
 
 AudioMixer& AudioSystem::mixer() { return impl_->mixer; }
+
+VoiceChannel& AudioSystem::voice() { return *impl_->voice; }
+
+void AudioSystem::EndOfFrame(Engine& engine) {
+    (void)engine;
+    impl_->voice->Step();
+}
+
+void AudioSystem::ApplicationPause(Engine& engine, bool paused) {
+    (void)engine;
+    impl_->voice->SetBackground(paused);
+}
 
 void AudioSystem::PlayClipAtPoint(const std::string& clip, Vector3 point, float volume, float pitch) {
     (void)point;

@@ -6,6 +6,7 @@
 #include "platform/EngineSystem.h"
 #include "platform/Vector3.h"
 #include "platform/ui/AudioMixer.h"
+#include "platform/ui/VoiceChannel.h"
 
 namespace paso {
 
@@ -22,6 +23,8 @@ public:
     // False when running silently.
     bool open() const;
     AudioMixer& mixer();
+    // The channel of spoken prompts, with its own volume apart from the mixer's.
+    VoiceChannel& voice();
 
     // Plays a clip once. The point is where the sound comes from; a 2D game hears it unpanned.
     // Volume 0..1 (times the mixer's "SoundVolume"); pitch 1 is the clip as recorded, 2 an octave up.
@@ -32,6 +35,9 @@ public:
     bool musicPlaying() const;
     // Clips started since the system was made, for tests and the automation port.
     int clipsPlayed() const;
+
+    void EndOfFrame(Engine& engine) override;
+    void ApplicationPause(Engine& engine, bool paused) override;
 
 private:
     struct Impl;

@@ -1,0 +1,198 @@
+#include "shell/VoicePrompts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/GameObject.h"
+#include "platform/JsonDocument.h"
+#include "platform/JsonWriter.h"
+#include "platform/Log.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/AudioSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VoiceChannel.h"
+
+namespace paso::game {
+
+namespace {
+
+// Distinct texts without a clip that are reported; dynamic texts (counts, names) have none.
+constexpr std::size_t kUnknownReported = 100;
+
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+}  // namespace
+
+VoicePrompts* VoicePrompts::Find(paso::Engine& engine) {
+    for (VoicePrompts* prompts : engine.FindObjectsOfType<VoicePrompts>()) {
+        if (!prompts->copy_) return prompts;
+    }
+    return nullptr;
+}
+
+bool VoicePrompts::SayIn(paso::Engine& engine, std::string_view text) {
+    VoicePrompts* prompts = Find(engine);
+    return prompts && prompts->Say(text);
+}
+
+std::string VoicePrompts::Key(std::string_view text) {
+    const std::string plain = paso::RichText::PlainText(text);
+    std::string key;
+    key.reserve(plain.size());
+    for (char c : plain) {
+        if (IsSpace(c)) {
+            if (!key.empty() && key.back() != ' ') key.push_back(' ');
+        } else {
+            key.push_back(c);
+        }
+    }
+    if (!key.empty() && key.back() == ' ') key.pop_back();
+    return key;
+}
+
+void VoicePrompts::Awake() {
+    // A later scene's copy gives way to the instance that already lives across scenes.
+    const std::vector<VoicePrompts*> all = engine().FindObjectsOfType<VoicePrompts>();
+    copy_ =
+        std::any_of(all.begin(), all.end(), [this](const VoicePrompts* p) { return p != this && !p->copy_; });
+    if (copy_) {
+        engine().Destroy(gameObject());
+        return;
+    }
+    engine().DontDestroyOnLoad(gameObject());
+    ApplySettings();
+}
+
+void VoicePrompts::LoadTable() {
+    loaded_ = true;
+    const auto path = paso::Files::AssetsFolder() / kTable;
+    const std::optional<std::string> text = paso::Files::ReadAll(path);
+    std::string error = "the file cannot be read";
+    std::optional<paso::JsonDocument> document;
+    if (text) document = paso::JsonDocument::Parse(*text, error);
+    const std::optional<paso::JsonValue> clips =
+        document ? document->Root().Find("clips") : std::optional<paso::JsonValue>();
+    if (!clips || !clips->IsArray()) {
+        Log::Error("cannot read the voice table " + path.string() + ": " +
+                   (document ? "no clips list" : error));
+        return;
+    }
+    for (std::size_t i = 0; i < clips->Size(); ++i) {
+        const paso::JsonValue clip = clips->At(i);
+        const std::optional<paso::JsonValue> id = clip.Find("id");
+        const std::optional<paso::JsonValue> shown = clip.Find("text");
+        const std::optional<std::string> idText = id ? id->AsString() : std::nullopt;
+        const std::optional<std::string> shownText = shown ? shown->AsString() : std::nullopt;
+        if (!idText || !shownText || idText->empty()) {
+            Log::Error("the voice table " + path.string() + " has a clip without id or text at " +
+                       std::to_string(i));
+            continue;
+        }
+        clips_.emplace(Key(*shownText), "voice/" + *idText + ".wav");
+    }
+}
+
+std::string VoicePrompts::ClipFor(std::string_view text) {
+    if (!loaded_) LoadTable();
+    const auto it = clips_.find(Key(text));
+    return it == clips_.end() ? std::string() : it->second;
+}
+
+bool VoicePrompts::Say(std::string_view text) {
+    if (copy_) {
+        VoicePrompts* main = Find(engine());
+        return main && main != this && main->Say(text);
+    }
+    // Labels of the first scene may speak before this component's Awake has read the settings.
+    if (!settingsRead_) ApplySettings();
+    const std::string key = Key(text);
+    if (key.empty() || !on_ || volume_ <= 0.0f) return false;
+    std::string clip = ClipFor(key);
+    if (clip.empty()) {
+        if (unknown_.size() < kUnknownReported && unknown_.insert(key).second)
+            Log::Info("no spoken prompt for \"" + key + "\"");
+        return false;
+    }
+    ++said_;
+    lastText_ = key;
+    lastClip_ = std::move(clip);
+    if (paso::VoiceChannel* channel = Channel()) channel->Speak(lastClip_);
+    return true;
+}
+
+void VoicePrompts::ApplySettings() {
+    settingsRead_ = true;
+    on_ = paso::SettingsStore::GetInt(kVoiceOnKey, 1) != 0;
+    const float volume = paso::SettingsStore::GetFloat(kVoiceVolKey, kDefaultVolume);
+    volume_ = std::isnan(volume) ? kDefaultVolume : std::clamp(volume, 0.0f, 1.0f);
+    if (paso::VoiceChannel* channel = Channel()) {
+        channel->SetOn(on_);
+        channel->SetVolume(volume_);
+    }
+}
+
+std::string VoicePrompts::Speaking() const {
+    const paso::VoiceChannel* channel = Channel();
+    return channel ? channel->speaking() : std::string();
+}
+
+paso::VoiceChannel* VoicePrompts::Channel() const {
+    auto* audio = engine().GetSystem<paso::AudioSystem>();
+    return audio ? &audio->voice() : nullptr;
+}
+
+void VoicePrompts::LateUpdate() {
+    if (!copy_) SpeakFocus();
+}
+
+void VoicePrompts::SpeakFocus() {
+    paso::EventSystem* events = events_.Get();
+    if (!events && searchedAt_ != paso::GameObject::StructureVersion()) {
+        // Looked for again only when the scene's objects changed: a screen without one costs no search.
+        searchedAt_ = paso::GameObject::StructureVersion();
+        events = engine().FindObjectOfType<paso::EventSystem>();
+        events_ = events;
+    }
+    paso::GameObject* selected = events && events->focusVisible() ? events->selectedGameObject() : nullptr;
+    if (selected == focus_.Get()) return;
+    focus_ = selected;
+    if (!selected) return;
+    // A button says its caption; a settings row's slider the caption beside it.
+    if (const auto* caption = selected->GetComponentInChildren<paso::Text>()) {
+        Say(caption->text);
+        return;
+    }
+    paso::Transform* parent = selected->transform().parent();
+    paso::Transform* beside = parent ? parent->Find(selected->name() + "Label") : nullptr;
+    if (const auto* caption = beside ? beside->gameObject().GetComponent<paso::Text>() : nullptr)
+        Say(caption->text);
+}
+
+std::string VoicePrompts::Inspect() const {
+    paso::JsonWriter w;
+    w.BeginObject();
+    w.Key("on");
+    w.Bool(on_);
+    w.Key("volume");
+    w.Float(volume_);
+    w.Key("said");
+    w.Int(said_);
+    w.Key("lastText");
+    w.String(lastText_);
+    w.Key("lastClip");
+    w.String(lastClip_);
+    const paso::VoiceChannel* channel = Channel();
+    w.Key("speaking");
+    w.String(Speaking());
+    w.Key("started");
+    w.Int(channel ? channel->startedCount() : 0);
+    w.EndObject();
+    return w.Take();
+}
+
+}  // namespace paso::game

@@ -244,7 +244,6 @@ ParentalGate& ShellSceneKit::AddParentalGate(Transform& canvas) {
     question.font = Text::kTitleFont;
     question.color = kInk;
     question.alignment = paso::TextAnchor::MiddleCenter;
-    question.gameObject().AddComponent<SpokenText>();
     gate.question = question;
     InputField& answer =
         UiBuilder::CreateInputField(panel.transform(), "Answer", "Respuesta", {420, 110}, {0, -10});
@@ -253,7 +252,6 @@ ParentalGate& ShellSceneKit::AddParentalGate(Transform& canvas) {
     Text& warning = UiBuilder::CreateLabel(panel.transform(), "Warning", "", 38, {900, 60}, {0, -110});
     warning.color = Color::FromBytes(198, 40, 40);
     warning.alignment = paso::TextAnchor::MiddleCenter;
-    warning.gameObject().AddComponent<SpokenText>();
     gate.warning = warning;
     gate.enterButton =
         AddWideButton(panel.transform(), "EnterButton", "Entrar", "button_wide.svg", {0, -225});

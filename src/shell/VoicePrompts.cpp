@@ -26,6 +26,19 @@ constexpr std::size_t kUnknownReported = 100;
 
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
+// Whether the text matches the pattern whole, each '*' standing for one or more characters.
+bool Matches(std::string_view pattern, std::string_view text) {
+    const std::size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == text;
+    if (text.substr(0, star) != pattern.substr(0, star)) return false;
+    const std::string_view rest = pattern.substr(star + 1);
+    // The star takes at least one character; try each longer span (patterns are short and few).
+    for (std::size_t end = star + 1; end <= text.size(); ++end) {
+        if (Matches(rest, text.substr(end))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 VoicePrompts* VoicePrompts::Find(paso::Engine& engine) {
@@ -93,14 +106,24 @@ void VoicePrompts::LoadTable() {
                        std::to_string(i));
             continue;
         }
-        clips_.emplace(Key(*shownText), "voice/" + *idText + ".wav");
+        std::string key = Key(*shownText);
+        std::string file = "voice/" + *idText + ".wav";
+        if (key.find('*') != std::string::npos) {
+            patterns_.emplace_back(std::move(key), std::move(file));
+        } else {
+            clips_.emplace(std::move(key), std::move(file));
+        }
     }
 }
 
 std::string VoicePrompts::ClipFor(std::string_view text) {
     if (!loaded_) LoadTable();
-    const auto it = clips_.find(Key(text));
-    return it == clips_.end() ? std::string() : it->second;
+    const std::string key = Key(text);
+    if (const auto it = clips_.find(key); it != clips_.end()) return it->second;
+    for (const auto& [pattern, clip] : patterns_) {
+        if (Matches(pattern, key)) return clip;
+    }
+    return {};
 }
 
 bool VoicePrompts::Say(std::string_view text) {

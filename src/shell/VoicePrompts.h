@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -41,6 +43,8 @@ public:
     // voice is off or the text has no clip.
     bool Say(std::string_view text);
     // The clip file for a shown text, relative to the assets folder; empty when the table has none.
+    // The entry whose text is the shown one, else the first whose text, with each "*" read as one or
+    // more characters, matches the whole of it.
     std::string ClipFor(std::string_view text);
     // Reads the switch and the volume from the settings store and hands them to the voice channel.
     void ApplySettings();
@@ -69,6 +73,8 @@ private:
     bool settingsRead_ = false;
     bool copy_ = false;
     std::map<std::string, std::string, std::less<>> clips_;
+    // Entries with a variable part ("Acertaste * de *"), in the table's order, and their clips.
+    std::vector<std::pair<std::string, std::string>> patterns_;
     // Shown texts without a clip, each reported once.
     std::set<std::string, std::less<>> unknown_;
     bool on_ = true;

@@ -58,7 +58,8 @@ class VoiceTest(unittest.TestCase):
             selected = g.call("inspect", path="EventSystem")["components"]["EventSystem"]["selected"] or ""
             if selected.endswith("Slider"):
                 heard[selected] = self.voice()["lastText"]
-        self.assertGreaterEqual(len(heard), 2, "the focus reached the rows: %s" % heard)
+        self.assertIn(PANEL + "VoiceSlider", heard, "the d-pad reaches the short switch between two sliders")
+        self.assertGreaterEqual(len(heard), 4, "the focus walked the rows: %s" % heard)
         for path, text in heard.items():
             self.assertEqual(text, g.call("text", path=path + "Label")["text"], path)
 

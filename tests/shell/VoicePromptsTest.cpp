@@ -156,7 +156,8 @@ TEST_F(Voice, AMarkedLabelSpeaksWhenShownAndWhenItsTextChanges) {
     EXPECT_EQ(channel().speaking(), "voice/pause_title.wav");
 }
 
-TEST_F(Voice, ShownTextsFindTheirClipWhateverTheirTagsAndSpacing) {
+// A "*" in the table stands for one or more characters: a count, a name.
+TEST_F(Voice, ShownTextsFindTheirClipWhateverTheirTagsSpacingAndNumbers) {
     VoicePrompts& prompts = engine->CreateObject("Voice").AddComponent<VoicePrompts>();
     const struct {
         const char* shown;
@@ -165,6 +166,8 @@ TEST_F(Voice, ShownTextsFindTheirClipWhateverTheirTagsAndSpacing) {
         {"Ajustes", kSettingsTitle},
         {"<size=120%><color=#FF0000>Ajustes</color></size>", kSettingsTitle},
         {"  Volumen  de la\nvoz ", "voice/settings_voice_volume.wav"},
+        {"Acertaste 4 de 5", "voice/quiz_game_manager_acertaste_de.wav"},
+        {"Acertaste  de ", ""},
         {"ajustes", ""},
         {"", ""},
     };

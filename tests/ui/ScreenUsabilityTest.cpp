@@ -421,6 +421,38 @@ TEST_F(UsabilityTest, ArrowsAndThePadMoveTheFocusToTheNeighbourInThatDirection) 
     }
 }
 
+// A left-aligned column of rows, as the settings pop-up has: a short switch between two long sliders
+// is the next row down and up, not skipped for the long one whose centre lines up better.
+TEST_F(UsabilityTest, TheFocusWalksALeftAlignedColumnOfLongAndShortRows) {
+    GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Column");
+    auto& panel = root.AddComponent<Panel>();
+    const struct {
+        const char* name;
+        float width;
+    } rows[] = {{"Long1", 560}, {"Short", 200}, {"Long2", 560}, {"Short2", 200}};
+    float y = 200;
+    for (const auto& row : rows) {
+        UiBuilder::CreateButton(root.transform(), row.name, row.name, {row.width, 56}, {row.width / 2, y});
+        y -= 80;
+    }
+    panel.mainButton = root.transform().Find("Long1")->gameObject().GetComponent<Button>();
+    world.Settle();
+    Press(Key::Down);
+    const auto selected = [&] {
+        GameObject* o = eventSystem().selectedGameObject();
+        return o ? o->name() : std::string("none");
+    };
+    ASSERT_EQ(selected(), "Long1");
+    for (const char* next : {"Short", "Long2", "Short2"}) {
+        Press(Key::Down);
+        EXPECT_EQ(selected(), next) << "down";
+    }
+    for (const char* next : {"Long2", "Short", "Long1"}) {
+        Press(Key::Up);
+        EXPECT_EQ(selected(), next) << "up";
+    }
+}
+
 // A controller's A presses what the focus is on, or the main button when nothing is chosen; B presses
 // the cancel button once, also when the cancel button answers B by a shortcut of its own.
 TEST_F(UsabilityTest, PadAPressesTheFocusAndPadBGoesBack) {

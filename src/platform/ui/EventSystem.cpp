@@ -321,8 +321,9 @@ void EventSystem::Navigate(const Scope& scope, Selectable* focused, Vector2 dire
         return;
     }
     const auto at = std::find(scope.controls.begin(), scope.controls.end(), focused);
-    const Vector2 from = scope.boxes[static_cast<std::size_t>(at - scope.controls.begin())].center();
-    const Vector2 side{-direction.y, direction.x};
+    const Rect& box = scope.boxes[static_cast<std::size_t>(at - scope.controls.begin())];
+    const Vector2 from = box.center();
+    const bool vertical = direction.x == 0.0f;
     Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < scope.controls.size(); ++i) {
@@ -331,8 +332,14 @@ void EventSystem::Navigate(const Scope& scope, Selectable* focused, Vector2 dire
         const float ahead = d.x * direction.x + d.y * direction.y;
         // Half a pixel keeps a control of the same row or column out of up and down or left and right.
         if (ahead <= 0.5f) continue;
+        // Off to the side counts from the nearer edges: boxes that overlap across the way are in one
+        // row or column, so a short switch under a long slider of a left-aligned column is next.
+        const Rect& other = scope.boxes[i];
+        const bool overlap = vertical ? other.x < box.xMax() && box.x < other.xMax()
+                                      : other.y < box.yMax() && box.y < other.yMax();
+        const float offset = overlap ? 0.0f : std::abs(d.x * direction.y - d.y * direction.x);
         // Straight ahead wins over nearer but off to the side: the next in the row or column.
-        const float score = ahead + 2.0f * std::abs(d.x * side.x + d.y * side.y);
+        const float score = ahead + 2.0f * offset;
         if (score < bestScore) {
             bestScore = score;
             best = scope.controls[i];

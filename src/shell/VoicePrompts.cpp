@@ -90,9 +90,9 @@ void VoicePrompts::LoadTable() {
     if (text) document = paso::JsonDocument::Parse(*text, error);
     const std::optional<paso::JsonValue> clips =
         document ? document->Root().Find("clips") : std::optional<paso::JsonValue>();
+    if (document && (!clips || !clips->IsArray())) error = "the table has no list of clips";
     if (!clips || !clips->IsArray()) {
-        Log::Error("cannot read the voice table " + path.string() + ": " +
-                   (document ? "no clips list" : error));
+        Log::Error("cannot read the voice table " + path.string() + ": " + error);
         return;
     }
     for (std::size_t i = 0; i < clips->Size(); ++i) {

@@ -332,8 +332,8 @@ void EventSystem::Navigate(const Scope& scope, Selectable* focused, Vector2 dire
         const float ahead = d.x * direction.x + d.y * direction.y;
         // Half a pixel keeps a control of the same row or column out of up and down or left and right.
         if (ahead <= 0.5f) continue;
-        // Off to the side counts from the nearer edges: boxes that overlap across the way are in one
-        // row or column, so a short switch under a long slider of a left-aligned column is next.
+        // Boxes that overlap across the way are in one row or column and count as straight ahead, so a
+        // short switch under a long slider of a left-aligned column is the next row, not skipped.
         const Rect& other = scope.boxes[i];
         const bool overlap = vertical ? other.x < box.xMax() && box.x < other.xMax()
                                       : other.y < box.yMax() && box.y < other.yMax();

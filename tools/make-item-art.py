@@ -89,6 +89,17 @@ svg("owned.svg", 90, 90,
     '  <circle cx="45" cy="48" r="40" fill="#2E7D32"/>\n'
     '  <circle cx="45" cy="44" r="40" fill="#66BB6A"/>\n'
     '  <path d="M24 46 L38 60 L66 30" stroke="#FFFFFF" stroke-width="10" fill="none" stroke-linecap="round" stroke-linejoin="round"/>\n')
+# A card the player cannot afford yet: a padlock badge where an owned card has its tick.
+svg("locked.svg", 90, 90,
+    '  <circle cx="45" cy="48" r="40" fill="#616161"/>\n'
+    '  <circle cx="45" cy="44" r="40" fill="#9E9E9E"/>\n'
+    '  <path d="M32 42 L32 34 C32 16 58 16 58 34 L58 42" stroke="#FFFFFF" stroke-width="8" fill="none"/>\n'
+    '  <rect x="24" y="40" width="42" height="32" rx="8" fill="#FFFFFF"/>\n'
+    '  <circle cx="45" cy="53" r="5" fill="#616161"/><rect x="43" y="54" width="4" height="10" rx="2" fill="#616161"/>\n')
+# The tab whose list is shown points at it.
+svg("tab_pointer.svg", 80, 44,
+    '  <path d="M4 4 L76 4 L44 40 C42 42 38 42 36 40 Z" fill="#C43E00"/>\n'
+    '  <path d="M4 0 L76 0 L44 34 C42 36 38 36 36 34 Z" fill="#FF8A3D"/>\n')
 svg("list_frame.svg", 1440, 600,
     '  <rect x="8" y="20" width="1424" height="572" rx="60" fill="#1A237E" opacity="0.3"/>\n'
     '  <rect x="8" y="8" width="1424" height="572" rx="60" fill="#B3E5FC"/>\n'

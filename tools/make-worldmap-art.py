@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the world map's SVG art into assets/art/worldmap/: the three map pictures, the road's
-stepping stones, the capsules in their four looks, the three bosses' heads, the speech bubble, its
+stepping stones, the capsules in their four looks with the marks of their states, the three bosses' heads, the speech bubble, its
 pressed buttons and the twinkling star. Run it again after changing a colour or a shape here:
     tools/make-worldmap-art.py [OUTPUT_FOLDER]
 Map pictures are 1920 x 1080 (100 pixels a world unit); the roads and capsules are drawn on top by
@@ -139,18 +139,47 @@ def capsule_current():
 
 
 def capsule_completed():
+    return pod("#66BB6A", "#2E7D32", "#81C784")
+
+
+def capsule_locked():
+    return pod("#BDBDBD", "#616161", "#9E9E9E")
+
+
+# The marks of a capsule's state, drawn over its pod by the scene. They share the pod's 160 x 180
+# canvas, so they sit where the pod is whatever its tilt and size; the colours alone never tell the
+# states apart.
+def icon_check():
     star = "M80 14 L91 38 L117 40 L97 57 L103 82 L80 69 L57 82 L63 57 L43 40 L69 38 Z"
-    return pod("#66BB6A", "#2E7D32", "#81C784",
+    return svg(160, 180,
                '  <path d="M52 84 L72 104 L110 60" fill="none" stroke="#FFFFFF" stroke-width="16" '
                'stroke-linecap="round" stroke-linejoin="round"/>\n'
                f'  <path d="{star}" fill="#FFD54F" transform="translate(44 -10) scale(0.45)"/>\n')
 
 
-def capsule_locked():
-    return pod("#BDBDBD", "#616161", "#9E9E9E",
+def icon_lock():
+    return svg(160, 180,
                '  <path d="M60 74 L60 60 C 60 34 100 34 100 60 L100 74" fill="none" stroke="#FFFFFF" stroke-width="12"/>\n'
                '  <rect x="48" y="70" width="64" height="48" rx="12" fill="#FFFFFF"/>\n'
                '  <circle cx="80" cy="90" r="8" fill="#616161"/><rect x="76" y="92" width="8" height="16" rx="3" fill="#616161"/>\n')
+
+
+def icon_lock_badge():
+    # The boss's pod keeps its face; a grey padlock badge on its lower right says it is still ahead.
+    return svg(160, 180,
+               '  <circle cx="126" cy="126" r="32" fill="#616161"/>\n'
+               '  <circle cx="126" cy="122" r="32" fill="#9E9E9E" stroke="#FFFFFF" stroke-width="5"/>\n'
+               '  <path d="M114 118 L114 110 C 114 96 138 96 138 110 L138 118" fill="none" stroke="#FFFFFF" stroke-width="7"/>\n'
+               '  <rect x="107" y="115" width="38" height="28" rx="7" fill="#FFFFFF"/>\n'
+               '  <circle cx="126" cy="127" r="5" fill="#616161"/><rect x="124" y="128" width="4" height="9" rx="2" fill="#616161"/>\n')
+
+
+def current_arrow():
+    # Bounces over the capsule to play: "here", for a child who does not read the number yet.
+    arrow = "M28 6 L68 6 C 72 6 74 8 74 12 L74 40 L90 40 C 96 40 98 46 94 50 L54 92 C 50 96 46 96 42 92 L2 50 C -2 46 0 40 6 40 L22 40 L22 12 C 22 8 24 6 28 6 Z"
+    return svg(96, 104,
+               f'  <path d="{arrow}" fill="#C43E00" transform="translate(0 8)"/>\n'
+               f'  <path d="{arrow}" fill="#FFD54F" stroke="#FFFFFF" stroke-width="5"/>\n')
 
 
 # The bosses: friendly monster faces on a 200 x 200 canvas, centre (100, 104).
@@ -236,6 +265,10 @@ def main():
     write("capsule_current.svg", capsule_current())
     write("capsule_completed.svg", capsule_completed())
     write("capsule_locked.svg", capsule_locked())
+    write("icon_check.svg", icon_check())
+    write("icon_lock.svg", icon_lock())
+    write("icon_lock_badge.svg", icon_lock_badge())
+    write("current_arrow.svg", current_arrow())
     for name in BOSSES:
         write(f"capsule_boss_{name}.svg", capsule_boss(name))
         write(f"head_{name}.svg", head(name))

@@ -55,6 +55,9 @@ void ShopCanvasController::EnableScroll(const std::string& ID) {
     if (Button* b = hairs.Get()) b->SetInteractable(ID != "Hair");
     if (Button* b = skins.Get()) b->SetInteractable(ID != "Skin");
     if (Button* b = potions.Get()) b->SetInteractable(ID != "Potions");
+    if (GameObject* mark = hairsMark.Get()) mark->SetActive(ID == "Hair");
+    if (GameObject* mark = skinsMark.Get()) mark->SetActive(ID == "Skin");
+    if (GameObject* mark = potionsMark.Get()) mark->SetActive(ID == "Potions");
     ScrollviewBehaviour* list = shopScroll.Get();
     PlayerDataController* profile = playerData.Get();
     if (!list || !profile) return;

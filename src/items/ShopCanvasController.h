@@ -5,6 +5,7 @@
 #include "items/CharacterElements.h"
 #include "items/ItemsSpecs.h"
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/ui/Button.h"
 #include "profile/PlayerDataController.h"
@@ -20,7 +21,8 @@ public:
     void SetButtonsBehaviour();
     // Refilters skins, then hair styles.
     void FilterShopElements();
-    // Opens the tab "Hair", "Skin" or "Potions": its button goes inactive, the other two active.
+    // Opens the tab "Hair", "Skin" or "Potions": its button goes inactive and shows its pointer, the
+    // other two active without theirs.
     void EnableScroll(const std::string& ID);
     // The coin balance for "Coins", the gem balance otherwise.
     int GetUserCurrency(const std::string& currencyType) const;
@@ -36,6 +38,10 @@ public:
     Ref<Button> hairs;
     Ref<Button> skins;
     Ref<Button> potions;
+    // Under each tab, shown while its list is: the open tab differs by a shape, not only by its shade.
+    Ref<GameObject> hairsMark;
+    Ref<GameObject> skinsMark;
+    Ref<GameObject> potionsMark;
     // Found when the screen starts.
     Ref<ItemsSpecs> itemsSpecs;
     Ref<CharacterElements> characterElements;

@@ -69,10 +69,9 @@ void ShopScrollItemBehaviour::OnBuy() {
     PlayPurchaseSound();
     if (ScrollviewBehaviour* list = scrollviewBehaviour.Get()) list->ValidateItemAvailability();
     if (itemType != "Potions") {
-        // The look is the player's now: the tick says so, where a faded card alone would read as
+        // The look is the player's now: the ticks say so, where a faded card alone would read as
         // "too dear".
         acquired = true;
-        if (GameObject* sign = acquiredSign.Get()) sign->SetActive(true);
         DisableScrollItem();
     }
 }
@@ -106,13 +105,26 @@ void ShopScrollItemBehaviour::SortItem(int index) {
 void ShopScrollItemBehaviour::DisableScrollItem() {
     canBuy = false;
     disabled_ = true;
+    if (Button* b = buyButton.Get()) b->SetInteractable(false);
+    ShowDisabledLook();
+}
+
+void ShopScrollItemBehaviour::ShowDisabledLook() {
+    // Owned: the item in full colour with ticks, no price and no button to press. Too dear: the card
+    // faded under a padlock, the price still shown so the child sees how much is missing.
+    const Color shade = acquired ? Color::White() : disabledColor;
+    if (GameObject* sign = acquiredSign.Get()) sign->SetActive(acquired);
+    if (GameObject* mark = ownedMark.Get()) mark->SetActive(acquired);
+    if (GameObject* lock = lockIcon.Get()) lock->SetActive(!acquired);
+    if (Image* icon = currencyIcon.Get()) icon->gameObject().SetActive(!acquired);
+    if (Text* price = elementPrice.Get()) price->gameObject().SetActive(!acquired);
     if (Button* b = buyButton.Get()) {
-        b->SetInteractable(false);
+        b->gameObject().SetActive(!acquired);
         if (auto* image = b->GetComponent<Image>()) image->color = disabledColor;
     }
-    if (Image* picture = itemImage.Get()) picture->color = disabledColor;
+    if (Image* picture = itemImage.Get()) picture->color = shade;
     if (GameObject* badge = energyContainer.Get()) {
-        if (auto* image = badge->GetComponent<Image>()) image->color = disabledColor;
+        if (auto* image = badge->GetComponent<Image>()) image->color = shade;
     }
 }
 

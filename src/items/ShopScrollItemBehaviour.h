@@ -18,7 +18,9 @@ class ShopCanvasController;
 
 // One card of the shop's list: the item's picture, its price with a coin or gem, the healing badge
 // of a potion, the mark of an owned item and the buy button. A card the player cannot afford, or an
-// item already owned, is disabled for as long as the list exists.
+// item already owned, is disabled for as long as the list exists. The two differ by shape as well as
+// by shade: an owned item keeps its colours and wears ticks in place of its price and button, one
+// too dear is faded and wears a padlock.
 class ShopScrollItemBehaviour : public Component {
 public:
     // Seconds (unscaled) after a purchase in which the same card takes no further tap: a double tap
@@ -47,6 +49,9 @@ public:
     Sprite gemSprite;
     Sprite coinSprite;
     Ref<GameObject> acquiredSign;
+    // The tick in the price's place on an owned card, and the padlock of a card too dear.
+    Ref<GameObject> ownedMark;
+    Ref<GameObject> lockIcon;
     // Played when a purchase goes through, at the "SoundVol" volume.
     std::string purchaseSound;
     // Found when created.
@@ -66,6 +71,7 @@ protected:
 
 private:
     void PlayPurchaseSound();
+    void ShowDisabledLook();
 
     bool disabled_ = false;
     // Unscaled time of the last purchase on this card; none yet while below zero.

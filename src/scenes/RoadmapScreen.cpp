@@ -50,6 +50,13 @@ constexpr float kCapsulePixelsPerUnit = 120.0f;
 constexpr Vector2 kCapsulePivot{0.5f, 0.25f};
 // The pod's centre above the capsule's point, where its number goes.
 constexpr float kNumberHeight = 0.48f;
+// The current capsule's arrow: its centre at its lowest above the capsule's point, how far it bounces,
+// how long a bounce takes and its size (nearly a unit tall). It stays clear of the number and of the top
+// bar's counters and button.
+constexpr float kArrowHeight = 1.5f;
+constexpr float kArrowBounce = 0.14f;
+constexpr float kArrowPeriod = 0.8f;
+constexpr float kArrowPixelsPerUnit = 110.0f;
 // Stepping stones along the roads, this far apart.
 constexpr float kDotSpacing = 0.42f;
 constexpr float kAvatarScale = 0.85f;
@@ -65,6 +72,7 @@ constexpr int kPictureOrder = -10;
 constexpr int kStarOrder = -9;
 constexpr int kRoadOrder = -8;
 constexpr int kCapsuleOrder = 0;
+constexpr int kCapsuleMarkOrder = 1;
 
 Sprite WorldArt(const std::string& path, float pixelsPerUnit, Vector2 pivot = {0.5f, 0.5f}) {
     Sprite s{path};
@@ -161,6 +169,28 @@ std::shared_ptr<const Controller> StarAnimation() {
     return animation;
 }
 
+// The current capsule's arrow bobs down towards it and back, on and on.
+std::shared_ptr<const Controller> ArrowAnimation() {
+    static const std::shared_ptr<const Controller> animation = [] {
+        auto c = std::make_shared<Controller>();
+        Controller::Layer layer;
+        layer.name = "Base";
+        Controller::State bounce;
+        bounce.name = "Bounce";
+        bounce.duration = kArrowPeriod;
+        bounce.loop = true;
+        bounce.tracks.push_back({"",
+                                 Controller::Property::PositionY,
+                                 {{0.0f, kArrowHeight + kArrowBounce},
+                                  {kArrowPeriod * 0.5f, kArrowHeight},
+                                  {kArrowPeriod, kArrowHeight + kArrowBounce}}});
+        layer.states.push_back(std::move(bounce));
+        c->layers.push_back(std::move(layer));
+        return std::shared_ptr<const Controller>(std::move(c));
+    }();
+    return animation;
+}
+
 void AddRoad(Engine& engine, Transform& map, const std::vector<MapLayoutFile::MapPoint>& road,
              float halfWidth) {
     for (std::size_t i = 0; i + 1 < road.size(); ++i) {
@@ -196,6 +226,16 @@ Text* AddNumber(Engine& engine, GameObject& capsule) {
     return &label;
 }
 
+// A mark of the capsule's state; it follows the pod's tilt and size.
+GameObject& AddCapsuleMark(Engine& engine, GameObject& capsule, std::string name, Sprite sprite, bool shown) {
+    GameObject& mark = engine.CreateObject(std::move(name), &capsule.transform());
+    auto& renderer = mark.AddComponent<SpriteRenderer>();
+    renderer.sprite = std::move(sprite);
+    renderer.sortingOrder = kCapsuleMarkOrder;
+    mark.SetActive(shown);
+    return mark;
+}
+
 void AddCapsule(Engine& engine, Transform& map, const Layout& layout, std::size_t index) {
     const MapLayoutFile::Capsule& data = layout.capsules[index];
     const bool boss = index + 1 == layout.capsules.size();
@@ -223,6 +263,19 @@ void AddCapsule(Engine& engine, Transform& map, const Layout& layout, std::size_
     capsule.capsuleType = boss ? CapsuleType::Boss : CapsuleType::Locked;
     renderer.sprite = boss ? capsule.bossSprite : capsule.lockedSprite;
     if (Text* number = AddNumber(engine, o)) capsule.levelText = *number;
+    // The padlock and the tick are drawn on the pod's own canvas, so they sit on the pod. Locked and
+    // boss capsules start ahead; the map sets every capsule's state when it opens.
+    const auto onPod = [](const std::string& file) {
+        return WorldArt("art/worldmap/" + file, kCapsulePixelsPerUnit, kCapsulePivot);
+    };
+    capsule.lockIcon =
+        AddCapsuleMark(engine, o, "LockIcon", onPod(boss ? "icon_lock_badge.svg" : "icon_lock.svg"), true);
+    capsule.checkIcon = AddCapsuleMark(engine, o, "CheckIcon", onPod("icon_check.svg"), false);
+    GameObject& arrow = AddCapsuleMark(
+        engine, o, "CurrentMark", WorldArt("art/worldmap/current_arrow.svg", kArrowPixelsPerUnit), false);
+    arrow.transform().SetLocalPosition({0.0f, kArrowHeight, 0.0f});
+    arrow.AddComponent<Animator>().SetController(ArrowAnimation());
+    capsule.currentMark = arrow;
 }
 
 Template MapTemplate(const Layout& layout) {

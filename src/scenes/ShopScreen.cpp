@@ -33,6 +33,9 @@ constexpr const char* kArt = "art/items/";
 constexpr Vector2 kCardSize{300, 470};
 constexpr Vector2 kTabSize{380, 120};
 constexpr float kTabsY = 180.0f;
+// The open tab's pointer, tucked this far under the tab's lip; it reaches into the list's frame.
+constexpr Vector2 kPointerSize{100, 56};
+constexpr float kPointerOverlap = 14.0f;
 constexpr float kListY = -195.0f;
 
 Sprite Art(const std::string& file) { return Sprite{std::string(kArt) + file}; }
@@ -59,7 +62,8 @@ Button& AddButton(Transform& parent, std::string name, std::string caption, Spri
     return button;
 }
 
-// One card of the list: picture, healing badge, owned mark, price with its coin or gem, buy button.
+// One card of the list: picture, healing badge, owned mark or padlock, price with its coin or gem (or
+// the owned tick in its place), buy button.
 void BuildShopCard(GameObject& root) {
     auto& rect = root.AddComponent<RectTransform>();
     rect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
@@ -78,6 +82,13 @@ void BuildShopCard(GameObject& root) {
     Text& energy = AddLabel(badge.transform(), "EnergyValue", "+0", 38, {110, 60}, {16, 2}, Kit::kInk);
     Image& owned = UiBuilder::CreateImage(t, "AcquiredSign", Art("owned.svg"), {90, 90}, {-96, 190});
     owned.raycastTarget = false;
+    owned.gameObject().SetActive(false);
+    Image& lock = UiBuilder::CreateImage(t, "LockIcon", Art("locked.svg"), {90, 90}, {-96, 190});
+    lock.raycastTarget = false;
+    lock.gameObject().SetActive(false);
+    Image& ownedMark = UiBuilder::CreateImage(t, "OwnedMark", Art("owned.svg"), {64, 64}, {0, -88});
+    ownedMark.raycastTarget = false;
+    ownedMark.gameObject().SetActive(false);
     Image& currency = UiBuilder::CreateImage(t, "CurrencyIcon", Sprite{}, {64, 64}, {-72, -88});
     currency.raycastTarget = false;
     Text& price = AddLabel(t, "ElementPrice", "0", 54, {150, 70}, {36, -86}, Kit::kInk);
@@ -87,6 +98,8 @@ void BuildShopCard(GameObject& root) {
     card.energyContainer = badge.gameObject();
     card.energyValue = energy;
     card.acquiredSign = owned.gameObject();
+    card.ownedMark = ownedMark.gameObject();
+    card.lockIcon = lock.gameObject();
     card.currencyIcon = currency;
     card.elementPrice = price;
     card.buyButton = buy;
@@ -95,13 +108,20 @@ void BuildShopCard(GameObject& root) {
     card.purchaseSound = "sounds/coin.wav";
 }
 
-// The chosen tab is the one that cannot be pressed: it keeps its full colour, the others are dimmed.
-Button& AddTab(Transform& canvas, std::string name, std::string caption, float x) {
+// The chosen tab is the one that cannot be pressed: it keeps its full colour, the others are dimmed,
+// and a pointer under it reaches into the list it shows ("SelectedMark", hidden until chosen).
+Button& AddTab(Transform& canvas, std::string name, std::string caption, float x, GameObject*& pointerOut) {
     Button& tab =
         AddButton(canvas, std::move(name), std::move(caption), Art("tab.svg"), kTabSize, {x, kTabsY}, 52);
     tab.colors.normalColor = Color{0.82f, 0.82f, 0.82f, 1.0f};
     tab.colors.highlightedColor = Color{0.92f, 0.92f, 0.92f, 1.0f};
     tab.colors.disabledColor = Color::White();
+    Image& pointer =
+        UiBuilder::CreateImage(tab.transform(), "SelectedMark", Art("tab_pointer.svg"), kPointerSize,
+                               {0, -kTabSize.y / 2 - kPointerSize.y / 2 + kPointerOverlap});
+    pointer.raycastTarget = false;
+    pointer.gameObject().SetActive(false);
+    pointerOut = &pointer.gameObject();
     return tab;
 }
 
@@ -161,22 +181,26 @@ void ShopScreen::Build(Engine& engine) {
     bar.coins->gameObject().AddComponent<DisplayCoins>();
     bar.gems->gameObject().AddComponent<DisplayGems>();
 
-    Button& hair = AddTab(c, "HairTab", "Peinados", -420);
-    Button& skin = AddTab(c, "SkinTab", "Trajes", 0);
-    Button& potion = AddTab(c, "PotionsTab", "Pociones", 420);
-
     Image& hintFrame = UiBuilder::CreateImage(c, "ShopHint", Art("list_frame.svg"), {1440, 600}, {0, kListY});
     Text& hint =
         AddLabel(hintFrame.transform(), "Text", "¡Toca Peinados, Trajes o Pociones para ver qué hay!", 60,
                  {1200, 300}, {0, 0}, Kit::kInk);
     hint.wrap = true;
     ScrollviewBehaviour& list = AddShopList(c, looks, specs);
+    // Over the list: the open tab's pointer reaches into it.
+    GameObject *hairMark = nullptr, *skinMark = nullptr, *potionMark = nullptr;
+    Button& hair = AddTab(c, "HairTab", "Peinados", -420, hairMark);
+    Button& skin = AddTab(c, "SkinTab", "Trajes", 0, skinMark);
+    Button& potion = AddTab(c, "PotionsTab", "Pociones", 420, potionMark);
 
     auto& shop = canvas.AddComponent<ShopCanvasController>();
     shop.shopScroll = list;
     shop.hairs = hair;
     shop.skins = skin;
     shop.potions = potion;
+    shop.hairsMark = hairMark;
+    shop.skinsMark = skinMark;
+    shop.potionsMark = potionMark;
     Kit::AddSettingsPopUp(c);
 }
 

@@ -79,6 +79,9 @@ void CapsuleLevel::ApplyType() {
     }
     if (spriteRenderer) spriteRenderer->sprite = *sprite;
     if (levelText) levelText->gameObject().SetActive(numberShown);
+    if (lockIcon) lockIcon->SetActive(capsuleType == CapsuleType::Locked || capsuleType == CapsuleType::Boss);
+    if (checkIcon) checkIcon->SetActive(capsuleType == CapsuleType::Completed);
+    if (currentMark) currentMark->SetActive(capsuleType == CapsuleType::Current);
     if (mapButton) mapButton->canTap = tappable && EnoughEnergy();
     transform().SetRotation(rotation);
     transform().SetLocalScale({scale, scale, scale});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Vector2.h"
@@ -20,7 +21,9 @@ namespace paso::game {
 
 // One level capsule on the world map: its look follows its state (current, completed, locked with a
 // random tilt and size, or the boss's face), only the current one can be walked to, and it fills
-// the speech bubble's texts. Every tap remembers the avatar's place in the profile.
+// the speech bubble's texts. Every tap remembers the avatar's place in the profile. Each state also
+// shows its own mark, so that no state is told by colour alone: a padlock on a locked capsule and on
+// the boss's while it is ahead, a tick on a completed one, a bouncing arrow over the current one.
 class CapsuleLevel : public Component, public PointerClickHandler {
 public:
     // Scale of the boss capsule while it is ahead: a little larger than the rest.
@@ -29,6 +32,7 @@ public:
     std::string bossName;
     Sprite currentSprite, completedSprite, lockedSprite, bossSprite;
     Ref<Text> levelText;
+    Ref<GameObject> lockIcon, checkIcon, currentMark;
     int energyNeed = 0;
     int capsuleId = 0;
     CapsuleType capsuleType = CapsuleType::Locked;

@@ -39,6 +39,13 @@ def catalogue(name):
 
 HAIR_PRICE = catalogue("hair_styles.json")["boy"][2]["price"]
 POTION = catalogue("potions.json")["potions"][1]
+TABS = ("HairTab", "SkinTab", "PotionsTab")
+# What a card shows in each state besides its shade, so that owned and too dear never look alike to a
+# child who tells colours apart badly: ticks in place of the price and button, or a padlock.
+CARD_PARTS = ("AcquiredSign", "OwnedMark", "LockIcon", "CurrencyIcon", "ElementPrice", "BuyButton")
+CARD_SHOWS = {"owned": {"AcquiredSign", "OwnedMark"},
+              "too dear": {"LockIcon", "CurrencyIcon", "ElementPrice", "BuyButton"},
+              "for sale": {"CurrencyIcon", "ElementPrice", "BuyButton"}}
 
 
 class ShopTest(unittest.TestCase):
@@ -72,10 +79,14 @@ class ShopTest(unittest.TestCase):
         game.call("frames", n=2)
         return game
 
-    def shot(self, game, name):
+    def shot(self, game, name, four_by_three=False):
         if SHOTS:
             game.call("frames", n=2)
             game.call("screenshot", file=name)
+            if four_by_three:
+                game.call("resize", width=1024, height=768, n=3)
+                game.call("screenshot", file=name.replace(".png", "-4x3.png"))
+                game.call("resize", width=1280, height=720, n=3)
 
     def card(self, game, item_id):
         return game.call("inspect", path=CONTENT + "ShopItem%d" % item_id)["components"]["ShopScrollItemBehaviour"]
@@ -84,6 +95,17 @@ class ShopTest(unittest.TestCase):
         game.call("click", path=CANVAS + tab)
         game.wait(exists=CONTENT + "ShopItem%d" % first_card, value=True)
         game.call("frames", n=2)
+        pointers = [t for t in TABS if game.call("active", path=CANVAS + t + "/SelectedMark")["active"]]
+        self.assertEqual(pointers, [tab], "only the open tab points at the list")
+
+    def assert_cards(self, game, states):
+        """Each card (by item id) is in its state and shows that state's marks and no others."""
+        for item_id, state in states.items():
+            card = self.card(game, item_id)
+            shown = {part for part in CARD_PARTS
+                     if game.call("active", path=CONTENT + "ShopItem%d/%s" % (item_id, part))["active"]}
+            self.assertEqual((card["acquired"], card["canBuy"], shown),
+                             (state == "owned", state == "for sale", CARD_SHOWS[state]), "item %d" % item_id)
 
     def backend_copy(self):
         status, _, body = self.backend.call("GET", "users/account", headers={"auth": self.tokens["a"]})
@@ -102,17 +124,22 @@ class ShopTest(unittest.TestCase):
         game.wait(scene="ShopScreen")
         game.call("frames", n=2)
         self.shot(game, "shop-start.png")
+        self.assertEqual([t for t in TABS if game.call("active", path=CANVAS + t + "/SelectedMark")["active"]], [],
+                         "no tab is open yet")
 
         self.open_tab(game, "SkinTab", 0)
         self.shot(game, "shop-skins.png")
         self.open_tab(game, "HairTab", 0)
         self.shot(game, "shop-hair.png")
-        self.assertTrue(self.card(game, 2)["canBuy"])
+        self.assert_cards(game, {0: "owned", 1: "for sale", 2: "for sale", 3: "too dear", 5: "too dear"})
         game.call("click", path=CONTENT + "ShopItem2/BuyButton")
         game.wait(text=COINS, equals=str(coins - HAIR_PRICE))
-        self.assertFalse(self.card(game, 2)["canBuy"], "a bought style cannot be bought again")
+        # The bought style cannot be bought again, and what is left no longer pays for the cheaper one.
+        self.assert_cards(game, {2: "owned", 1: "too dear"})
+        self.shot(game, "shop-hair-bought.png", four_by_three=True)
 
         self.open_tab(game, "PotionsTab", 0)
+        self.assert_cards(game, {0: "too dear", 1: "for sale"})
         game.call("doubleclick", path=CONTENT + "ShopItem1/BuyButton")
         game.wait(text=GEMS, equals=str(gems - POTION["price"]))
         game.call("seconds", t=1)
@@ -141,8 +168,7 @@ class ShopTest(unittest.TestCase):
         self.addCleanup(lambda: game.proc and game.stop())
         self.assertEqual(game.call("text", path=COINS)["text"], str(coins - HAIR_PRICE))
         self.open_tab(game, "HairTab", 0)
-        self.assertTrue(self.card(game, 2)["acquired"])
-        self.assertTrue(game.call("active", path=CONTENT + "ShopItem2/AcquiredSign")["active"])
+        self.assert_cards(game, {2: "owned"})
         owned = game.call("inspect", path="Items")["components"]["ItemsSpecs"]["ownedPotionsData"]
         self.assertEqual(owned, [{"ID": POTION["ID"], "quantity": 1}])
         self.assertEqual(game.stop(), 0)

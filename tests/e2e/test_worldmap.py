@@ -34,6 +34,10 @@ PASSWORD = "caminante-2024"
 CANVAS = "MainCanvas/"
 GLOBE = CANVAS + "PopUpGlobe"
 CURRENT, COMPLETED, LOCKED, BOSS = 0, 1, 2, 3
+# The mark each state shows besides its colour, for a child who tells colours apart badly or cannot
+# read the number: a padlock ahead (on the boss's face too), a tick when won, the arrow over the next.
+MARKS = ("LockIcon", "CheckIcon", "CurrentMark")
+STATE_MARKS = {CURRENT: {"CurrentMark"}, COMPLETED: {"CheckIcon"}, LOCKED: {"LockIcon"}, BOSS: {"LockIcon"}}
 
 
 class WorldMapTest(unittest.TestCase):
@@ -82,9 +86,13 @@ class WorldMapTest(unittest.TestCase):
         with open(os.path.join(self.folder, "PlayerData.json"), encoding="utf-8") as f:
             return json.load(f)
 
-    def shot(self, name):
+    def shot(self, name, four_by_three=False):
         if SHOTS:
             self.game.call("screenshot", file=name)
+            if four_by_three:
+                self.game.call("resize", width=1024, height=768, n=3)
+                self.game.call("screenshot", file=name.replace(".png", "-4x3.png"))
+                self.game.call("resize", width=1280, height=720, n=3)
 
     def player(self):
         return self.game.call("inspect", path="Player")["components"].get("Player")
@@ -97,6 +105,13 @@ class WorldMapTest(unittest.TestCase):
 
     def capsule(self, path):
         return self.game.call("inspect", path=path)["components"]["CapsuleLevel"]
+
+    def assert_marks(self, map_path, states):
+        """The map's capsules are in these states, each showing its own mark and no other."""
+        for number, state in enumerate(states, start=1):
+            path = "%s/Capsule%d" % (map_path, number)
+            shown = {m for m in MARKS if self.game.call("active", path=path + "/" + m)["active"]}
+            self.assertEqual((self.capsule(path)["capsuleType"], shown), (state, STATE_MARKS[state]), path)
 
     def editor(self):
         return self.game.call("inspect", path="LevelEditor")["components"]["LevelEditor"]
@@ -126,9 +141,7 @@ class WorldMapTest(unittest.TestCase):
         g.wait(scene="RoadmapScreen")
         g.call("frames", n=30)
         self.assertEqual(self.editor()["mapsInScene"], [0, 1], "the first two layouts of a new order")
-        self.assertEqual(self.capsule("Map0/Capsule1")["capsuleType"], CURRENT)
-        self.assertEqual(self.capsule("Map0/Capsule2")["capsuleType"], LOCKED)
-        self.assertEqual(self.capsule("Map0/Capsule10")["capsuleType"], BOSS)
+        self.assert_marks("Map0", [CURRENT] + [LOCKED] * 8 + [BOSS])
         self.assertEqual(self.saved()["map"]["levels"][:2], [0, 1])
         self.shot("map-pradera.png")
 
@@ -146,11 +159,10 @@ class WorldMapTest(unittest.TestCase):
         g.wait(scene="RoadmapScreen")
         g.call("frames", n=3)
 
-        self.assertEqual(self.capsule("Map0/Capsule1")["capsuleType"], COMPLETED)
-        self.assertEqual(self.capsule("Map0/Capsule2")["capsuleType"], CURRENT)
+        self.assert_marks("Map0", [COMPLETED, CURRENT] + [LOCKED] * 7 + [BOSS])
         self.assertEqual(self.saved()["map"]["currentLevel"], 1)
         self.assertFalse(self.player()["canTap"], "the avatar celebrates the won level")
-        self.shot("map-won.png")
+        self.shot("map-won.png", four_by_three=True)
         g.call("seconds", t=1.6)
         self.assertTrue(self.player()["canTap"])
         self.open_globe("Map0/Capsule2", 2)
@@ -222,6 +234,7 @@ class WorldMapTest(unittest.TestCase):
                 capsule = self.capsule(path)
                 self.assertEqual((capsule["capsuleType"], capsule["levelNumber"], capsule["bossName"]),
                                  (CURRENT, number, boss))
+                self.assert_marks(path.split("/")[0], [COMPLETED] * 9 + [CURRENT])
                 g.call("seconds", t=1.6)
                 if name == "third":
                     self.shot("map-nieve.png")

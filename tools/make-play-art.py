@@ -259,8 +259,13 @@ def controls():
                                             '  <rect x="18" y="18" width="104" height="478" rx="28" fill="#FFF8E7"/>\n'))
     write("power_fill.svg", svg(100, 460, '  <rect x="0" y="0" width="100" height="460" rx="26" fill="#66BB6A"/>\n'
                                            '  <rect x="12" y="12" width="22" height="436" rx="11" fill="#A5D6A7"/>\n'))
+    # The last slot's bar: orange, and striped with downward chevrons so that it differs from the
+    # full bar by its pattern as well as by its colour.
+    chevrons = "".join(f'  <path d="M22 {y} L50 {y + 24} L78 {y} L78 {y + 16} L50 {y + 40} L22 {y + 16} Z" '
+                       'fill="#FFFFFF" opacity="0.55"/>\n' for y in range(24, 420, 64))
     write("power_low.svg", svg(100, 460, '  <rect x="0" y="0" width="100" height="460" rx="26" fill="#FF7043"/>\n'
-                                          '  <rect x="12" y="12" width="22" height="436" rx="11" fill="#FFAB91"/>\n'))
+                                          '  <rect x="12" y="12" width="22" height="436" rx="11" fill="#FFAB91"/>\n'
+                                          + chevrons))
     write("power_slot.svg", svg(80, 80, '  <rect x="0" y="0" width="80" height="80" rx="18" fill="#FFB300"/>\n'
                                          '  <path d="M46 10 L22 42 L38 42 L32 70 L58 34 L42 34 Z" fill="#FFF8E7"/>\n'))
     write("dialog_box.svg", svg(1200, 260, '  <rect x="4" y="14" width="1192" height="242" rx="50" fill="#C43E00"/>\n'

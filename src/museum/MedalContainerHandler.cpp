@@ -57,6 +57,7 @@ void MedalContainerHandler::PopulateMedal() {
     if (medal->ConditionType() == "BeatedZorariz" && medalRequiremnet)
         medalRequiremnet->color = zorarizTexgtColor;
     if (claimedMark) claimedMark->SetActive(medal->ClaimedStatus());
+    if (lockIcon) lockIcon->SetActive(!medal->MeetsCondition() && !medal->ClaimedStatus());
     if (medal->MeetsCondition() && !medal->ClaimedStatus()) {
         if (alert) alert->SetActive(true);
         canTouch = true;

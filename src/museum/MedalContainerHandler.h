@@ -23,7 +23,8 @@ class PlayerDataController;
 class ScriptableMedal;
 
 // One medal card of the museum: the medal's picture and goal; a met medal shows its alert, opens on a
-// tap and is claimed through its button once the opening animation plays.
+// tap and is claimed through its button once the opening animation plays. Each state has its own
+// badge besides the medal's shade: a padlock while still to earn, the "!" when met, a tick when claimed.
 class MedalContainerHandler : public paso::Component, public paso::PointerClickHandler {
 public:
     static constexpr const char* kOpenTopDown = "MedalOpenTopDown";
@@ -39,6 +40,8 @@ public:
     paso::Ref<paso::Text> medalRequiremnet;
     paso::Ref<paso::Button> claimButton;
     paso::Ref<paso::GameObject> alert;
+    // The padlock of a medal still to earn.
+    paso::Ref<paso::GameObject> lockIcon;
     // What an opened card shows (title, reward, claim button) and the mark of a claimed medal.
     paso::Ref<paso::GameObject> details;
     paso::Ref<paso::GameObject> claimedMark;

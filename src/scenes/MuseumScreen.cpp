@@ -93,6 +93,23 @@ std::shared_ptr<const Controller> MedalCardAnimations(const char* openState) {
     return c;
 }
 
+// The alert of a medal ready to claim swells and settles, on and on, to draw the eye to it.
+std::shared_ptr<const Controller> AlertAnimation() {
+    static const std::shared_ptr<const Controller> animation = [] {
+        auto c = std::make_shared<Controller>();
+        using P = Controller::Property;
+        const std::vector<Controller::Keyframe> pulse{{0, 1.0f}, {0.45f, 1.18f}, {0.9f, 1.0f}, {1.6f, 1.0f}};
+        Controller::Layer layer;
+        layer.name = "Base";
+        layer.defaultState = "AlertPulse";
+        layer.states = {
+            {"AlertPulse", 1.6f, true, 1.0f, {Keys("", P::ScaleX, pulse), Keys("", P::ScaleY, pulse)}, {}}};
+        c->layers.push_back(std::move(layer));
+        return std::shared_ptr<const Controller>(std::move(c));
+    }();
+    return animation;
+}
+
 // A tab slides out from the edge and lights up while its panel is open.
 std::shared_ptr<const Controller> TabAnimations(const std::string& openState, float x) {
     auto c = std::make_shared<Controller>();
@@ -180,8 +197,9 @@ void SetCorner(GameObject& o, Vector2 size) {
     rect.SetAnchoredPosition({0, 0});
 }
 
-// A medal card: the medal's picture with its goal or rank letter, the alert of a medal ready to claim,
-// the tick of a claimed one, and what an opened card shows over it.
+// A medal card: the medal's picture with its goal or rank letter, the padlock of a medal still to earn,
+// the alert of one ready to claim (it throbs), the tick of a claimed one, and what an opened card shows
+// over it.
 void BuildMedalCard(GameObject& root) {
     SetCorner(root, kCardSize);
     root.AddComponent<Image>().sprite = Art("card.svg");
@@ -196,7 +214,11 @@ void BuildMedalCard(GameObject& root) {
     card.rank = AddLabel(t, "Rank", "", 90, {160, 120}, {0, 30}, Color::White());
     card.rank->gameObject().SetActive(false);
     card.medalRequiremnet = AddLabel(t, "Requirement", "", 46, {300, 70}, {0, -100});
+    Image& lock = AddPicture(t, "LockIcon", Art("locked.svg"), {84, 84}, {125, 110});
+    lock.gameObject().SetActive(false);
+    card.lockIcon = lock.gameObject();
     Image& alert = AddPicture(t, "Alert", Art("alert.svg"), {84, 84}, {125, 110});
+    alert.gameObject().AddComponent<paso::Animator>().SetController(AlertAnimation());
     alert.gameObject().SetActive(false);
     card.alert = alert.gameObject();
     Image& claimed = AddPicture(t, "Claimed", Art("claimed.svg"), {96, 96}, {120, -100});
@@ -247,6 +269,9 @@ void BuildAvailableCoupon(GameObject& root) {
     ahead.availability = AddLabel(t, "Availability", "", 30, {400, 44}, {0, -65}, Kit::kInk, Text::kBodyFont);
     AddLabel(t, "Until", "Hasta el", 30, {160, 44}, {-90, -105}, Kit::kInk, Text::kBodyFont);
     ahead.date = AddLabel(t, "Date", "", 30, {220, 44}, {80, -105}, Kit::kInk, Text::kBodyFont);
+    // Still to reach: a padlock on its corner, where a reached coupon shows its gift.
+    AddPicture(t, "LockIcon", Art("locked.svg"), {72, 72},
+               {kAvailableSize.x / 2 - 24, kAvailableSize.y / 2 - 20});
 }
 
 MuseumTagsHandler& AddTab(Transform& parent, MuseumCanvasController& canvas, std::string name,

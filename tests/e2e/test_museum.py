@@ -23,6 +23,11 @@ PAGE = "MainCanvas/Museum/MedalsPanel/Page/"
 COUPON_STATUS = "MainCanvas/Museum/RewardsPanel/Status"
 # The coupon card templates' heights, as the screen authors them.
 AHEAD_HEIGHT = 270.0
+COUPONS = "MainCanvas/Museum/RewardsPanel/Viewport/Content/"
+# The badge each medal state shows besides the medal's shade, for a child who cannot read the goal or
+# tells colours apart badly: a padlock still to earn, the "!" when met, the tick once claimed.
+MEDAL_BADGES = ("LockIcon", "Alert", "Claimed")
+MEDAL_SHOWS = {"to earn": {"LockIcon"}, "met": {"Alert"}, "claimed": {"Claimed"}}
 
 
 class MuseumTest(unittest.TestCase):
@@ -103,6 +108,15 @@ class MuseumTest(unittest.TestCase):
         if SHOTS:
             self.game.call("screenshot", file=name)
 
+    def assert_medals(self, states):
+        """Each medal card (by place on the page) is in its state and shows that state's badge alone."""
+        for index, state in states.items():
+            shown = {b for b in MEDAL_BADGES
+                     if self.game.call("active", path=PAGE + "Medal%d/%s" % (index, b))["active"]}
+            card = self.card(index)
+            self.assertEqual((card["claimed"], card["canTouch"], shown),
+                             (state == "claimed", state == "met", MEDAL_SHOWS[state]), "medal %d" % index)
+
     def test_coupons_split_by_the_step_total(self):
         # (steps, claimed ids, coupons, reached, ahead, container height)
         cases = [
@@ -150,6 +164,7 @@ class MuseumTest(unittest.TestCase):
         self.assertEqual((first["medalID"], first["alert"], first["requirement"]), (1, True, "1000"))
         self.assertEqual((second["medalID"], second["alert"]), (2, True), "a counter past its goal earns it")
         self.assertEqual((third["medalID"], third["alert"]), (3, False))
+        self.assert_medals({0: "met", 1: "met", 2: "to earn"})
 
         # A double tap on the card and on its claim button pays once.
         self.game.call("click", path=PAGE + "Medal0")
@@ -161,14 +176,17 @@ class MuseumTest(unittest.TestCase):
         # The second tap of a double tap lands on the card, closing under the finger.
         self.game.call("click", path=PAGE + "Medal0")
         self.game.call("seconds", t=0.5)
-        self.assertTrue(self.card(0)["claimed"])
+        self.assert_medals({0: "claimed", 1: "met", 2: "to earn"})
         self.assertEqual(self.game.call("text", path="MainCanvas/TopBar/Coins/Value")["text"], "120")
         self.assertEqual((self.saved()["coins"], self.saved()["medals"]), (120, [1]))
 
         panel = self.coupons_tab()
         self.assertEqual((panel["owned"], panel["available"]), (["helado"], ["bici"]))
+        # A coupon still ahead wears a padlock; a reached one shows its gift instead.
+        self.assertTrue(self.game.call("active", path=COUPONS + "AvailableCoupon/LockIcon")["active"])
+        self.assertFalse(self.game.call("active", path=COUPONS + "OwnedCoupon/LockIcon")["exists"])
         self.shot("coupons.png")
-        card = "MainCanvas/Museum/RewardsPanel/Viewport/Content/OwnedCoupon/ClaimButton"
+        card = COUPONS + "OwnedCoupon/ClaimButton"
         self.game.call("click", path=card)
         self.game.wait(active="ClaimGiftPanel", value=True)
         self.shot("claim-window.png")
@@ -178,9 +196,7 @@ class MuseumTest(unittest.TestCase):
 
         # After a restart: the medal shows claimed and pays no more; the coupon is not offered again.
         self.open_museum()
-        first = self.card(0)
-        self.assertEqual((first["claimed"], first["alert"], first["canTouch"]), (True, False, False))
-        self.assertTrue(self.card(1)["alert"])
+        self.assert_medals({0: "claimed", 1: "met"})
         panel = self.coupons_tab()
         self.assertEqual((panel["owned"], panel["available"]), ([], ["bici"]))
         self.assertEqual((self.saved()["coins"], self.saved()["medals"], self.saved()["rewards"]),

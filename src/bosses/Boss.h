@@ -43,6 +43,7 @@ public:
     Ref<PlayerDataController> playerData;
 
     void TakeDamage(float damage) override;
+    bool CanBeHurt() const override { return currentHealth > kDefeatedHealth; }
     float GetHealth() const { return currentHealth; }
     // The authored health after the difficulty's steps, never above the cap.
     static float HealthFor(float authored, float healthBase, int difficulty);

@@ -12,6 +12,9 @@ public:
     static constexpr float kSpecialDamage = 25.0f;
 
     virtual void TakeDamage(float damage) = 0;
+    // Whether a shot now would still count (a beaten boss takes no more): the one-button avatar spends
+    // its special only on a target that can be hurt.
+    virtual bool CanBeHurt() const { return true; }
 };
 
 }  // namespace paso::game

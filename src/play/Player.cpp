@@ -1,11 +1,15 @@
 #include "play/Player.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Mathf.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "platform/Wait.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -15,7 +19,9 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/SpriteFrames.h"
 #include "play/AttackButton.h"
+#include "play/BossTarget.h"
 #include "play/CameraFollow.h"
+#include "play/Enemy.h"
 #include "play/LevelSettings.h"
 #include "shell/MusicControl.h"
 
@@ -49,6 +55,7 @@ void Player::Start() {
     transform().SetLocalScale(sceneScale);
     levelSettings = engine().FindObjectOfType<LevelSettings>();
     jumpAssist = SettingsStore::GetInt(kJumpAssistKey, 0) == 1;
+    oneButton = SettingsStore::GetInt(kOneButtonKey, 0) == 1;
     mainCamera = Camera::Main(engine());
 }
 
@@ -64,21 +71,68 @@ void Player::ReadInput() {
     const Input* input = engine().GetSystem<Input>();
     // A press while the level is paused must not act, or cost energy, once it resumes.
     if (!input || time().timeScale() <= 0.0f) return;
+    if (oneButton) {
+        // Any face button, Space, Return or X: one press is one jump, whichever the avatar can do.
+        if (input->GetButtonDown("Jump") || input->GetButtonDown("Fire1") || input->GetButtonDown("Submit") ||
+            input->GetControllerButtonDown(ControllerButton::B) ||
+            input->GetControllerButtonDown(ControllerButton::Y)) {
+            Jump();
+        }
+        return;
+    }
     if (input->GetButtonDown("Jump")) Jump();
     if (input->GetButtonDown("Fire1")) {
         if (attackEnergy >= 100.0f) {
-            // Once the button shows its charge the special goes through the button, the way a tap on
-            // it does; calling SpecialAttack here would be refused and the charge never usable.
-            AttackButton* button = engine().FindObjectOfType<AttackButton>();
-            if (button && button->isCharged) {
-                button->ChargeDown();
-            } else {
-                SpecialAttack();
-            }
+            FireSpecial();
         } else {
             Attack();
         }
     }
+}
+
+void Player::FireSpecial() {
+    // Once the button shows its charge the special goes through the button, the way a tap on it does;
+    // calling SpecialAttack here would be refused and the charge never usable.
+    AttackButton* button = engine().FindObjectOfType<AttackButton>();
+    if (button && button->isCharged) {
+        button->ChargeDown();
+    } else {
+        SpecialAttack();
+    }
+}
+
+void Player::AttackByItself() {
+    if (isStuned || isAttacking || !canAttack) return;
+    const Vector2 at = transform().position().xy();
+    if (attackEnergy >= 100.0f &&
+        TargetIn({at.x + kSpecialLane * 0.5f, at.y}, {kSpecialLane, kSpecialLaneHeight}, true)) {
+        FireSpecial();
+        return;
+    }
+    const BoxCollider2D* area = attackCollider ? attackCollider->GetComponent<BoxCollider2D>() : nullptr;
+    if (!area) return;
+    // The swing's area comes on after a fifth of the cooldown; whatever meets it by then is struck, so
+    // the area is stretched by the way the avatar runs meanwhile.
+    const float dir = static_cast<float>(movementDirection);
+    const float toward = rbd2D ? std::max(0.0f, rbd2D->velocity().x * dir) : 0.0f;
+    const float lead = toward * attackCoolDown * 0.2f;
+    const Vector2 swing = attackCollider->transform().position().xy();
+    if (TargetIn({swing.x + dir * lead * 0.5f, swing.y}, {area->size().x + lead, area->size().y}, false))
+        Attack();
+}
+
+bool Player::TargetIn(Vector2 center, Vector2 size, bool bosses) const {
+    const PhysicsWorld* physics = engine().GetSystem<PhysicsWorld>();
+    if (!physics) return false;
+    for (Collider2D* c : physics->OverlapBoxAll(center, size, whatIsTarget, &gameObject())) {
+        const GameObject& o = c->gameObject();
+        if (const Enemy* enemy = o.GetComponentInParent<Enemy>()) {
+            if (!enemy->isDead) return true;
+        } else if (const BossTarget* boss = o.GetComponentInParent<BossTarget>()) {
+            if (bosses && boss->CanBeHurt()) return true;
+        }
+    }
+    return false;
 }
 
 void Player::Jump() {
@@ -88,6 +142,7 @@ void Player::Jump() {
 void Player::FixedUpdate() {
     if (isDead) return;
     Probes();
+    if (oneButton) AttackByItself();
     float stepSpeed = runSpeed;
     if (playerCamTransform) {
         Vector3 p = transform().position();
@@ -510,6 +565,8 @@ std::string Player::Inspect() const {
     out += std::string(",\"canAttack\":") + b(canAttack);
     out += std::string(",\"canAirJump\":") + b(canAirJump);
     out += std::string(",\"canTap\":") + b(canTap);
+    out += std::string(",\"jumpAssist\":") + b(jumpAssist);
+    out += std::string(",\"oneButton\":") + b(oneButton);
     out += ",\"gender\":" + std::to_string(gender) + ",\"skinTone\":" + std::to_string(skinTone);
     out += ",\"skinArmor\":" + std::to_string(skinArmor) + ",\"hairColor\":" + std::to_string(hairColor);
     out += "}";

@@ -44,6 +44,13 @@ public:
     static constexpr const char* kJumpAssistKey = PopUpSettings::kJumpAssistKey;
     static constexpr float kJumpBufferTime = 0.12f;
     static constexpr float kCoyoteTime = 0.12f;
+    // The settings key of one-button play: every button jumps and the attacks go off by themselves. The
+    // swing starts when a living enemy meets the swing's own area stretched forward by the run of its
+    // wind-up; the special shot goes when its charge is full and a living enemy or a boss that can still
+    // be hurt lies this far to the right in the shot's lane (docs/tuning.md).
+    static constexpr const char* kOneButtonKey = PopUpSettings::kOneButtonKey;
+    static constexpr float kSpecialLane = 12.0f;
+    static constexpr float kSpecialLaneHeight = 0.9f;
 
     // Scene references and tuning, set when the scene is built.
     std::vector<Sprite> faces;
@@ -55,6 +62,8 @@ public:
     Ref<GameObject> playerCamTransform;
     LayerMask whatIsPlatform = LayerMask::Nothing();
     LayerMask whatIsFloatPlatform = LayerMask::Nothing();
+    // Where the one-button avatar looks for what to strike: enemies' and bosses' layers.
+    LayerMask whatIsTarget = LayerMask::Nothing();
     Ref<Animator> anim;
     float followCamSmoothness = 2.0f;
     float runSpeed = 52.0f;
@@ -100,6 +109,7 @@ public:
     bool canTap = true;
     // Read from the settings when the level starts.
     bool jumpAssist = false;
+    bool oneButton = false;
 
     Ref<Rigidbody2D> rbd2D;
     Ref<PlayerDataController> playerData;
@@ -150,6 +160,11 @@ protected:
 
 private:
     void ReadInput();
+    // Through the button once it shows its charge, as a tap on it does.
+    void FireSpecial();
+    // One-button play: the swing or the special shot when something is there to be struck.
+    void AttackByItself();
+    bool TargetIn(Vector2 center, Vector2 size, bool bosses) const;
     void Probes();
     void Flip();
     void Move(float move, float smoothing);

@@ -351,6 +351,7 @@ Player& AvatarBuilder::Create(Engine& engine, Vector3 position) {
 
     player.whatIsPlatform = LayerMask::Of(kPlatformLayer);
     player.whatIsFloatPlatform = LayerMask::Of(kFloatPlatformLayer);
+    player.whatIsTarget = LayerMask::Of(kEnemyLayer);
     auto& animator = root.AddComponent<Animator>();
     animator.SetController(Animation());
     player.anim = animator;

@@ -131,6 +131,7 @@ BossStage::Parts BossStage::Build(Engine& engine, const std::string& sceneName, 
     // Runs in place: pulled back to its spot after every knock-back.
     player.playerCamTransform = AddPoint(engine, "PlayerSpot", avatarX, G + 0.9f, &camera.transform());
     player.moveTracker = tracker;
+    player.whatIsTarget = player.whatIsTarget | LayerMask::Of(kBossLayer);
     parts.player = &player;
 
     GameObject& level = engine.CreateObject("Level");

@@ -1,6 +1,7 @@
 #include "scenes/LevelScreen.h"
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -28,6 +29,7 @@
 #include "play/Enemy.h"
 #include "play/GameOverPopUp.h"
 #include "play/LevelSettings.h"
+#include "play/OneButtonControls.h"
 #include "play/Player.h"
 #include "play/PowerBar.h"
 #include "scenes/AvatarBuilder.h"
@@ -213,6 +215,16 @@ void Leave(Engine& engine, const std::string& scene) {
 }
 
 void AddControls(Engine& engine, Transform& canvas) {
+    // One-button play: a tap anywhere on the play area jumps. Behind every other control, so the corner
+    // button, the dialogs and the windows keep their taps.
+    GameObject& tapArea = UiBuilder::CreateStretched(canvas, "TapArea");
+    tapArea.transform().SetSiblingIndex(0);
+    tapArea.AddComponent<Image>().color = Color::Clear();
+    tapArea.AddComponent<VirtualButton>().buttonName = "Jump";
+    tapArea.SetActive(false);
+    auto& oneButton = canvas.gameObject().AddComponent<OneButtonControls>();
+    oneButton.tapArea = tapArea;
+    oneButton.keys = canvas.gameObject().GetComponent<Panel>();
     // Jump and attack act when the finger lands, through the same virtual buttons as the keys.
     for (const auto& [name, face, icon, size, at, virtualName] :
          {std::tuple{"JumpButton", "button_jump.svg", "icon_jump.svg", 250.0f, Vector2{570, -330}, "Jump"},
@@ -224,8 +236,10 @@ void AddControls(Engine& engine, Transform& canvas) {
             o.transform(), "Icon", Sprite{std::string("art/play/") + icon}, {size * 0.5f, size * 0.5f});
         picture.raycastTarget = false;
         o.AddComponent<VirtualButton>().buttonName = virtualName;
+        if (std::string_view(virtualName) == "Fire1") oneButton.attackControls.emplace_back(o);
     }
     GameObject& special = UiBuilder::CreateRect(canvas, "SpecialButton", {190, 190}, {300, -130});
+    oneButton.attackControls.emplace_back(special);
     Image& ring =
         UiBuilder::CreateImage(special.transform(), "Fill", Sprite{"art/play/special_ring.svg"}, {190, 190});
     ring.type = Image::Type::Filled;

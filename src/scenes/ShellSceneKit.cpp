@@ -286,6 +286,8 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     popUp.jumpAssistSlider =
         AddSettingsRow(panel.transform(), "JumpAssistSlider", "Ayuda para saltar", -130, 200);
     popUp.jumpAssistSlider->actsAsSwitch = true;
+    popUp.oneButtonSlider = AddSettingsRow(panel.transform(), "OneButtonSlider", "Un solo botón", -210, 200);
+    popUp.oneButtonSlider->actsAsSwitch = true;
     popUp.notificationsActive = Art("switch_on.svg");
     popUp.notificationsInactive = Art("switch_off.svg");
     popUp.exitButton = AddRoundButton(panel.transform(), "ExitButton", "icon_close.svg", 130, {640, 390});
@@ -320,6 +322,9 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     });
     popUp.voiceVolumeSlider->onValueChanged.AddListener([self](float) {
         if (self) self->UpdateVoiceVolume();
+    });
+    popUp.oneButtonSlider->onValueChanged.AddListener([self](float) {
+        if (self) self->UpdateOneButton();
     });
     root.SetActive(false);
     return popUp;

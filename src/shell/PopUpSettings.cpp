@@ -20,6 +20,8 @@ void PopUpSettings::Show() {
     if (paso::Slider* volume = voiceVolumeSlider.Get())
         volume->SetValue(
             paso::SettingsStore::GetFloat(VoicePrompts::kVoiceVolKey, VoicePrompts::kDefaultVolume));
+    if (paso::Slider* oneButton = oneButtonSlider.Get())
+        oneButton->SetValue(paso::SettingsStore::GetInt(kOneButtonKey, 0) == 1 ? 1.0f : 0.0f);
     // The animator keeps its state while hidden: each opening plays the entrance again.
     if (auto* animator = GetComponent<paso::Animator>()) animator->Play(kShowState);
 }
@@ -65,12 +67,15 @@ void PopUpSettings::UpdateNotificationsHandel() {
     ShowSwitch(notificationsSlider.Get(), notificationsActive, notificationsInactive);
 }
 
-void PopUpSettings::UpdateJumpAssist() {
-    paso::Slider* slider = jumpAssistSlider.Get();
+void PopUpSettings::UpdateJumpAssist() { StoreSwitch(jumpAssistSlider.Get(), kJumpAssistKey); }
+
+void PopUpSettings::UpdateOneButton() { StoreSwitch(oneButtonSlider.Get(), kOneButtonKey); }
+
+void PopUpSettings::StoreSwitch(paso::Slider* slider, const char* key) {
     if (!slider) return;
     const int on = slider->value() >= 1.0f ? 1 : 0;
-    if (paso::SettingsStore::GetInt(kJumpAssistKey, 0) != on) {
-        paso::SettingsStore::SetInt(kJumpAssistKey, on);
+    if (paso::SettingsStore::GetInt(key, 0) != on) {
+        paso::SettingsStore::SetInt(key, on);
         paso::SettingsStore::Save();
     }
     ShowSwitch(slider, notificationsActive, notificationsInactive);

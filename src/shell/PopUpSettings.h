@@ -21,6 +21,8 @@ public:
     static constexpr const char* kHiddenEvent = "OnHidden";
     // The settings key of the jump assist switch: 1 on, 0 or missing off.
     static constexpr const char* kJumpAssistKey = "JumpAssist";
+    // The settings key of one-button play: 1 on, 0 or missing off.
+    static constexpr const char* kOneButtonKey = "OneButton";
 
     void Show();
     void Hide();
@@ -35,6 +37,8 @@ public:
     // the voice on, or moving the volume, says the row's caption as a sample.
     void UpdateVoice();
     void UpdateVoiceVolume();
+    // The one-button switch does the same under its own key.
+    void UpdateOneButton();
 
     paso::Slider* GetMusicSlider() const { return musicSlider.Get(); }
     paso::Slider* GetSoundSlider() const { return soundSlider.Get(); }
@@ -43,6 +47,7 @@ public:
     paso::Slider* GetJumpAssistSlider() const { return jumpAssistSlider.Get(); }
     paso::Slider* GetVoiceSlider() const { return voiceSlider.Get(); }
     paso::Slider* GetVoiceVolumeSlider() const { return voiceVolumeSlider.Get(); }
+    paso::Slider* GetOneButtonSlider() const { return oneButtonSlider.Get(); }
 
     paso::Ref<paso::Slider> musicSlider;
     paso::Ref<paso::Slider> soundSlider;
@@ -50,12 +55,16 @@ public:
     paso::Ref<paso::Slider> jumpAssistSlider;
     paso::Ref<paso::Slider> voiceSlider;
     paso::Ref<paso::Slider> voiceVolumeSlider;
+    paso::Ref<paso::Slider> oneButtonSlider;
     paso::Ref<paso::Button> exitButton;
     paso::Sprite notificationsActive;
     paso::Sprite notificationsInactive;
 
 protected:
     void Awake() override;
+
+private:
+    void StoreSwitch(paso::Slider* slider, const char* key);
 };
 
 }  // namespace paso::game

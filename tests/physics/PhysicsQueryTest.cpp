@@ -79,6 +79,18 @@ TEST(PhysicsQueries, MasksExclusionsAndSwitchedOffColliders) {
          std::to_string(s.world.OverlapCircleAll({0.0f, 0.3f}, 0.6f, all).size()), "2"},
         {"all overlaps, self excluded",
          std::to_string(s.world.OverlapCircleAll({0.0f, 0.3f}, 0.6f, all, me).size()), "1"},
+        {"box reaching the enemy's edge",
+         std::to_string(s.world.OverlapBoxAll({-4.2f, 0.5f}, {1.0f, 0.6f}, layers.GetMask({"Enemy"})).size()),
+         "1"},
+        {"box short of the enemy",
+         std::to_string(s.world.OverlapBoxAll({-3.7f, 0.5f}, {1.0f, 0.6f}, layers.GetMask({"Enemy"})).size()),
+         "0"},
+        // Inside the ball's bounding box but off its round edge.
+        {"box by the enemy's shoulder",
+         std::to_string(s.world.OverlapBoxAll({-4.5f, 1.0f}, {0.2f, 0.2f}, layers.GetMask({"Enemy"})).size()),
+         "0"},
+        {"a lane ahead finds the coin and the wall, not the switched-off crate",
+         std::to_string(s.world.OverlapBoxAll({6.0f, 0.5f}, {12.0f, 0.4f}, all, me).size()), "2"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
 }

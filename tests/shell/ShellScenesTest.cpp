@@ -117,26 +117,50 @@ TEST_F(GameScreens, ClosingSettingsStoresTheThreeValuesInTheProfileFile) {
     EXPECT_FLOAT_EQ(popUp->GetNotificationsSlider()->value(), 0.0f);
 }
 
-TEST_F(GameScreens, TheJumpAssistSwitchIsOffUntilSwitchedAndThenRemembered) {
+// The play switches: each is off by default, stores itself under its own key at once and shows the
+// stored state on the next opening.
+TEST_F(GameScreens, ThePlaySwitchesAreOffUntilSwitchedAndThenRemembered) {
+    struct Case {
+        const char* name;
+        paso::Slider* (PopUpSettings::*slider)() const;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"jump assist", &PopUpSettings::GetJumpAssistSlider, PopUpSettings::kJumpAssistKey},
+        {"one button", &PopUpSettings::GetOneButtonSlider, PopUpSettings::kOneButtonKey},
+    };
     ASSERT_TRUE(engine.LoadSceneNow("HomeScreen"));
     engine.Step();
     auto* settingsButton = engine.Find("RoadCanvas/TopBar/SettingsButton")->GetComponent<paso::Button>();
     auto* popUp = engine.FindObjectOfType<PopUpSettings>(true);
-    ASSERT_TRUE(settingsButton && popUp && popUp->GetJumpAssistSlider());
-    settingsButton->Press();
-    engine.Step();
-    EXPECT_FLOAT_EQ(popUp->GetJumpAssistSlider()->value(), 0.0f) << "off by default";
-    // Only the switch's top end turns it on.
-    for (const auto& [value, stored] : {std::pair{0.9f, 0}, std::pair{1.0f, 1}, std::pair{0.0f, 0}}) {
-        popUp->GetJumpAssistSlider()->SetValue(value);
-        EXPECT_EQ(paso::SettingsStore::GetInt(PopUpSettings::kJumpAssistKey, 0), stored) << value;
+    ASSERT_TRUE(settingsButton && popUp);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paso::Slider* slider = (popUp->*c.slider)();
+        ASSERT_TRUE(slider);
+        settingsButton->Press();
+        engine.Step();
+        EXPECT_FLOAT_EQ(slider->value(), 0.0f) << "off by default";
+        // Only the switch's top end turns it on.
+        for (const auto& [value, stored] : {std::pair{0.9f, 0}, std::pair{1.0f, 1}, std::pair{0.0f, 0}}) {
+            slider->SetValue(value);
+            EXPECT_EQ(paso::SettingsStore::GetInt(c.key, 0), stored) << value;
+        }
+        slider->SetValue(1.0f);
+        popUp->GetExitButton()->Press();
+        engine.RunFrames(30);
+        settingsButton->Press();
+        engine.Step();
+        EXPECT_FLOAT_EQ(slider->value(), 1.0f) << "opening again shows the stored state";
+        for (const Case& other : cases) {
+            if (other.key != c.key) {
+                EXPECT_EQ(paso::SettingsStore::GetInt(other.key, 0), 0) << "its own key only";
+            }
+        }
+        slider->SetValue(0.0f);
+        popUp->GetExitButton()->Press();
+        engine.RunFrames(30);
     }
-    popUp->GetJumpAssistSlider()->SetValue(1.0f);
-    popUp->GetExitButton()->Press();
-    engine.RunFrames(30);
-    settingsButton->Press();
-    engine.Step();
-    EXPECT_FLOAT_EQ(popUp->GetJumpAssistSlider()->value(), 1.0f) << "opening again shows the stored state";
 }
 
 }  // namespace

@@ -483,6 +483,15 @@ TEST_F(UsabilityTest, PadAPressesTheFocusAndPadBGoesBack) {
     pad(ControllerButton::DpadLeft);
     pad(ControllerButton::B);
     EXPECT_EQ(log, (std::vector<std::string>{"yes", "no", "no"})) << "B goes back wherever the focus is";
+    // Where B belongs to the game, only Escape goes back.
+    panel.controllerBackCancels = false;
+    pad(ControllerButton::B);
+    EXPECT_EQ(log.size(), 3u) << "B left to the game";
+    Press(Key::Escape);
+    Frames(20);
+    EXPECT_EQ(log.size(), 4u) << "Escape still goes back";
+    panel.controllerBackCancels = true;
+    log.pop_back();
     no.gameObject().AddComponent<ButtonShortcut>().buttonNames = {"Back"};
     pad(ControllerButton::B);
     EXPECT_EQ(log, (std::vector<std::string>{"yes", "no", "no", "no"})) << "one B, one press";

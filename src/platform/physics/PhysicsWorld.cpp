@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <box2d/b2_distance.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
 #include <limits>
@@ -53,10 +54,10 @@ void QueryAccepted(const PhysicsWorldState& state, const b2AABB& box, LayerMask 
     state.world.QueryAABB(&query, box);
 }
 
-bool CircleOverlaps(const b2CircleShape& circle, const b2Transform& at, const b2Fixture* f) {
+bool ShapeOverlaps(const b2Shape& probe, const b2Transform& at, const b2Fixture* f) {
     const b2Shape* shape = f->GetShape();
     for (int32 child = 0; child < shape->GetChildCount(); ++child) {
-        if (b2TestOverlap(&circle, 0, shape, child, at, f->GetBody()->GetTransform())) return true;
+        if (b2TestOverlap(&probe, 0, shape, child, at, f->GetBody()->GetTransform())) return true;
     }
     return false;
 }
@@ -97,9 +98,26 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vector2 point, float rad
     b2Transform at;
     at.Set(ToB2(point), 0.0f);
     QueryAccepted(*state_, BoxAround(point, point, radius), mask, exclude, [&](b2Fixture* f, Collider2D* c) {
-        if (CircleOverlaps(circle, at, f)) AddOnce(out, c);
+        if (ShapeOverlaps(circle, at, f)) AddOnce(out, c);
         return false;
     });
+    return out;
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapBoxAll(Vector2 center, Vector2 size, LayerMask mask,
+                                                     const GameObject* exclude) const {
+    std::vector<Collider2D*> out;
+    if (!(size.x >= 0.0f && size.y >= 0.0f)) return out;
+    b2PolygonShape box;
+    box.SetAsBox(std::max(size.x * 0.5f, b2_epsilon), std::max(size.y * 0.5f, b2_epsilon));
+    b2Transform at;
+    at.Set(ToB2(center), 0.0f);
+    const Vector2 half{size.x * 0.5f, size.y * 0.5f};
+    QueryAccepted(*state_, BoxAround(center - half, center + half, 0.0f), mask, exclude,
+                  [&](b2Fixture* f, Collider2D* c) {
+                      if (ShapeOverlaps(box, at, f)) AddOnce(out, c);
+                      return false;
+                  });
     return out;
 }
 
@@ -112,7 +130,7 @@ Collider2D* PhysicsWorld::OverlapCircle(Vector2 point, float radius, LayerMask m
     at.Set(ToB2(point), 0.0f);
     Collider2D* found = nullptr;
     QueryAccepted(*state_, BoxAround(point, point, radius), mask, exclude, [&](b2Fixture* f, Collider2D* c) {
-        if (CircleOverlaps(circle, at, f)) found = c;
+        if (ShapeOverlaps(circle, at, f)) found = c;
         return found != nullptr;
     });
     return found;

@@ -48,6 +48,10 @@ public:
     std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius,
                                               LayerMask mask = LayerMask::Everything(),
                                               const GameObject* exclude = nullptr) const;
+    // Every collider meeting an axis-aligned box of `size` centred on `center`.
+    std::vector<Collider2D*> OverlapBoxAll(Vector2 center, Vector2 size,
+                                           LayerMask mask = LayerMask::Everything(),
+                                           const GameObject* exclude = nullptr) const;
     Collider2D* OverlapPoint(Vector2 point, LayerMask mask = LayerMask::Everything(),
                              const GameObject* exclude = nullptr) const;
     // The first collider along the ray within `distance`. A ray that starts inside a collider hits it

@@ -382,7 +382,8 @@ void EventSystem::Keys(const Input& input) {
     const Scope scope = FrontScope();
     if (escape || padBack) {
         Button* cancel = scope.panel ? scope.panel->cancelButton.Get() : nullptr;
-        if (cancel && (escape || !AnswersBack(*cancel))) Activate(scope, cancel);
+        if (cancel && (escape || (scope.panel->controllerBackCancels && !AnswersBack(*cancel))))
+            Activate(scope, cancel);
         return;
     }
     Selectable* focused = nullptr;

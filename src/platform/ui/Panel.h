@@ -21,6 +21,9 @@ public:
     // Off where the arrows and the d-pad belong to the game (a level under its bar): a pad's A that
     // jumps must not also press a corner button the d-pad wandered onto.
     bool directionalFocus = true;
+    // Off where a controller's B belongs to the game (one-button play, where every face button jumps);
+    // Escape and Start still press the cancel button.
+    bool controllerBackCancels = true;
 
     std::string Inspect() const override;
 };

@@ -1,6 +1,6 @@
 #include "play/Player.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -111,14 +111,17 @@ void Player::AttackByItself() {
     }
     const BoxCollider2D* area = attackCollider ? attackCollider->GetComponent<BoxCollider2D>() : nullptr;
     if (!area) return;
-    // The swing's area comes on after a fifth of the cooldown; whatever meets it by then is struck, so
-    // the area is stretched by the way the avatar runs meanwhile.
-    const float dir = static_cast<float>(movementDirection);
-    const float toward = rbd2D ? std::max(0.0f, rbd2D->velocity().x * dir) : 0.0f;
-    const float lead = toward * attackCoolDown * 0.2f;
-    const Vector2 swing = attackCollider->transform().position().xy();
-    if (TargetIn({swing.x + dir * lead * 0.5f, swing.y}, {area->size().x + lead, area->size().y}, false))
-        Attack();
+    // The swing's area comes on a fifth of the cooldown after the start and stays on for the cooldown.
+    // The swing starts when the area, carried along by the avatar's motion, meets the enemy within its
+    // first kStrikeWindow seconds on: a running avatar strikes what it runs into, a falling one what it
+    // comes down beside, before the touch.
+    const Vector2 v = rbd2D ? rbd2D->velocity() : Vector2{};
+    const Vector2 first = v * (attackCoolDown * 0.2f);
+    const Vector2 last = v * (attackCoolDown * 0.2f + kStrikeWindow);
+    const Vector2 center = attackCollider->transform().position().xy() + (first + last) * 0.5f;
+    const Vector2 size{area->size().x + std::abs(last.x - first.x),
+                       area->size().y + std::abs(last.y - first.y)};
+    if (TargetIn(center, size, false)) Attack();
 }
 
 bool Player::TargetIn(Vector2 center, Vector2 size, bool bosses) const {

@@ -45,10 +45,12 @@ public:
     static constexpr float kJumpBufferTime = 0.12f;
     static constexpr float kCoyoteTime = 0.12f;
     // The settings key of one-button play: every button jumps and the attacks go off by themselves. The
-    // swing starts when a living enemy meets the swing's own area stretched forward by the run of its
-    // wind-up; the special shot goes when its charge is full and a living enemy or a boss that can still
-    // be hurt lies this far to the right in the shot's lane (docs/tuning.md).
+    // swing starts when the swing's own area, carried along by the avatar's motion, would meet a living
+    // enemy within this long of coming on; the special shot goes when its charge is full and a living
+    // enemy or a boss that can still be hurt lies this far to the right in the shot's lane
+    // (docs/tuning.md).
     static constexpr const char* kOneButtonKey = PopUpSettings::kOneButtonKey;
+    static constexpr float kStrikeWindow = 0.15f;
     static constexpr float kSpecialLane = 12.0f;
     static constexpr float kSpecialLaneHeight = 0.9f;
 

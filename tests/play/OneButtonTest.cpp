@@ -144,13 +144,16 @@ TestBoss& AddBoss(PlayScene& s, float x, bool hurt) {
     return boss;
 }
 
-// The avatar stands at x = 0 (or runs from there) for 2 s. A bug (1.4 wide, it never walks) stands where
-// the case puts it; the swings, the shots and the hits tell what the avatar did by itself.
+enum class Motion { Stands, Runs, Drops };
+
+// The avatar stands at x = 0, runs from there, or runs off from a jump's height there, for 2 s. A bug
+// (1.4 wide, it never walks) stands where the case puts it; the swings, the shots and the hits tell what the
+// avatar did by itself.
 TEST(OneButtonAttacks, WhatIsInReachIsStruckOncePerSwing) {
     struct Case {
         std::string name;
         bool on;
-        bool runs;
+        Motion motion;
         float bugX;
         float bugGround;
         float charge;
@@ -164,39 +167,41 @@ TEST(OneButtonAttacks, WhatIsInReachIsStruckOncePerSwing) {
     const Case cases[] = {
         // Standing, the reach is the swing's own area, 1.55 ahead of the avatar's centre: a bug at 2.0
         // still meets it, one at 2.4 does not.
-        {"a bug in reach is struck", true, false, 1.8f, G, 0, 0, true, true, 1, 0, false},
-        {"a bug at the reach's far end", true, false, 2.0f, G, 0, 0, true, true, 1, 0, false},
-        {"a bug just out of reach", true, false, 2.4f, G, 0, 0, true, true, 0, 0, true},
-        {"a bug behind", true, false, -1.8f, G, 0, 0, true, true, 0, 0, true},
-        {"a bug on a shelf above", true, false, 1.8f, G + 2.6f, 0, 0, true, true, 0, 0, true},
-        {"the mode off", false, false, 1.8f, G, 0, 0, true, true, 0, 0, true},
+        {"a bug in reach is struck", true, Motion::Stands, 1.8f, G, 0, 0, true, true, 1, 0, false},
+        {"a bug at the reach's far end", true, Motion::Stands, 2.0f, G, 0, 0, true, true, 1, 0, false},
+        {"a bug just out of reach", true, Motion::Stands, 2.4f, G, 0, 0, true, true, 0, 0, true},
+        {"a bug behind", true, Motion::Stands, -1.8f, G, 0, 0, true, true, 0, 0, true},
+        {"a bug on a shelf above", true, Motion::Stands, 1.8f, G + 2.6f, 0, 0, true, true, 0, 0, true},
+        {"the mode off", false, Motion::Stands, 1.8f, G, 0, 0, true, true, 0, 0, true},
         // Running at it: struck before it touches the avatar, with one swing.
-        {"running at a bug", true, true, 8.0f, G, 0, 0, true, true, 1, 0, false},
-        {"running with the mode off", false, true, 8.0f, G, 0, 0, true, true, 0, 0, true},
+        {"running at a bug", true, Motion::Runs, 8.0f, G, 0, 0, true, true, 1, 0, false},
+        {"running with the mode off", false, Motion::Runs, 8.0f, G, 0, 0, true, true, 0, 0, true},
+        // Running down from a jump's height onto it: struck in the air before the touch.
+        {"coming down onto a bug", true, Motion::Drops, 1.5f, G, 0, 0, true, true, 1, 0, false},
         // A bug the swing cannot kill stays in reach: one swing per cooldown (0.45 s) in 2 s.
-        {"a bug that stays", true, false, 1.8f, G, 0, 0, true, false, 5, 0, true},
-        {"charged, a bug far ahead in the shot's lane", true, false, 9.0f, G, 100, 0, true, true, 0, 1,
-         false},
-        {"charged, a bug in reach: the shot", true, false, 1.8f, G, 100, 0, true, true, 0, 1, false},
-        {"charged, the bug on a shelf", true, false, 9.0f, G + 2.6f, 100, 0, true, true, 0, 0, true},
-        {"charged, nothing ahead", true, false, -4.0f, G, 100, 0, true, true, 0, 0, true},
-        {"charged, a boss ahead", true, false, -4.0f, G, 100, 8.0f, true, true, 0, 1, true},
-        {"charged, a beaten boss ahead", true, false, -4.0f, G, 100, 8.0f, false, true, 0, 0, true},
-        {"charged, the mode off", false, false, 9.0f, G, 100, 0, true, true, 0, 0, true},
+        {"a bug that stays", true, Motion::Stands, 1.8f, G, 0, 0, true, false, 5, 0, true},
+        {"charged, a bug far ahead in the shot's lane", true, Motion::Stands, 9.0f, G, 100, 0, true, true, 0,
+         1, false},
+        {"charged, a bug in reach: the shot", true, Motion::Stands, 1.8f, G, 100, 0, true, true, 0, 1, false},
+        {"charged, the bug on a shelf", true, Motion::Stands, 9.0f, G + 2.6f, 100, 0, true, true, 0, 0, true},
+        {"charged, nothing ahead", true, Motion::Stands, -4.0f, G, 100, 0, true, true, 0, 0, true},
+        {"charged, a boss ahead", true, Motion::Stands, -4.0f, G, 100, 8.0f, true, true, 0, 1, true},
+        {"charged, a beaten boss ahead", true, Motion::Stands, -4.0f, G, 100, 8.0f, false, true, 0, 0, true},
+        {"charged, the mode off", false, Motion::Stands, 9.0f, G, 100, 0, true, true, 0, 0, true},
         // The swing does not hurt a boss: the avatar does not swing at one.
-        {"a boss in reach, not charged", true, false, -4.0f, G, 0, 1.8f, true, true, 0, 0, true},
+        {"a boss in reach, not charged", true, Motion::Stands, -4.0f, G, 0, 1.8f, true, true, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Mode mode(c.on);
-        PlayScene s;
+        PlayScene s(3.5f, {0.0f, c.motion == Motion::Drops ? G + 3.0f : G + 0.9f, 0.0f});
         if (c.bugGround > G) {
             LevelScreen::AddBlock(s.engine, "Shelf", 1.0f, 12.0f, c.bugGround - 0.5f, c.bugGround, false);
         }
         Enemy& bug = EnemyBuilder::Create(
             s.engine, EnemyType::Bug, {c.bugX, c.bugGround + EnemyBuilder::HalfHeight(EnemyType::Bug), 0});
         TestBoss* boss = c.bossX != 0.0f ? &AddBoss(s, c.bossX, c.bossHurt) : nullptr;
-        s.player->SetMoveEnabled(c.runs);
+        s.player->SetMoveEnabled(c.motion != Motion::Stands);
         s.player->attackEnergy = c.charge;
         if (!c.swingKills) s.engine.Destroy(*s.player->attackCollider->GetComponent<AttackCollider>());
         int actions = 0;
@@ -214,7 +219,7 @@ TEST(OneButtonAttacks, WhatIsInReachIsStruckOncePerSwing) {
         if (boss) {
             EXPECT_EQ(boss->hits, c.shots) << "the shot reached the boss";
         }
-        if (c.runs && c.on) {
+        if (c.motion != Motion::Stands && c.on) {
             EXPECT_FALSE(hurt) << "struck before it touched";
         }
     }

@@ -1,5 +1,5 @@
 """One-button play with a game controller only, through the automation port against the real backend:
-from the title screen to the home screen, where the d-pad reaches the settings and turns "Un solo botón"
+from the title screen to the home screen, where the d-pad reaches the settings and A turns "Un solo botón"
 on; onto the world map and into the first level, whose attack buttons have gone. There B jumps instead
 of pausing, Start still pauses, and the section bot plays the level to the chest pressing only jumps,
 each with the next of A, B, X and Y: the avatar strikes the enemies by itself. The win window's A takes
@@ -120,9 +120,9 @@ class OneButtonTest(unittest.TestCase):
         g.wait(active=SETTINGS, value=True)
         g.call("frames", n=20)
         self.walk_focus("down", "OneButtonSlider", steps=12)
-        self.pad("right")
+        self.pad("a")
         slider = g.call("inspect", path=SETTINGS + "/Panel/OneButtonSlider")["components"]["Slider"]
-        self.assertEqual(slider["value"], 1.0, "the d-pad turns the switch on")
+        self.assertEqual(slider["value"], 1.0, "A turns the switch on")
         self.shot("settings.png")
         self.pad("b", frames=40)
         self.assertFalse(g.call("active", path=SETTINGS)["active"])
@@ -160,6 +160,12 @@ class OneButtonTest(unittest.TestCase):
         self.assertEqual(g.call("time")["timeScale"], 0.0, "Start pauses")
         self.pad("start")
         self.assertEqual(g.call("time")["timeScale"], 1.0, "and resumes")
+
+        # A jumps too, and leaves the corner button alone: the focus goes nowhere, nothing pauses.
+        self.pad("a", frames=60)
+        self.pad("a", frames=2)
+        self.assertEqual(self.selected(), "")
+        self.assertEqual(g.call("time")["timeScale"], 1.0)
 
         # The bot presses only jumps; the avatar strikes by itself.
         pad = FaceButtons(g)

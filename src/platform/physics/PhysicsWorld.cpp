@@ -171,15 +171,14 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
                 state_.world.GetContactManager().m_broadPhase.GetUserData(proxyId));
             b2Fixture* fixture = proxy->fixture;
             Collider2D* c = PhysicsWorldState::ColliderOf(fixture);
-            const bool accepted = state_.Accepts(*c, mask_, exclude_);
-            if (accepted && fixture->TestPoint(origin_)) {
+            // A fixture the query does not take leaves the ray as it is, without being tested.
+            if (!state_.Accepts(*c, mask_, exclude_)) return input.maxFraction;
+            if (fixture->TestPoint(origin_)) {
                 inside = c;
                 return 0.0f;
             }
             b2RayCastOutput output;
             if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
-            // -1 ignores this fixture and goes on.
-            if (!accepted) return -1.0f;
             const float fraction = output.fraction;
             const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
             hit = {c, FromB2(point), FromB2(output.normal), 0.0f, fraction};

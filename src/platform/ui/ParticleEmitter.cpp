@@ -14,7 +14,7 @@ void ParticleEmitter::MakePool() {
     pool_.resize(static_cast<std::size_t>(std::max(maxParticles, 0)));
     for (std::size_t i = 0; i < pool_.size(); ++i) {
         GameObject& o = engine().CreateObject("Particle" + std::to_string(i), &transform());
-        o.AddComponent<SpriteRenderer>();
+        pool_[i].renderer = &o.AddComponent<SpriteRenderer>();
         o.SetActive(false);
         pool_[i].object = &o;
     }
@@ -37,12 +37,12 @@ void ParticleEmitter::Emit() {
     it->rotation = 0.0f;
     it->spin = Random::Range(-spin, spin);
     it->alive = true;
-    auto* renderer = it->object->GetComponent<SpriteRenderer>();
+    SpriteRenderer* renderer = it->renderer;
     renderer->sprite = sprite;
     renderer->sortingOrder = sortingOrder;
     renderer->color = color;
     it->object->SetActive(true);
-    Show(*it);
+    Show(*it, transform().lossyScale());
 }
 
 void ParticleEmitter::Update() {
@@ -54,6 +54,7 @@ void ParticleEmitter::Update() {
             Emit();
         }
     }
+    const Vector3 parentScale = transform().lossyScale();
     for (Particle& p : pool_) {
         if (!p.alive) continue;
         p.age += dt;
@@ -65,21 +66,20 @@ void ParticleEmitter::Update() {
         p.velocity = p.velocity + gravity * dt;
         p.position = p.position + Vector3{p.velocity.x * dt, p.velocity.y * dt, 0.0f};
         p.rotation += p.spin * dt;
-        Show(p);
+        Show(p, parentScale);
     }
 }
 
-void ParticleEmitter::Show(Particle& p) {
+void ParticleEmitter::Show(Particle& p, Vector3 parentScale) {
     const float t = lifetime > 0.0f ? p.age / lifetime : 1.0f;
     const float size = startSize + (endSize - startSize) * t;
     Transform& tr = p.object->transform();
     tr.SetPosition(p.position);
     // The pool hangs under the emitter: undo its scale so a mirrored avatar does not mirror its dust.
-    const Vector3 parentScale = transform().lossyScale();
     tr.SetLocalScale({size / (parentScale.x != 0.0f ? parentScale.x : 1.0f),
                       size / (parentScale.y != 0.0f ? parentScale.y : 1.0f), 1.0f});
     tr.SetRotation(p.rotation);
-    if (auto* r = p.object->GetComponent<SpriteRenderer>()) r->color.a = color.a * (1.0f - t);
+    p.renderer->color.a = color.a * (1.0f - t);
 }
 
 int ParticleEmitter::aliveCount() const {

@@ -12,6 +12,7 @@
 namespace paso {
 
 class GameObject;
+class SpriteRenderer;
 
 // Small sprites thrown out of a point while the emitter's object is active (running dust, sweat
 // drops), plus an optional burst each time it becomes active (hit effects). Particles live in the
@@ -48,6 +49,7 @@ protected:
 private:
     struct Particle {
         GameObject* object = nullptr;
+        SpriteRenderer* renderer = nullptr;
         Vector3 position;
         Vector2 velocity;
         float age = 0.0f;
@@ -57,7 +59,8 @@ private:
     };
     void MakePool();
     void Emit();
-    void Show(Particle& p);
+    // `parentScale`: the emitter's scale in the world, which the particles' own scale undoes.
+    void Show(Particle& p, Vector3 parentScale);
 
     std::vector<Particle> pool_;
     float due_ = 0.0f;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "LevelWorld.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -163,6 +165,41 @@ TEST(CameraScaler, SameWidthFrom4By3To21By9) {
         EXPECT_NEAR(level.camera->orthographicSize, c.size, 0.02f) << "the level's view";
         EXPECT_GE(level.camera->orthographicSize * aspect, 6.0f * 16.0f / 9.0f - 0.05f) << "as wide as 16:9";
     }
+}
+
+// What counts as in view: the view's rectangle (height 2 × orthographicSize, width by the screen's
+// shape) widened by the margin, around where the camera is now.
+TEST(CameraView, InViewFollowsTheScreenAndTheMargin) {
+    struct Case {
+        std::string name;
+        int width, height;
+        Vector2 point;
+        float margin;
+        bool inView;
+    };
+    // The camera looks at (10, 2) with half a height of 6: 16:9 sees x in 10 ± 10.67.
+    const std::vector<Case> cases = {
+        {"the centre", 1920, 1080, {10, 2}, 0, true},
+        {"just inside the right edge", 1920, 1080, {20.6f, 2}, 0, true},
+        {"just outside it", 1920, 1080, {20.8f, 2}, 0, false},
+        {"just outside it, within the margin", 1920, 1080, {20.8f, 2}, 0.5f, true},
+        {"far to the left", 1920, 1080, {-5, 2}, 3, false},
+        {"above the top edge", 1920, 1080, {10, 8.5f}, 0, false},
+        {"above it, within the margin", 1920, 1080, {10, 8.5f}, 1, true},
+        {"a 4:3 screen sees less to the side", 1440, 1080, {19, 2}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraScene s(c.width, c.height);
+        s.cameraObject->transform().SetPosition({10, 2, -10});
+        s.w.engine.Step();
+        EXPECT_EQ(s.camera->InView(c.point, c.margin), c.inView);
+    }
+    CameraScene s;
+    s.w.engine.Step();
+    EXPECT_TRUE(s.camera->InView({5, 0}, 0));
+    s.cameraObject->transform().SetPosition({40, 0, -10});
+    EXPECT_FALSE(s.camera->InView({5, 0}, 0)) << "the camera's move counts at once";
 }
 
 // The sensor starts the camera following gently when the avatar runs into it, not before.

@@ -1,5 +1,6 @@
 #include "platform/ui/Camera.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/Engine.h"
@@ -9,6 +10,10 @@
 namespace paso {
 
 Camera* Camera::Main(const Engine& engine) {
+    // The common case, one tagged camera made early in the scene, without walking the whole scene.
+    if (GameObject* o = engine.FindWithTag("MainCamera")) {
+        if (Camera* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    }
     for (GameObject* o : engine.FindGameObjectsWithTag("MainCamera")) {
         if (Camera* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
     }
@@ -41,6 +46,19 @@ Vector2 Camera::WorldToScreenPoint(Vector3 world) const {
 
 Vector3 Camera::ScreenToWorldPoint(Vector2 point) const {
     return ScreenToWorldPoint(point, Renderer::ScreenSize(engine()));
+}
+
+bool Camera::InView(Vector2 point, float margin) const {
+    const std::uint64_t frame = time().frameCount();
+    if (!aspectKnown_ || aspectFrame_ != frame) {
+        viewAspect_ = aspect();
+        aspectFrame_ = frame;
+        aspectKnown_ = true;
+    }
+    const Vector3 eye = transform().position();
+    const float halfHeight = orthographicSize + margin;
+    const float halfWidth = orthographicSize * viewAspect_ + margin;
+    return std::fabs(point.x - eye.x) <= halfWidth && std::fabs(point.y - eye.y) <= halfHeight;
 }
 
 std::string Camera::Inspect() const {

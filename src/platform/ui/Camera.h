@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Vector2.h"
 #include "platform/Vector3.h"
@@ -26,8 +28,17 @@ public:
     Vector3 ScreenToWorldPoint(Vector2 point) const;
     // Screen pixels per world unit.
     float PixelsPerUnit(Vector2 screen) const { return screen.y / (2.0f * orthographicSize); }
+    // Whether a world point lies in the view widened by `margin` world units on every side: what is
+    // far outside it can rest. Cheap enough to ask for every object every frame (the screen's shape is
+    // looked up once a frame).
+    bool InView(Vector2 point, float margin) const;
 
     std::string Inspect() const override;
+
+private:
+    mutable float viewAspect_ = 1.0f;
+    mutable std::uint64_t aspectFrame_ = 0;
+    mutable bool aspectKnown_ = false;
 };
 
 }  // namespace paso

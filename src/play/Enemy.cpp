@@ -1,5 +1,7 @@
 #include "play/Enemy.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/Mathf.h"
 #include "platform/Random.h"
@@ -9,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "play/Player.h"
 
@@ -19,6 +22,12 @@ namespace {
 Player* PlayerOf(const RaycastHit2D& hit) {
     return hit ? hit.collider->gameObject().GetComponentInParent<Player>() : nullptr;
 }
+
+// Every collider of the avatar lies within this distance of its position (its capsule is 0.8 x 1.7).
+constexpr float kAvatarExtent = 2.0f;
+// An enemy this far outside the camera's view turns at no wall and animates nothing: it cannot be
+// seen, and it comes into view only after the rays have run again.
+constexpr float kViewMargin = 3.0f;
 
 }  // namespace
 
@@ -33,13 +42,55 @@ void Enemy::Start() {
     transform().SetLocalScale(sceneScale);
     velocity = {};
     scaleTransform = {sceneScale.x, sceneScale.y};
+    view_ = Camera::Main(engine());
+    // The avatar carries its tag: found without asking every object of the scene for a Player.
+    if (GameObject* tagged = engine().FindWithTag("Player")) avatar_ = tagged->GetComponent<Player>();
     if (projectile) StartRoutine(RangeAttack());
+}
+
+const PhysicsWorld* Enemy::Physics() {
+    // Systems stay for the engine's life; one that is missing is looked for again.
+    if (!physics_) physics_ = engine().GetSystem<PhysicsWorld>();
+    return physics_;
+}
+
+bool Enemy::AvatarInReach() const {
+    // Without an avatar found at the start (or once it has gone) the scan runs as it always does.
+    const Player* avatar = avatar_.Get();
+    if (!avatar) return true;
+    const float reach = std::max(visionDistance, walkRange) + kAvatarExtent;
+    const Vector2 d = avatar->transform().position().xy() - transform().position().xy();
+    return d.x * d.x + d.y * d.y <= reach * reach;
+}
+
+bool Enemy::Shown(bool walking) const {
+    if (walking || isDead) return true;
+    const Camera* view = view_.Get();
+    return !view || view->InView(transform().position().xy(), kViewMargin);
+}
+
+void Enemy::SetResting(bool resting) {
+    if (resting == resting_) return;
+    resting_ = resting;
+    if (!anim) return;
+    if (resting) anim->SetBool("IsWalking", false);
+    anim->SetEnabled(!resting);
 }
 
 void Enemy::Update() {
     isWalking = false;
-    ScanForPlayer();
+    const bool inReach = AvatarInReach();
+    if (inReach) {
+        ScanForPlayer();
+    } else if (avatarInReach_ && !projectile && anim) {
+        // What the sight ray finds with the avatar out of its reach: nothing.
+        anim->SetBool("IsAttacking", false);
+    }
+    avatarInReach_ = inReach;
     if (isDead) transform().SetLocalRotation(transform().localRotation() - 300.0f * time().deltaTime());
+    const bool shown = Shown(isWalking);
+    SetResting(!shown);
+    if (!shown) return;
     if (speed > 0.0f) {
         CheckWalls();
         CheckLedges();
@@ -51,7 +102,7 @@ void Enemy::Update() {
 }
 
 void Enemy::ScanForPlayer() {
-    const PhysicsWorld* physics = engine().GetSystem<PhysicsWorld>();
+    const PhysicsWorld* physics = Physics();
     if (!physics) return;
     const Vector2 at = transform().position().xy();
     if (!projectile) {
@@ -69,7 +120,7 @@ void Enemy::ScanForPlayer() {
 }
 
 void Enemy::CheckWalls() {
-    const PhysicsWorld* physics = engine().GetSystem<PhysicsWorld>();
+    const PhysicsWorld* physics = Physics();
     if (!physics) return;
     const Vector2 at = transform().position().xy();
     rightWall = physics->Raycast({at.x + edgeOffset.x, at.y + edgeOffset.y}, {1.0f, 0.0f}, 1.0f, platformMask,
@@ -84,7 +135,7 @@ void Enemy::CheckWalls() {
 }
 
 void Enemy::CheckLedges() {
-    const PhysicsWorld* physics = engine().GetSystem<PhysicsWorld>();
+    const PhysicsWorld* physics = Physics();
     if (!physics) return;
     const Vector2 at = transform().position().xy();
     rightLedge =
@@ -122,7 +173,7 @@ void Enemy::OnCollisionEnter2D(const Collision2D& collision) {
 
 Routine Enemy::RangeAttack() {
     for (;;) {
-        const PhysicsWorld* physics = engine().GetSystem<PhysicsWorld>();
+        const PhysicsWorld* physics = Physics();
         const RaycastHit2D aim = physics ? physics->Raycast(transform().position().xy(), {-1.0f, 0.0f},
                                                             aimDistance, playerLayer, &gameObject())
                                          : RaycastHit2D{};
@@ -153,6 +204,7 @@ Routine Enemy::RangeAttack() {
 void Enemy::Die() {
     if (isDead) return;
     isDead = true;
+    SetResting(false);
     if (deadPartcile) {
         const Vector3 at = transform().position();
         engine().Instantiate(deadPartcile, {at.x, at.y, -9.0f});

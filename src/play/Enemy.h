@@ -14,10 +14,14 @@
 
 namespace paso {
 class Animator;
+class Camera;
+class PhysicsWorld;
 class Rigidbody2D;
 }  // namespace paso
 
 namespace paso::game {
+
+class Player;
 
 // A small enemy of the level's scenery: it patrols while the avatar is near, turns at walls (a Koopa
 // also at ledges), looks left for the avatar and hurts it on contact. One melee hit or special shot
@@ -72,10 +76,24 @@ protected:
     void FixedUpdate() override;
 
 private:
+    // Whether the avatar may be within reach of the enemy's sight ray and walk circle; when it is
+    // not, they can only come back empty and are not cast.
+    bool AvatarInReach() const;
+    // Whether the enemy is near enough to the camera's view to be seen, or walking.
+    bool Shown(bool walking) const;
+    void SetResting(bool resting);
     void ScanForPlayer();
     void CheckWalls();
     void CheckLedges();
     Routine RangeAttack();
+
+    const PhysicsWorld* Physics();
+
+    const PhysicsWorld* physics_ = nullptr;
+    Ref<Camera> view_;
+    Ref<Player> avatar_;
+    bool avatarInReach_ = true;
+    bool resting_ = false;
 };
 
 }  // namespace paso::game

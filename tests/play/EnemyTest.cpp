@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CapsuleCollider2D.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "play/DeadCollider.h"
 #include "play/Destroyer.h"
@@ -156,6 +157,77 @@ TEST(EnemyContact, StunDrainKnockBackAndTheKoopasTurn) {
         EXPECT_LT(s.Body().velocity().x, -1.0f) << "pushed left, away from the enemy on its right";
         EXPECT_EQ(enemy.direction, c.directionAfter);
     }
+}
+
+// The level's camera, looking at (x, 0) with the level's view (half a height of 6).
+GameObject& AddCamera(PlayScene& s, float x) {
+    GameObject& o = s.engine.CreateObject("Main Camera");
+    o.SetTag("MainCamera");
+    o.transform().SetPosition({x, 0.0f, -10.0f});
+    o.AddComponent<Camera>().orthographicSize = 6.0f;
+    return o;
+}
+
+// Far outside the camera's view an enemy rests: it turns at no wall and its animator holds still.
+// Nearer than 3 units to the view it looks around again, so it shows the way it would have turned
+// before it can be seen.
+TEST(EnemyRest, RestsFarOutsideTheViewAndTurnsBeforeItIsSeen) {
+    PlayScene s;
+    GameObject& camera = AddCamera(s, 0.0f);
+    LevelScreen::AddBlock(s.engine, "Wall", 38.0f, 39.0f, G, G + 4.0f, true);
+    Enemy& koopa = Place(s, EnemyType::Koopa, 40.0f, G, EnemyBuilder::Defaults(EnemyType::Koopa));
+    koopa.direction = -1;
+    s.Begin();
+    HoldAvatar(s);
+    s.Seconds(1.0f);
+    EXPECT_EQ(koopa.direction, -1) << "the wall on its left is not looked for";
+    EXPECT_FALSE(koopa.anim->enabled());
+    EXPECT_FALSE(koopa.isWalking);
+
+    // 16:9 at half a height of 6: the view reaches 10.67 to each side; the koopa is 1.5 beyond it.
+    camera.transform().SetPosition({40.0f - 10.67f - 1.5f, 0.0f, -10.0f});
+    s.Frames(1);
+    ASSERT_FALSE(camera.GetComponent<Camera>()->InView(koopa.transform().position().xy(), 0.0f));
+    EXPECT_EQ(koopa.direction, 1) << "the wall on its left turns it right";
+    EXPECT_FLOAT_EQ(koopa.transform().localScale().x, -1.0f) << "and it faces right";
+    EXPECT_TRUE(koopa.anim->enabled());
+    EXPECT_FALSE(koopa.isWalking) << "the avatar is out of its walk range";
+
+    // A beaten enemy out of view still spins, flies and plays its fall.
+    camera.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    s.Frames(2);
+    ASSERT_FALSE(koopa.anim->enabled());
+    koopa.Die();
+    s.Frames(1);
+    EXPECT_TRUE(koopa.anim->enabled());
+    EXPECT_EQ(koopa.anim->GetCurrentStateName(), "Dead");
+}
+
+// The avatar's reach does not depend on the camera: a near enemy sees it and walks at it even with the
+// camera far away, and one that the avatar is out of reach of reads as seeing nothing.
+TEST(EnemyRest, TheAvatarIsSeenAndChasedWhereverTheCameraIs) {
+    PlayScene s;
+    AddCamera(s, 200.0f);
+    Enemy& zombie = Place(s, EnemyType::Zombie, 6.0f, G, EnemyBuilder::Defaults(EnemyType::Zombie));
+    Enemy& bug = Place(s, EnemyType::Bug, 5.0f, kShelf, EnemyBuilder::Defaults(EnemyType::Bug));
+    LevelScreen::AddBlock(s.engine, "Shelf", 3.0f, 8.0f, kShelf - 1.0f, kShelf, false);
+    s.Begin();
+    HoldAvatar(s);
+    const float x0 = zombie.transform().position().x;
+    s.Seconds(0.5f);
+    EXPECT_TRUE(zombie.isWalking);
+    EXPECT_TRUE(zombie.anim->enabled());
+    EXPECT_LT(zombie.transform().position().x, x0 - 0.3f) << "it walks at the avatar";
+    EXPECT_FALSE(bug.anim->GetBool("IsAttacking")) << "the bug's sight ray runs level above the avatar";
+
+    // The bug's ray, 6 long, meets the avatar once it looks from its height; moved far, it sees nothing.
+    bug.rb->SetGravityScale(0.0f);
+    bug.transform().SetPosition({4.0f, G + 0.9f, 0.0f});
+    s.Frames(2);
+    EXPECT_TRUE(bug.anim->GetBool("IsAttacking"));
+    bug.transform().SetPosition({40.0f, G + 0.9f, 0.0f});
+    s.Frames(2);
+    EXPECT_FALSE(bug.anim->GetBool("IsAttacking"));
 }
 
 std::vector<Projectile*> Shots(PlayScene& s) { return s.engine.FindObjectsOfType<Projectile>(); }

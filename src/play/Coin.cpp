@@ -12,10 +12,27 @@
 
 namespace paso::game {
 
+namespace {
+
+// A coin this far outside the camera's view holds its spin; it turns again before it comes into view.
+constexpr float kViewMargin = 2.0f;
+
+}  // namespace
+
 void Coin::Awake() {
     if (!anim) anim = GetComponent<Animator>();
     // Coins side by side do not spin in step.
     if (anim) anim->SetFloat("SpinSpeed", Random::Range(1.0f, 1.15f));
+}
+
+void Coin::Start() { view_ = Camera::Main(engine()); }
+
+void Coin::Update() {
+    const Camera* view = view_.Get();
+    Animator* spin = anim.Get();
+    if (!view || !spin) return;
+    const bool seen = view->InView(transform().position().xy(), kViewMargin);
+    if (seen != spin->enabled()) spin->SetEnabled(seen);
 }
 
 void Coin::OnTriggerEnter2D(Collider2D& other) {

@@ -7,6 +7,7 @@
 
 namespace paso {
 class Animator;
+class Camera;
 }  // namespace paso
 
 namespace paso::game {
@@ -25,6 +26,12 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    // The camera whose view decides whether the coin spins; none: it always does.
+    Ref<Camera> view_;
 };
 
 }  // namespace paso::game

@@ -6,6 +6,7 @@
 
 #include "PlayScene.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -98,6 +99,39 @@ TEST(LevelPickups, CoinIsSavedByTheNextSave) {
     EXPECT_EQ(s.Saved().coins, before) << "a coin alone does not write the file";
     w.level->Pause();
     EXPECT_EQ(s.Saved().coins, before + 2);
+}
+
+// Coins spin where they can be seen; far outside the camera's view they hold still, and they turn
+// again before they come into view. Without a camera every coin spins.
+TEST(LevelPickups, CoinsSpinNearTheView) {
+    PlayScene s;
+    GameObject& camera = s.engine.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    camera.AddComponent<Camera>().orthographicSize = 6.0f;
+    // 16:9 at half a height of 6: the view reaches x = 10.67.
+    GameObject& seen = LevelScreen::AddCoin(s.engine, {8.0f, G + 3.0f});
+    GameObject& near = LevelScreen::AddCoin(s.engine, {12.0f, G + 3.0f});
+    GameObject& far = LevelScreen::AddCoin(s.engine, {30.0f, G + 3.0f});
+    s.Begin();
+    auto width = [](const GameObject& coin) { return coin.transform().localScale().x; };
+    const float seen0 = width(seen), near0 = width(near), far0 = width(far);
+    s.Frames(5);
+    EXPECT_NE(width(seen), seen0) << "in view";
+    EXPECT_NE(width(near), near0) << "just outside the view";
+    EXPECT_EQ(width(far), far0) << "far outside it";
+    camera.transform().SetPosition({22.0f, 0.0f, -10.0f});
+    s.Frames(1);
+    const float far1 = width(far);
+    s.Frames(1);
+    EXPECT_NE(width(far), far1) << "the camera came near";
+
+    PlayScene t;
+    GameObject& alone = LevelScreen::AddCoin(t.engine, {30.0f, G + 3.0f});
+    t.Begin();
+    const float alone0 = width(alone);
+    t.Frames(5);
+    EXPECT_NE(width(alone), alone0);
 }
 
 TEST(LevelPickups, ChestSavesTheLevelAtOnceAndPaysAfterOpening) {

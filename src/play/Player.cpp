@@ -166,16 +166,14 @@ void Player::Probes() {
     const PhysicsWorld* physics = engine().GetSystem<PhysicsWorld>();
     if (physics) {
         const GameObject* self = &gameObject();
-        const Vector2 ground = PointOf(groundCheck, transform());
-        const bool onPlatform =
-            physics->OverlapCircle(ground, groundedRadius, whatIsPlatform, self) != nullptr;
-        const bool onFloat =
-            physics->OverlapCircle(ground, groundedRadius, whatIsFloatPlatform, self) != nullptr;
+        // Ground and floating platforms count alike: one query asks for both.
+        const bool onGround = physics->OverlapCircle(PointOf(groundCheck, transform()), groundedRadius,
+                                                     whatIsPlatform | whatIsFloatPlatform, self) != nullptr;
         if (physics->OverlapCircle(PointOf(closeGroundCheck, transform()), closeGroundRadius, whatIsPlatform,
                                    self)) {
             isCloseGrounded = true;
         }
-        if (onPlatform || onFloat) {
+        if (onGround) {
             isGrounded = true;
             leftGroundByJump_ = false;
             canAttack = true;

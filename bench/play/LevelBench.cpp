@@ -18,11 +18,14 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -32,20 +35,38 @@
 #include "platform/Ref.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Input.h"
+#include "play/CameraFollow.h"
 #include "play/Enemy.h"
 #include "play/Player.h"
 #include "profile/PlayerDataController.h"
 #include "profile/PlayerRanks.h"
 #include "scenes/AvatarBuilder.h"
 #include "scenes/LevelScreen.h"
+#include "scenes/ShellSceneKit.h"
+
+// Every allocation of the process goes through here, so that the benchmark can count those a level
+// frame makes.
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 using paso::game::AvatarBuilder;
 using paso::game::LevelScreen;
+using paso::game::ShellSceneKit;
 
 constexpr int kFrames = 900;
 constexpr int kRuns = 7;
@@ -142,7 +163,10 @@ struct Level {
         paso::GameObject& profile = engine.CreateObject("Profile");
         profile.AddComponent<paso::game::PlayerRanks>();
         profile.AddComponent<paso::game::PlayerDataController>();
+        // The level's camera follows the avatar as in the game; its kill zone stays at the start.
+        ShellSceneKit::AddCamera(engine, ShellSceneKit::kSky);
         player = &LevelScreen::BuildWorld(engine);
+        if (auto* follow = engine.FindObjectOfType<paso::game::CameraFollow>()) follow->DeadCollider = {};
         for (int i = 0; i < kBlocks; ++i) {
             paso::GameObject& block = engine.CreateObject("Block");
             block.SetLayer(AvatarBuilder::kPlatformLayer);
@@ -227,17 +251,50 @@ Script Record() {
     return script;
 }
 
-double RunEngine(float& endX) {
-    Level level;
-    level.engine.Step();
-    const double start = CpuMicros();
+// The timed loops are functions of their own so that an instruction count can name them.
+[[gnu::noinline]] void StepLevel(Level& level) {
     for (int i = 0; i < kFrames; ++i) {
         level.Drive();
         level.engine.Step();
     }
+}
+
+double RunEngine(float& endX, double& allocationsPerFrame) {
+    Level level;
+    level.engine.Step();
+    const long long allocated = allocations.load();
+    const double start = CpuMicros();
+    StepLevel(level);
     const double micros = (CpuMicros() - start) / kFrames;
+    allocationsPerFrame = static_cast<double>(allocations.load() - allocated) / kFrames;
     endX = level.player->transform().position().x;
     return micros;
+}
+
+[[gnu::noinline]] void StepBareDriven(b2World& world, std::vector<b2Body*>& bodies, const Script& script) {
+    for (int i = 0; i < kFrames; ++i) {
+        const Script::Step& step = script.steps[static_cast<std::size_t>(i)];
+        for (int gone : step.removed) {
+            world.DestroyBody(bodies[static_cast<std::size_t>(gone)]);
+            bodies[static_cast<std::size_t>(gone)] = nullptr;
+        }
+        for (const Script::Motion& m : step.motions) {
+            b2Body* b = bodies[static_cast<std::size_t>(m.collider)];
+            b->SetLinearVelocity(m.velocity);
+            b->SetAngularVelocity(m.angularVelocity);
+        }
+        world.Step(kStep, 8, 3);
+    }
+}
+
+[[gnu::noinline]] void StepBareResting(b2World& world, const std::vector<b2Body*>& bobbers) {
+    for (int i = 0; i < kFrames; ++i) {
+        if (i % kTurnEvery == 0) {
+            for (b2Body* b : bobbers)
+                b->SetLinearVelocity({0.0f, (i / kTurnEvery) % 2 == 0 ? kBobSpeed : -kBobSpeed});
+        }
+        world.Step(kStep, 8, 3);
+    }
 }
 
 // One Box2D body per collider of the authored scene, with the same shapes, types and settings; driven
@@ -250,7 +307,18 @@ double RunBare(const Script* script, float& avatarX) {
     std::vector<b2Body*> bobbers;
     std::vector<b2Body*> bodies;
     std::size_t avatar = 0;
-    for (paso::Collider2D* c : CollidersInWorld(level)) {
+    // The level's layer matrix as Box2D's own filter: one category bit per layer the scene uses.
+    const paso::PhysicsLayers& layers = level.engine.GetSystem<paso::PhysicsWorld>()->layers();
+    const std::vector<paso::Collider2D*> colliders = CollidersInWorld(level);
+    std::vector<int> used;
+    for (const paso::Collider2D* c : colliders) {
+        if (std::find(used.begin(), used.end(), c->gameObject().layer()) == used.end())
+            used.push_back(c->gameObject().layer());
+    }
+    auto category = [&](int layer) {
+        return static_cast<uint16>(1u << (std::find(used.begin(), used.end(), layer) - used.begin()));
+    };
+    for (paso::Collider2D* c : colliders) {
         const paso::Rigidbody2D* rb = c->attachedRigidbody();
         b2BodyDef def;
         const paso::Vector3 p = c->transform().position();
@@ -266,6 +334,12 @@ double RunBare(const Script* script, float& avatarX) {
         for (const paso::ColliderShape& s : shapes) {
             b2FixtureDef fd;
             fd.isSensor = c->isTrigger();
+            const int layer = c->gameObject().layer();
+            fd.filter.categoryBits = category(layer);
+            fd.filter.maskBits = 0;
+            for (int other : used) {
+                if (layers.Collide(layer, other)) fd.filter.maskBits |= category(other);
+            }
             fd.friction = c->friction();
             fd.density = 1.0f;
             b2CircleShape circle;
@@ -287,23 +361,10 @@ double RunBare(const Script* script, float& avatarX) {
         bodies.push_back(body);
     }
     const double start = CpuMicros();
-    for (int i = 0; i < kFrames; ++i) {
-        if (script) {
-            const Script::Step& step = script->steps[static_cast<std::size_t>(i)];
-            for (int gone : step.removed) {
-                world.DestroyBody(bodies[static_cast<std::size_t>(gone)]);
-                bodies[static_cast<std::size_t>(gone)] = nullptr;
-            }
-            for (const Script::Motion& m : step.motions) {
-                b2Body* b = bodies[static_cast<std::size_t>(m.collider)];
-                b->SetLinearVelocity(m.velocity);
-                b->SetAngularVelocity(m.angularVelocity);
-            }
-        } else if (i % kTurnEvery == 0) {
-            for (b2Body* b : bobbers)
-                b->SetLinearVelocity({0.0f, (i / kTurnEvery) % 2 == 0 ? kBobSpeed : -kBobSpeed});
-        }
-        world.Step(kStep, 8, 3);
+    if (script) {
+        StepBareDriven(world, bodies, *script);
+    } else {
+        StepBareResting(world, bobbers);
     }
     const double micros = (CpuMicros() - start) / kFrames;
     avatarX = bodies[avatar] ? bodies[avatar]->GetPosition().x : 0.0f;
@@ -325,8 +386,9 @@ int main() {
     const Script script = Record();
     std::vector<double> engine, driven, resting;
     float endX = 0.0f, drivenX = 0.0f, restingX = 0.0f;
+    double allocationsPerFrame = 0.0;
     for (int run = 0; run < kRuns; ++run) {
-        engine.push_back(RunEngine(endX));
+        engine.push_back(RunEngine(endX, allocationsPerFrame));
         driven.push_back(RunBare(&script, drivenX));
         resting.push_back(RunBare(nullptr, restingX));
     }
@@ -336,8 +398,9 @@ int main() {
         "bare Box2D, same bodies driven as in the level: %.1f us (ratio %.2f)\n"
         "bare Box2D, same bodies left to rest: %.1f us (ratio %.2f)\n"
         "avatar ended at x = %.1f in the level (%.1f recorded), %.1f in the driven bare run (the second "
-        "gap is at 76, the chest at 100)\n",
-        e, d, e / d, r, e / r, endX, script.endX, drivenX);
+        "gap is at 76, the chest at 100)\n"
+        "allocations per level frame: %.2f\n",
+        e, d, e / d, r, e / r, endX, script.endX, drivenX, allocationsPerFrame);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -639,7 +639,8 @@ TEST_F(UsabilityTest, UpDownAndThePadLeaveAFieldBeingTypedInto) {
 }
 
 // The focus reaches what a tap could: a list's entries scrolled out of its view (the focus scrolls
-// each in whole), but not a button slid off the screen or one that a panel drawn later covers.
+// each in whole), but not a button slid off the screen, one that a panel drawn later covers, or one
+// whose taps a lock over it takes.
 TEST_F(UsabilityTest, TheFocusReachesWhatATapCouldAndScrollsAListToIt) {
     GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Shop");
     root.AddComponent<Panel>();
@@ -655,6 +656,12 @@ TEST_F(UsabilityTest, TheFocusReachesWhatATapCouldAndScrollsAListToIt) {
                                                  {200.0f + 400.0f * static_cast<float>(i), 0}, {0, 0.5f});
         UiBuilder::CreateButton(card.transform(), "Buy", "Comprar", {200, 80}, {0, -80});
     }
+    // Closed by an adult: a lock over the button takes its taps, so the keys must not get past it.
+    Button& quiz = UiBuilder::CreateButton(root.transform(), "Quiz", "Preguntas", {200, 100}, {-600, 400});
+    Button& lock = UiBuilder::CreateButton(quiz.transform(), "Lock", "", {200, 100});
+    int opened = 0, hints = 0;
+    quiz.onClick.AddListener([&] { ++opened; });
+    lock.onClick.AddListener([&] { ++hints; });
     UiBuilder::CreateButton(root.transform(), "Gone", "Fuera", {200, 100}, {3000, 0});
     UiBuilder::CreateButton(root.transform(), "Under", "Debajo", {200, 100}, {0, -400});
     UiBuilder::CreateImage(root.transform(), "Cover", Sprite{}, {400, 200}, {0, -400});
@@ -663,11 +670,17 @@ TEST_F(UsabilityTest, TheFocusReachesWhatATapCouldAndScrollsAListToIt) {
     std::vector<std::string> order;
     for (Selectable* s : eventSystem().FocusOrder())
         order.push_back(s->transform().parent()->gameObject().name());
-    EXPECT_EQ(order, (std::vector<std::string>{"Card0", "Card1", "Card2", "Card3", "Card4", "Card5"}))
-        << "every entry of the list, and neither the button off the screen nor the covered one";
+    EXPECT_EQ(order, (std::vector<std::string>{"Quiz", "Card0", "Card1", "Card2", "Card3", "Card4", "Card5"}))
+        << "the lock (inside the quiz button) and every entry of the list, and neither the button off the "
+           "screen nor the covered one";
+    Press(Key::Tab);
+    ASSERT_EQ(Selected(), "Lock");
+    Press(Key::Return);
+    EXPECT_EQ(hints, 1);
+    EXPECT_EQ(opened, 0) << "the keys got past the lock";
+    eventSystem().SetSelectedGameObject(&content.transform().Find("Card0")->Find("Buy")->gameObject());
 
     const Rect list = *world.renderer->ScreenRectOf(view);
-    Pad(ControllerButton::DpadRight);
     for (int i = 1; i < 6; ++i) {
         Pad(ControllerButton::DpadRight);
         world.engine.Step();

@@ -152,14 +152,18 @@ bool InShownList(const std::vector<UiElement>& elements, const GameObject& objec
     return false;
 }
 
-// True when an element drawn after the one at `index`, not inside it, takes a tap at the point.
-bool Covered(const std::vector<UiElement>& elements, std::size_t index, Vector2 point) {
-    const Transform& own = elements[index].object->transform();
-    for (std::size_t j = index + 1; j < elements.size(); ++j) {
+// True when a tap at the point would not land on the control at `index`: an element drawn over it,
+// not inside it, takes the tap (a panel over it), or a control of its own does (a lock over a
+// button, which a press from the keys must not get past).
+bool TakenElsewhere(const std::vector<UiElement>& elements, std::size_t index, Vector2 point) {
+    GameObject& own = *elements[index].object;
+    for (std::size_t j = elements.size(); j-- > index;) {
         const UiElement& e = elements[j];
-        if (e.object->transform().IsChildOf(own)) continue;
         const Graphic* g = e.object->GetComponent<Graphic>();
-        if (g && g->raycastTarget && g->isActiveAndEnabled() && UiLayout::Hit(e, point)) return true;
+        if (!g || !g->raycastTarget || !g->isActiveAndEnabled() || !UiLayout::Hit(e, point)) continue;
+        if (!e.object->transform().IsChildOf(own.transform())) return true;
+        GameObject* handler = FindHandler<PointerClickHandler>(e.object);
+        return handler && handler != &own && handler->transform().IsChildOf(own.transform());
     }
     return false;
 }
@@ -250,11 +254,11 @@ EventSystem::Scope EventSystem::FrontScope() {
         const Rect box = UiLayout::ScreenBounds(e);
         if (box.width <= 0.0f || box.height <= 0.0f) continue;
         // The focus reaches what a tap could: on the screen, inside its masks and not under something
-        // drawn over it. Scrolled out of a shown list's view a control still counts: the focus
+        // that takes the tap instead. Scrolled out of a shown list's view a control still counts: the focus
         // scrolls it back in.
         const Rect seen = e.clip ? Intersection(*e.clip, screen) : screen;
         if (!Overlaps(seen, box) && !InShownList(elements, *e.object, screen)) continue;
-        if (seen.Contains(box.center()) && Covered(elements, i, box.center())) continue;
+        if (seen.Contains(box.center()) && TakenElsewhere(elements, i, box.center())) continue;
         placed.push_back({control, box});
     }
     for (const Placed& p : ReadingOrder(std::move(placed))) {
@@ -275,6 +279,14 @@ std::string EventSystem::Inspect() const {
     }
     w.Key("focusVisible");
     w.Bool(focusVisible_);
+    // Finding the front panel lays the screen out, which reads the engine but changes nothing.
+    const Panel* front = const_cast<EventSystem*>(this)->FrontPanel();
+    w.Key("panel");
+    if (front) {
+        w.String(front->gameObject().Path());
+    } else {
+        w.Null();
+    }
     w.EndObject();
     return w.Take();
 }

@@ -59,7 +59,7 @@ public:
     Panel* FrontPanel();
     std::vector<Selectable*> FocusOrder();
 
-    // The selected object's path and whether its highlight shows, for tools.
+    // The selected object's path, whether its highlight shows and the front panel's path, for tools.
     std::string Inspect() const override;
 
 protected:

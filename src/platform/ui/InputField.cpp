@@ -219,7 +219,8 @@ std::string InputField::Inspect() const {
     std::string shown;
     for (char c : DisplayText()) shown += (c == '"' || c == '\\') ? std::string("\\") + c : std::string(1, c);
     return std::string("{\"text\":\"") + shown + "\",\"focused\":" + (focused_ ? "true" : "false") +
-           ",\"caret\":" + std::to_string(caret_) + ",\"scroll\":" + std::to_string(scroll_) + "}";
+           ",\"caret\":" + std::to_string(caret_) + ",\"scroll\":" + std::to_string(scroll_) +
+           ",\"interactable\":" + (interactable() ? "true" : "false") + "}";
 }
 
 }  // namespace paso

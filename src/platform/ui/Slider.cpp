@@ -82,6 +82,9 @@ void Slider::Nudge(int direction) {
     SetValue(value_ + (direction > 0 ? step : -step));
 }
 
-std::string Slider::Inspect() const { return "{\"value\":" + std::to_string(value_) + "}"; }
+std::string Slider::Inspect() const {
+    return "{\"value\":" + std::to_string(value_) +
+           ",\"interactable\":" + (interactable() ? "true" : "false") + "}";
+}
 
 }  // namespace paso

@@ -25,6 +25,9 @@ void Toggle::UpdateGraphic() {
     if (Graphic* g = graphic.Get()) g->SetEnabled(isOn_);
 }
 
-std::string Toggle::Inspect() const { return std::string("{\"isOn\":") + (isOn_ ? "true" : "false") + "}"; }
+std::string Toggle::Inspect() const {
+    return std::string("{\"isOn\":") + (isOn_ ? "true" : "false") +
+           ",\"interactable\":" + (interactable() ? "true" : "false") + "}";
+}
 
 }  // namespace paso

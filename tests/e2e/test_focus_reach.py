@@ -2,7 +2,7 @@
 the d-pad (walked in every direction from where its first press shows the focus) and Tab reach every
 control a tap could use in the front panel, with the highlight showing, and B or Escape closes the
 pop-up or goes back. A table of screens, each opened as a player opens it; no backend is needed to
-show them."""
+show them. With PASO_SHOTS_DIR set, a picture of each screen with its focus highlight goes there."""
 
 import collections
 import json
@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 from pasoclient import GameProcess  # noqa: E402
 
 GAME = os.environ["PASO_GAME"]
+SHOTS = os.environ.get("PASO_SHOTS_DIR")
 # The components that take taps: the engine's controls and the game's cards, tabs, slots and tones.
 TAP_TARGETS = {"Button", "Toggle", "Slider", "InputField", "MuseumTagsHandler", "MedalContainerHandler",
                "ContainerTouchBehaviour", "SkinToneBehaviour", "ScrollViewImageBehaviour"}
@@ -69,7 +70,7 @@ class FocusReachTest(unittest.TestCase):
         os.makedirs(folder)
         with open(os.path.join(folder, "PlayerData.json"), "w", encoding="utf-8") as f:
             json.dump(PROFILE, f)
-        self.game = GameProcess(GAME, folder, ["--scene", scene])
+        self.game = GameProcess(GAME, folder, ["--scene", scene], screenshot_dir=SHOTS)
         self.game.start()
         self.addCleanup(self.game.stop)
         g = self.game
@@ -157,6 +158,8 @@ class FocusReachTest(unittest.TestCase):
                 self.assertFalse(targets - by_pad, "the d-pad does not reach these")
                 self.assertFalse(targets - by_tab, "Tab does not reach these")
                 self.assertFalse(hidden & (by_pad | by_tab), "the focus goes under what covers these")
+                if SHOTS:
+                    g.call("screenshot", file="focus-%s.png" % name.replace(" ", "-").replace("'", ""))
                 if back is None:
                     continue
                 g.call("frames", n=20)

@@ -586,8 +586,8 @@ TEST_F(UsabilityTest, APressFromTheKeysIsATapThatEveryClickHandlerHears) {
 }
 
 // A with nothing chosen on a card whose main button is hidden now (a message that offers other
-// choices) shows where the focus starts instead of doing nothing, and Tab, like the arrows, leaves
-// the buttons of a screen whose arrows are the game's.
+// choices) shows where the focus starts instead of doing nothing, and Tab, the arrows and A leave
+// the buttons of a screen whose arrows and A are the game's.
 TEST_F(UsabilityTest, AShowsTheFocusWhereNothingIsMainAndTabLeavesAGameScreenAlone) {
     GameObject& root = UiBuilder::CreateStretched(canvas.transform(), "Message");
     auto& panel = root.AddComponent<Panel>();
@@ -603,10 +603,12 @@ TEST_F(UsabilityTest, AShowsTheFocusWhereNothingIsMainAndTabLeavesAGameScreenAlo
 
     eventSystem().SetSelectedGameObject(nullptr);
     panel.directionalFocus = false;
-    for (Key key : {Key::Tab, Key::Down}) {
+    for (Key key : {Key::Tab, Key::Down, Key::Return}) {
         Press(key);
         EXPECT_EQ(Selected(), "none") << "key " << static_cast<int>(key);
     }
+    Pad(ControllerButton::A);
+    EXPECT_EQ(Selected(), "none") << "a jump must not put the focus on a button the next jump presses";
 }
 
 // A form with a controller: the d-pad goes from field to field (a controller types nothing), and so

@@ -418,9 +418,9 @@ void EventSystem::Keys(const Input& input) {
             Activate(scope, focused);
         } else if (main && main->IsInteractable()) {
             Activate(scope, main);
-        } else if (!focused && !scope.controls.empty()) {
+        } else if (!focused && !scope.controls.empty() && (!scope.panel || scope.panel->directionalFocus)) {
             // Nothing to press yet (no main button, or one hidden now): show where the focus starts,
-            // as the first arrow does.
+            // as the first arrow does; not where A is the game's (a level's jump).
             ShowFocus(scope.controls.front()->gameObject());
         }
     } else if (space) {

@@ -1,6 +1,6 @@
 """The game with a game controller only, and with the keyboard only, through the automation port against
 the real backend: from the title screen to the home screen, into the shop to buy a hair style and back,
-onto the world map and into the first level, played to the chest by the section bot through the same
+into the museum to claim an earned medal and back, onto the world map and into the first level, played to the chest by the section bot through the same
 input (A or Space jumps, X attacks); the win window's button takes the player back to the map with the
 chest's coins and the level in the profile file, and back goes home. The d-pad or the arrows move the
 focus, A or Return press, B or Escape go back. With PASO_SHOTS_DIR set, the focus highlight on each
@@ -27,6 +27,9 @@ WRITE_ENV = os.path.join(HERE, "..", "..", "tools", "write-env.py")
 EMAIL = "mando@example.com"
 PASSWORD = "Secreta123"
 CONTENT = "MainCanvas/ShopScroll/Viewport/Content/"
+PAGE = "MainCanvas/Museum/MedalsPanel/Page/"
+# The first steps medal (1,000 steps, met by the profile's 12,000) pays this.
+MEDAL_COINS = 20
 # What each input kind presses for the player's moves: the focus moves, pressing, going back, and the
 # section bot's jump and attack in the level.
 INPUTS = {
@@ -57,6 +60,7 @@ class ControllerOnlyTest(unittest.TestCase):
         os.makedirs(folder)
         profile = {"name": "Mando", "email": EMAIL, "accountStatus": 3, "coins": 300,
                    "hairStyles": [{"itemID": 0}], "equipment": [{"itemID": 0}], "inventory": [],
+                   "medalConditions": {"steps": 12000},
                    "avatar": {"nickName": "Mando", "rank": 1, "gender": 0, "hairStyle": 0, "currentEnergy": 4.0,
                               "skinTone": 2, "skin": 0, "itemSlot": 0}}
         for name, record in (("PlayerData.json", profile), ("HeaderData.json", self.tokens)):
@@ -73,6 +77,14 @@ class ControllerOnlyTest(unittest.TestCase):
         """One press of a controller button or its key, then time for a child's next press."""
         self.game.call("key", key=self.keys[button])
         self.game.call("frames", n=frames)
+
+    def walk(self, direction, path, steps):
+        """Presses the direction until the focus is on the path, as a child steers to what they want."""
+        for _ in range(steps):
+            if self.selected() == path:
+                break
+            self.pad(direction, frames=10)
+        self.assertEqual(self.selected(), path)
 
     def saved(self):
         with open(os.path.join(self.folder, "PlayerData.json"), encoding="utf-8") as f:
@@ -146,10 +158,35 @@ class ControllerOnlyTest(unittest.TestCase):
         self.assertLess(int(g.call("text", path="MainCanvas/TopBar/Coins/Value")["text"]), coins)
         self.assertFalse(g.call("inspect", path=card)["components"]["ShopScrollItemBehaviour"]["canBuy"])
 
-        # B goes back home, where A goes on to the world map.
+        # B goes back home; in the museum the focus reaches the medal the player has earned, A opens
+        # its card and its claim button pays, and B goes back home again.
         self.pad("b")
         g.wait(scene="HomeScreen")
         g.call("frames", n=20)
+        self.pad("down")
+        self.pad("down")
+        self.assertEqual(self.selected(), "RoadCanvas/MuseumButton")
+        self.pad("a")
+        g.wait(scene="MuseumScreen")
+        g.wait(exists=PAGE + "Medal0", value=True)
+        g.call("frames", n=30)
+        # From the corner button down onto the top row of cards, then left to its first card.
+        self.pad("down")
+        self.pad("down")
+        self.walk("left", PAGE + "Medal0", steps=4)
+        self.shot("focus-medal.png")
+        self.pad("a", frames=40)
+        g.wait(field=PAGE + "Medal0", component="MedalContainerHandler", name="canPressButton", equals=True)
+        self.walk("down", PAGE + "Medal0/Details/ClaimButton", steps=2)
+        coins = int(g.call("text", path="MainCanvas/TopBar/Coins/Value")["text"])
+        self.pad("a", frames=30)
+        self.assertEqual(int(g.call("text", path="MainCanvas/TopBar/Coins/Value")["text"]), coins + MEDAL_COINS)
+        self.assertTrue(g.call("inspect", path=PAGE + "Medal0")["components"]["MedalContainerHandler"]["claimed"])
+        self.pad("b")
+        g.wait(scene="HomeScreen")
+        g.call("frames", n=20)
+
+        # A goes on to the world map.
         self.pad("a")
         g.wait(scene="RoadmapScreen")
         g.call("frames", n=30)

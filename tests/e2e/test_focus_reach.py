@@ -26,7 +26,8 @@ PROFILE = {"name": "Mando", "email": "", "accountStatus": 2, "coins": 900,
            "hairStyles": [{"itemID": 0}, {"itemID": 1}], "equipment": [{"itemID": 0}], "inventory": [],
            "avatar": {"nickName": "Mando", "rank": 3, "gender": 0, "hairStyle": 0, "currentEnergy": 4.0,
                       "skinTone": 2, "skin": 0, "itemSlot": 0}}
-# (name, scene, taps that open it, what B does: ("scene", NAME) goes there, ("closes", PATH) hides it).
+# (name, scene, taps that open it (a number waits that many seconds), what B does: ("scene", NAME) goes
+# there, ("closes", PATH) hides it).
 # A fifth item names the controls that something drawn over them hides or takes the taps of: the focus
 # must not go there.
 SCREENS = [
@@ -50,6 +51,7 @@ SCREENS = [
      {"MainCanvas/FemaleButton", "MainCanvas/StatsPanel/EnergyButton"}),
     ("avatar's stats", "AvatarScreen", ["MainCanvas/StatsPanel/StatsButton"], ("closes", "MainCanvas/PanelStats")),
     ("parents", "ParentsScreen", [], ("scene", "HomeScreen")),
+    ("quiz's question", "QuizScreen", [8.0], ("scene", "HomeScreen")),
     ("world map", "RoadmapScreen", [], ("scene", "HomeScreen")),
     ("level's pause", "GeneratedLevelScreen", ["MainCanvas/TopBar/PauseButton"], ("closes", "MainCanvas/PopUpPause")),
     ("boss's pause", "ViviredBossScreen", ["MainCanvas/TopBar/PauseButton"], ("closes", "MainCanvas/PopUpPause")),
@@ -75,9 +77,12 @@ class FocusReachTest(unittest.TestCase):
         self.addCleanup(self.game.stop)
         g = self.game
         g.call("frames", n=30)
-        for path in taps:
-            g.call("click", path=path)
-            g.call("frames", n=40)
+        for step in taps:
+            if isinstance(step, str):
+                g.call("click", path=step)
+                g.call("frames", n=40)
+            else:
+                g.call("seconds", t=step)
         return g
 
     def focus(self):

@@ -40,8 +40,9 @@ CATALOGUES = {
     "data/skins.json": ("skinName", "description"),
     "worldmap/maps.json": ("name",),
 }
-# The properties of Tiled objects that are shown as text (the dialog triggers' lines).
-TILED_TEXT_PROPERTIES = ("text",)
+# The properties of Tiled objects that are shown as text (the dialog triggers' lines, and the line a
+# hint shows instead in one-button play).
+TILED_TEXT_PROPERTIES = ("text", "oneButtonText")
 
 SECONDS_PER_LETTER = (0.04, 0.2)  # for each letter or digit
 SLACK = 0.5  # seconds: the clip's lead-in and tail, and the pause a word boundary adds

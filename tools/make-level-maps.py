@@ -79,8 +79,12 @@ class Section:
     def bush(self, x, top=GROUND):
         return self.obj("bush", x + 0.5, top)
 
-    def sign(self, x, text, top=GROUND):
-        return self.obj("dialog", x + 0.5, top, [{"name": "text", "type": "string", "value": text}])
+    # `one_button`: the line shown instead in one-button play, where the avatar attacks by itself.
+    def sign(self, x, text, top=GROUND, one_button=None):
+        props = [{"name": "text", "type": "string", "value": text}]
+        if one_button:
+            props.append({"name": "oneButtonText", "type": "string", "value": one_button})
+        return self.obj("dialog", x + 0.5, top, props)
 
     def puddle(self, x0, x1, top=GROUND):
         return self.obj("puddle", x0, top - 0.5, [{"name": "friction", "type": "float", "value": 2.0}], x1 - x0, 0.5)
@@ -147,7 +151,7 @@ def tutorial(v):
     s.sign(58, "¡Una pared! Salta y, al tocarla, salta otra vez.")
     s.wall(68, 69, 4, GROUND - 4)
     s.fill(72, 86, GROUND - 6).coins(76, 84, GROUND - 6)
-    s.sign(90, "¡Un bicho! Toca el botón rosa para atacar.")
+    s.sign(90, "¡Un bicho! Toca el botón rosa para atacar.", one_button="¡Un bicho! Tu héroe lo ataca solo.")
     s.enemy("Bug", 102)
     s.coins(105, 112).bush(115)
     return s

@@ -30,7 +30,7 @@ const std::vector<TypeRule>& TypeRules() {
         {"coin", {}},
         {"puddle", {{"friction", Kind::Number, false}}},
         {"bush", {}},
-        {"dialog", {{"text", Kind::String, true}}},
+        {"dialog", {{"text", Kind::String, true}, {"oneButtonText", Kind::String, false}}},
         {"chest", {}},
         {"enemy",
          {{"kind", Kind::String, true},

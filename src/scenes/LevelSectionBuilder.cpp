@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/JsonDocument.h"
 #include "platform/Log.h"
+#include "platform/SettingsStore.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "play/Enemy.h"
@@ -13,6 +14,7 @@
 #include "scenes/AvatarBuilder.h"
 #include "scenes/EnemyBuilder.h"
 #include "scenes/LevelProps.h"
+#include "shell/PopUpSettings.h"
 
 namespace paso::game {
 
@@ -101,7 +103,11 @@ void AddObject(Engine& engine, Transform& root, const TiledMap& map, const Tiled
     } else if (o.type == "bush") {
         LevelProps::AddBush(engine, &root, o.CenterX(), ground);
     } else if (o.type == "dialog") {
-        LevelProps::AddSign(engine, &root, o.CenterX(), ground, Lines(o.String("text")),
+        // One-button play has no attack button: a hint about it says what the avatar does instead.
+        const std::string oneButton = o.String("oneButtonText");
+        const bool inOneButton = SettingsStore::GetInt(PopUpSettings::kOneButtonKey, 0) == 1;
+        LevelProps::AddSign(engine, &root, o.CenterX(), ground,
+                            Lines(inOneButton && !oneButton.empty() ? oneButton : o.String("text")),
                             SectionName(map) + "-hint-" + std::to_string(o.id));
     } else if (o.type == "chest") {
         LevelProps::AddChest(engine, &root, o.CenterX(), ground);

@@ -2,6 +2,7 @@
 // avatar strikes by itself what is in reach. Headless levels with the authored avatar and enemies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,9 +12,12 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "play/AttackCollider.h"
 #include "play/BossTarget.h"
+#include "play/DialogPanel.h"
 #include "play/Enemy.h"
 #include "play/SpecialAttack.h"
+#include "play/TiledMap.h"
 #include "scenes/EnemyBuilder.h"
+#include "scenes/LevelSectionBuilder.h"
 
 namespace paso::game::test {
 namespace {
@@ -252,6 +256,30 @@ TEST(OneButtonControls, TheLevelsButtonsAndPause) {
             s.Frames(1);
             EXPECT_FLOAT_EQ(s.engine.time().timeScale(), 0.0f) << "Escape pauses";
         }
+    }
+}
+
+// The tutorial's attack hint speaks of the attack button; in one-button play it says what the avatar
+// does by itself. The other hints are the same in both.
+TEST(OneButtonControls, TheTutorialSaysTheAvatarAttacksByItself) {
+    std::string error;
+    const auto map = TiledMap::Load("levels/pradera/tutorial.tmj", error);
+    ASSERT_TRUE(map) << error;
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "one button" : "mode off");
+        const Mode mode(on);
+        PlayScene s;
+        LevelScreen::AddInterface(s.engine, "LevelScreen");
+        LevelSectionBuilder::Build(s.engine.CreateObject("Section"), *map, "pradera");
+        std::vector<std::string> lines;
+        for (const DialogPanel* d : s.engine.FindObjectsOfType<DialogPanel>(true))
+            lines.insert(lines.end(), d->sentences.begin(), d->sentences.end());
+        const auto shown = [&](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        EXPECT_EQ(shown("¡Un bicho! Tu héroe lo ataca solo."), on);
+        EXPECT_EQ(shown("¡Un bicho! Toca el botón rosa para atacar."), !on);
+        EXPECT_TRUE(shown("En el aire, toca otra vez: ¡doble salto!"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <random>
@@ -67,8 +68,10 @@ TEST_F(RecoveryFault, KilledWhileRestoringNeverLosesTheProgress) {
     const int spreadMicros =
         static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(load).count() * 3 / 2) + 50;
 
+    // A busy machine stretches the forked loads and the sleeps unevenly, so the spread follows the
+    // kills: narrower after one that came too late, wider after one that came during the load.
+    int spread = spreadMicros;
     std::mt19937 random(2025);
-    std::uniform_int_distribution<int> delayMicros(0, spreadMicros);
     constexpr int kCycles = 300;
     int killedWhileLoading = 0;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
@@ -96,12 +99,18 @@ TEST_F(RecoveryFault, KilledWhileRestoringNeverLosesTheProgress) {
         ::close(pipeFds[1]);
         char mark;
         ASSERT_EQ(::read(pipeFds[0], &mark, 1), 1) << "the loader never started";
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, spread)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the loader stopped by itself, status " << status;
-        if (::read(pipeFds[0], &mark, 1) != 1) ++killedWhileLoading;
+        if (::read(pipeFds[0], &mark, 1) != 1) {
+            ++killedWhileLoading;
+            spread = std::min(spread * 5 / 4 + 1, 4 * spreadMicros);
+        } else {
+            spread = std::max(spread * 4 / 5, 1);
+        }
         ::close(pipeFds[0]);
 
         EXPECT_EQ(Read(".bak"), good) << "the backup is whole";

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Benchmarks the backend with wrk against a peer of the same contract (bench/server/peer: Express 4 and
-# better-sqlite3, SQLite with full sync), in one run: both start on free loopback ports with fresh
-# databases and the same 64 accounts, then each endpoint runs at each connection count against both.
+# Benchmarks the backend with wrk against a peer of the same contract (bench/server/peer: Express 4 on
+# better-sqlite3, SQLite with full sync; with --postgres Express 4 on node-postgres against the same
+# PostgreSQL cluster as ours), in one run: both start on free loopback ports with fresh databases and the
+# same 64 accounts, then each endpoint runs at each connection count against both.
 # Prints req/s, p99 latency and the server's CPU time per request (user + system, all its threads).
 #   bench/server/run.sh [--server PATH] [--postgres] [--duration SECONDS] [--connections "64 256"]
 #                       [--accounts N] [--no-peer]
 # Requests rotate over --accounts players (default 64); with --accounts 1 every write queues on one row.
 # The peer's npm packages are installed here (build/bench-peer), never by ./test; better-sqlite3 is
-# compiled against the installed Node's headers.
+# compiled against the installed Node's headers. --postgres runs as root: the throw-away cluster runs as
+# the postgres user. The servers, the peer and the cluster are stopped and removed on every exit,
+# Ctrl-C included.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -34,22 +37,38 @@ done
 work=$(mktemp -d)
 pgbin=/usr/lib/postgresql/15/bin
 pids=()
+# Stops what the run started: each process by its id (SIGTERM, then SIGKILL after 5 s), then the cluster.
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
-  if [ "$postgres" = 1 ] && [ -d "$work/pg" ]; then
-    runuser -u postgres -- "$pgbin/pg_ctl" -D "$work/pg" -m fast -w stop >/dev/null 2>&1 || true
+  trap - EXIT INT TERM HUP
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  if [ "$postgres" = 1 ] && [ -f "$work/pg/postmaster.pid" ]; then
+    local postmaster
+    postmaster=$(head -1 "$work/pg/postmaster.pid")
+    runuser -u postgres -- "$pgbin/pg_ctl" -D "$work/pg" -m immediate -w -t 20 stop >/dev/null 2>&1 ||
+      kill -9 "$postmaster" 2>/dev/null || true
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 if [ "$postgres" = 1 ]; then
+  [ "$(id -u)" = 0 ] || { echo "--postgres needs root (the cluster runs as the postgres user)" >&2; exit 1; }
   chmod 755 "$work"
   chown postgres "$work"
-  port=$((20000 + $$ % 20000))
+  # The cluster listens on a unix socket in $work only; the port just names the socket.
+  port=5432
   runuser -u postgres -- "$pgbin/initdb" -D "$work/pg" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
+  # Default settings, synchronous_commit on: a commit is flushed to disk before it is answered.
   runuser -u postgres -- "$pgbin/pg_ctl" -D "$work/pg" -w -l "$work/pg.log" \
-    -o "-c listen_addresses= -c unix_socket_directories=$work -p $port -c max_connections=100" start >/dev/null
+    -o "-c listen_addresses= -c unix_socket_directories=$work -p $port -c max_connections=200" start >/dev/null
+  runuser -u postgres -- "$pgbin/createdb" -h "$work" -p "$port" -U postgres peer
   database="postgresql:///postgres?host=$work&port=$port&user=postgres"
   backend=PostgreSQL
 else
@@ -57,10 +76,14 @@ else
   backend=SQLite
 fi
 
-# Waits for "listening on HOST:PORT" in a file and prints the base address.
+# Waits for "listening on HOST:PORT" in a file and prints the base address; exits (its log shown) when
+# the service does not come up within 20 s.
 base_of() {
   for _ in $(seq 200); do grep -q "listening on" "$1" 2>/dev/null && break; sleep 0.1; done
-  echo "http://$(sed -n 's/^listening on //p' "$1" | head -1)/v1"
+  local address
+  address=$(sed -n 's/^listening on //p' "$1" | head -1)
+  [ -n "$address" ] || { echo "a service did not start; its log:" >&2; cat "$2" >&2; exit 1; }
+  echo "http://$address/v1"
 }
 
 # Rate limits are per address and every wrk connection comes from 127.0.0.1: lift them for the run.
@@ -68,21 +91,26 @@ base_of() {
   --auth-limit-per-address 1000000 --auth-limit-per-account 1000000 >"$work/out" 2>"$work/log" &
 ours_pid=$!
 pids+=("$ours_pid")
-ours=$(base_of "$work/out")
+ours=$(base_of "$work/out" "$work/log")
 
 if [ "$peer" = 1 ]; then
   peer_dir="$root/build/bench-peer"
   mkdir -p "$peer_dir"
-  cp "$here/peer/package.json" "$here/peer/server.js" "$peer_dir/"
+  cp "$here/peer/package.json" "$here/peer/server.js" "$here/peer/server-pg.js" "$peer_dir/"
   if ! cmp -s "$here/peer/package.json" "$peer_dir/.installed" 2>/dev/null; then
     echo "installing the peer's packages (once)" >&2
     (cd "$peer_dir" && npm_config_nodedir=/usr npm install --no-audit --no-fund --loglevel=error >&2)
     cp "$here/peer/package.json" "$peer_dir/.installed"
   fi
-  node "$peer_dir/server.js" "$work/peer.db" >"$work/peer.out" 2>"$work/peer.log" &
+  if [ "$postgres" = 1 ]; then
+    PGHOST="$work" PGPORT="$port" PGUSER=postgres PGDATABASE=peer \
+      node "$peer_dir/server-pg.js" >"$work/peer.out" 2>"$work/peer.log" &
+  else
+    node "$peer_dir/server.js" "$work/peer.db" >"$work/peer.out" 2>"$work/peer.log" &
+  fi
   peer_pid=$!
   pids+=("$peer_pid")
-  theirs=$(base_of "$work/peer.out")
+  theirs=$(base_of "$work/peer.out" "$work/peer.log")
 fi
 
 # Signs the accounts up on one service; their login tokens go to the file named by $2.

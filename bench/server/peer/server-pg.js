@@ -1,0 +1,196 @@
+// Benchmark peer on PostgreSQL: the routes of server.js (sign-up, login, account, update, time and the
+// wristband upload) with the same paths, headers, bodies and statuses, written the way a small Express 4
+// service on node-postgres usually is: one pool of connections (node-postgres' default of 10), named
+// prepared statements, each write one autocommitted statement. synchronous_commit stays on, so every
+// write is durable before its reply, as the backend's are. Used for comparison only.
+//   PGHOST=... PGPORT=... PGUSER=... PGDATABASE=... node server-pg.js
+//   (prints "listening on 127.0.0.1:PORT" once it serves)
+'use strict';
+const crypto = require('crypto');
+const express = require('express');
+const { Pool } = require('pg');
+
+const pool = new Pool({ max: Number(process.env.PEER_POOL_SIZE || 10) });
+
+const SCHEMA = `
+CREATE TABLE IF NOT EXISTS users(id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, name TEXT NOT NULL,
+  email TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL, created_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS profiles(user_id BIGINT PRIMARY KEY REFERENCES users(id), body TEXT NOT NULL,
+  updated_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS auth_tokens(hash TEXT PRIMARY KEY, user_id BIGINT NOT NULL REFERENCES users(id),
+  expires_at BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS wristband_days(user_id BIGINT NOT NULL REFERENCES users(id), day TEXT NOT NULL,
+  steps BIGINT NOT NULL, distance DOUBLE PRECISION NOT NULL, calories DOUBLE PRECISION NOT NULL,
+  sleep_duration DOUBLE PRECISION NOT NULL, deep_sleep DOUBLE PRECISION NOT NULL,
+  light_sleep DOUBLE PRECISION NOT NULL, interruptions BIGINT NOT NULL, sleep_rating DOUBLE PRECISION NOT NULL,
+  PRIMARY KEY(user_id, day));
+`;
+
+const ZONE = 'America/Mexico_City';
+const AUTH_LIFETIME = 3600;
+const MAX_PROFILE = 64 * 1024;
+
+// Named statements: each pooled connection parses and plans one once, then only binds and runs it.
+const statement = (name, text) => (values) => pool.query({ name, text, values });
+const q = {
+  insertUser: statement('insert_user',
+    'INSERT INTO users(name, email, password_hash, created_at) VALUES ($1, $2, $3, $4) RETURNING id'),
+  userByEmail: statement('user_by_email', 'SELECT id, name, email, password_hash FROM users WHERE email = $1'),
+  userById: statement('user_by_id', 'SELECT id, name, email FROM users WHERE id = $1'),
+  insertToken: statement('insert_token', 'INSERT INTO auth_tokens(hash, user_id, expires_at) VALUES ($1, $2, $3)'),
+  token: statement('token', 'SELECT user_id, expires_at FROM auth_tokens WHERE hash = $1'),
+  profile: statement('profile', 'SELECT body FROM profiles WHERE user_id = $1'),
+  putProfile: statement('put_profile', `INSERT INTO profiles(user_id, body, updated_at) VALUES ($1, $2, $3)
+    ON CONFLICT(user_id) DO UPDATE SET body = excluded.body, updated_at = excluded.updated_at`),
+  addDay: statement('add_day', `INSERT INTO wristband_days VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)
+    ON CONFLICT(user_id, day) DO UPDATE SET steps = wristband_days.steps + excluded.steps,
+      distance = wristband_days.distance + excluded.distance,
+      calories = wristband_days.calories + excluded.calories,
+      sleep_duration = excluded.sleep_duration, deep_sleep = excluded.deep_sleep,
+      light_sleep = excluded.light_sleep, interruptions = excluded.interruptions,
+      sleep_rating = excluded.sleep_rating`),
+};
+
+const now = () => Math.floor(Date.now() / 1000);
+const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
+const randomToken = () => crypto.randomBytes(32).toString('base64url');
+const fail = (res, status, message) => res.status(status).json({ code: status, message });
+const ok = (res) => res.status(200).json({ code: 200, message: 'OK' });
+
+function hashPassword(password) {
+  const salt = crypto.randomBytes(16);
+  return salt.toString('hex') + ':' + crypto.scryptSync(password, salt, 32).toString('hex');
+}
+
+function passwordMatches(password, stored) {
+  const [salt, hash] = stored.split(':');
+  const got = crypto.scryptSync(password, Buffer.from(salt, 'hex'), 32);
+  return crypto.timingSafeEqual(got, Buffer.from(hash, 'hex'));
+}
+
+function startingProfile(name, email) {
+  return {
+    name, lastname: '', gender: '', age: 0, email, wristBandMac: '', currentLevel: 0, totalExp: 0, team: '',
+    coins: 100, gems: 0, accountStatus: 0,
+    avatar: { nickName: 'Avatar', rank: 1, gender: 0, hairStyle: 0, currentEnergy: 4.0, skinTone: 0, skin: 0,
+      itemSlot: 0 },
+    medalConditions: { steps: 0, sleepRating: 0.0, avatarRank: '', levelsPlayed: 0, beatedEnemies: 0,
+      beatedRodiri: 0, beatedZorariz: 0, beatedVivired: 0, collectedMedals: 0 },
+    hairStyles: [{ itemID: 0 }], equipment: [{ itemID: 0 }], inventory: [],
+    map: { levels: [], currentLevelSections: [], currentMapIndex: 0, currentLevel: 0, playerCurrentPos: 0,
+      currentVillain: 0, nextVillain: 1, difficulty: 0 },
+    rewards: [], medals: [], config: { notifications: true, musicVolume: 1.0, soundVolume: 1.0 },
+  };
+}
+
+// The token's account id, or null once a refusal has been sent.
+async function authenticate(req, res) {
+  const token = req.get('auth');
+  if (!token) { fail(res, 401, 'missing auth token'); return null; }
+  const { rows } = await q.token([sha256(token)]);
+  if (rows.length === 0) { fail(res, 401, 'unknown token'); return null; }
+  if (now() >= Number(rows[0].expires_at)) { fail(res, 401, 'token expired'); return null; }
+  return rows[0].user_id;
+}
+
+// Express 4 does not catch a rejected promise: a failed query answers 500 instead of hanging the request.
+const route = (handler) => (req, res) => handler(req, res).catch((err) => {
+  console.error(err);
+  if (!res.headersSent) fail(res, 500, 'internal error');
+});
+
+const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+const app = express();
+app.disable('x-powered-by');
+app.use(express.json({ limit: '64kb', type: 'application/json' }));
+app.use((err, req, res, next) => (err ? fail(res, err.status || 400, 'body must be a JSON object') : next()));
+
+app.post('/v1/users/signup', route(async (req, res) => {
+  const { name, email, password } = req.body || {};
+  if (typeof name !== 'string' || typeof email !== 'string' || typeof password !== 'string') {
+    return fail(res, 400, 'name, email and password must be strings');
+  }
+  if (password.length < 8) return fail(res, 400, 'password too short');
+  if ((await q.userByEmail([email])).rows.length > 0) return fail(res, 409, 'e-mail already registered');
+  const { rows } = await q.insertUser([name, email, hashPassword(password), now()]);
+  await q.putProfile([rows[0].id, JSON.stringify(startingProfile(name, email)), now()]);
+  ok(res);
+}));
+
+app.post('/v1/users/login', route(async (req, res) => {
+  const { email, password } = req.body || {};
+  if (typeof email !== 'string' || typeof password !== 'string') {
+    return fail(res, 400, 'email and password must be strings');
+  }
+  const user = (await q.userByEmail([email])).rows[0];
+  if (!user || !passwordMatches(password, user.password_hash)) return fail(res, 404, 'wrong e-mail or password');
+  const auth = randomToken();
+  await q.insertToken([sha256(auth), user.id, now() + AUTH_LIFETIME]);
+  res.set({ auth, rauth: randomToken(), encrypted: randomToken(), 'Cache-Control': 'no-store' });
+  ok(res);
+}));
+
+app.get('/v1/users/account', route(async (req, res) => {
+  const userId = await authenticate(req, res);
+  if (userId === null) return;
+  const row = (await q.profile([userId])).rows[0];
+  if (!row) return fail(res, 401, 'account no longer exists');
+  res.type('application/json').send(row.body);
+}));
+
+app.patch('/v1/users/update', route(async (req, res) => {
+  const userId = await authenticate(req, res);
+  if (userId === null) return;
+  const profile = req.body;
+  if (!isObject(profile)) return fail(res, 400, 'profile must be a JSON object');
+  const user = (await q.userById([userId])).rows[0];
+  if (!user) return fail(res, 401, 'account no longer exists');
+  profile.email = user.email;
+  const text = JSON.stringify(profile);
+  if (text.length > MAX_PROFILE) return fail(res, 413, 'profile larger than 64 KiB');
+  await q.putProfile([userId, text, now()]);
+  ok(res);
+}));
+
+const dateFormat = new Intl.DateTimeFormat('en-CA', {
+  timeZone: ZONE, year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit',
+  second: '2-digit', hourCycle: 'h23',
+});
+function localParts() {
+  const p = Object.fromEntries(dateFormat.formatToParts(new Date()).map((x) => [x.type, x.value]));
+  return { date: `${p.year}-${p.month}-${p.day}`, time: `${p.hour}:${p.minute}:${p.second}` };
+}
+
+app.get('/v1/users/time', (req, res) => {
+  const t = localParts();
+  res.json({ TimeMx: `${t.date}/${t.time}`, TimeTzMx: ZONE, code: 200, message: 'OK',
+    description: `server date and time of day in ${ZONE}` });
+});
+
+const number = (v) => typeof v === 'number' && Number.isFinite(v) && v >= 0;
+app.post('/v1/wristband', route(async (req, res) => {
+  const userId = await authenticate(req, res);
+  if (userId === null) return;
+  const b = req.body;
+  if (!isObject(b)) return fail(res, 400, 'body must be a JSON object');
+  if (!Number.isInteger(b.steps) || !number(b.distance) || !number(b.calories) || b.steps < 0) {
+    return fail(res, 400, 'steps must be an integer, distance and calories numbers');
+  }
+  const s = isObject(b.sleepData) ? b.sleepData : {};
+  const sleep = [s.sleepDuration, s.deepSleep, s.lightSleep, s.interruptions, s.sleepRating].map((v) => v ?? 0);
+  if (!sleep.every(number)) return fail(res, 400, 'sleep values must be numbers');
+  await q.addDay([userId, localParts().date, b.steps, b.distance, b.calories, ...sleep]);
+  ok(res);
+}));
+
+app.use((req, res) => fail(res, 404, 'no such path'));
+
+pool.query(SCHEMA).then(() => {
+  const server = app.listen(0, '127.0.0.1', () => {
+    console.log(`listening on 127.0.0.1:${server.address().port}`);
+  });
+  process.on('SIGTERM', () => server.close(() => pool.end().then(() => process.exit(0))));
+}, (err) => {
+  console.error(`cannot create the tables: ${err.message}`);
+  process.exit(1);
+});

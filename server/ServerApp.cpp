@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -75,8 +76,10 @@ int ServerApp::run(const ServerSettings& requested) {
     const ServerClock clock(settings.clockOffsetFile);
     const auto zone = TimeZone::load(settings.timeZone, settings.zoneinfoDir);
     if (!zone) return 1;
-    const auto storage =
-        openStorage(settings.database, settings.workerThreads + settings.hashThreads, settings.ioThreads);
+    // A few lane threads keep a round trip and a disk flush always under way while the next requests
+    // gather; more would only split them into smaller batches.
+    const auto storage = openStorage(settings.database, settings.workerThreads + settings.hashThreads,
+                                     settings.ioThreads, std::clamp(settings.workerThreads / 4, 2, 8));
     if (!storage) return 1;
 
     PasswordHasher hasher(settings.hashThreads);

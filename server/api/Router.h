@@ -17,10 +17,13 @@ enum class Lane {
     // Nothing that waits (the server's time): on the I/O thread.
     Inline,
     // Database reads only: on the I/O thread when the storage reads in-process without waiting for
-    // writers (SQLite under WAL), on the worker pool when a read is a round trip to another process.
+    // writers (SQLite under WAL). When a read is a round trip to another process: Route::handleLater
+    // on the I/O thread when the route has one (it asks the storage for the read and answers once it
+    // comes), else on the worker pool.
     Read,
-    // Reads, then one write answered once it is durable (Route::handleLater): run like Read, and the
-    // storage hands the reply on when its commit is on disk, so no thread waits for the disk.
+    // Reads, then one write answered once it is durable, all through Route::handleLater on the I/O
+    // thread: it must not wait, so its reads and its write go to the storage's asynchronous calls,
+    // which hand the reply on once the read has come or the commit is on disk.
     Write,
     // Writes and anything else that waits (a durable commit): the worker pool.
     Quick,
@@ -39,7 +42,7 @@ struct Route {
     Lane lane = Lane::Quick;
     std::function<ApiResponse(const ApiRequest&)> handle;
     BodyType body = BodyType::Json;
-    // Instead of handle, on Lane::Write: answers through the Reply, later.
+    // On Lane::Write instead of handle, on Lane::Read beside it: answers through the Reply, later.
     std::function<void(const ApiRequest&, Reply)> handleLater = nullptr;
 };
 

@@ -51,7 +51,8 @@ std::vector<Route> UsersHandler::routes() {
         {"POST", "/v1/users/signup", Lane::PasswordHash, bind(&UsersHandler::signup)},
         {"POST", "/v1/users/login", Lane::PasswordHash, bind(&UsersHandler::login)},
         {"POST", "/v1/users/reset", Lane::Quick, bind(&UsersHandler::reset)},
-        {"GET", "/v1/users/account", Lane::Read, bind(&UsersHandler::account)},
+        {"GET", "/v1/users/account", Lane::Read, bind(&UsersHandler::account), BodyType::Json,
+         [this](const ApiRequest& r, const Reply& reply) { accountLater(r, reply); }},
         {"GET", "/v1/users/refreshToken", Lane::Quick, bind(&UsersHandler::refreshToken)},
         {"POST", "/v1/users/logout", Lane::Quick, bind(&UsersHandler::logout)},
         {"PATCH", "/v1/users/update", Lane::Write, nullptr, BodyType::Json,
@@ -91,7 +92,16 @@ ApiResponse UsersHandler::reset(const ApiRequest& req) {
 }
 
 ApiResponse UsersHandler::account(const ApiRequest& req) {
-    auto account = sessions_.authenticateAccount(req.header("auth"), /*withProfile=*/true);
+    return profileReply(sessions_.authenticateAccount(req.header("auth"), /*withProfile=*/true));
+}
+
+void UsersHandler::accountLater(const ApiRequest& req, const Reply& reply) {
+    sessions_.authenticateAccountThen(
+        req.header("auth"), /*withProfile=*/true,
+        [reply](Result<AuthAccount> account) { reply(profileReply(std::move(account))); });
+}
+
+ApiResponse UsersHandler::profileReply(Result<AuthAccount> account) {
     if (!account.ok()) return ApiResponse::refused(account.refusal);
     auto profile = AccountService::profileOf(std::move(*account.value));
     return profile.ok() ? ApiResponse::json(200, std::move(*profile.value))
@@ -109,20 +119,35 @@ ApiResponse UsersHandler::logout(const ApiRequest& req) {
 }
 
 void UsersHandler::update(const ApiRequest& req, const Reply& reply) {
-    const auto account = sessions_.authenticateAccount(req.header("auth"), /*withProfile=*/false);
-    if (!account.ok()) return reply(ApiResponse::refused(account.refusal));
+    // The body is checked here, on the thread that read it, while the token is looked up; a refused
+    // token is still answered before a refused body.
+    std::optional<ApiResponse> refusedBody;
+    std::optional<std::string> sentEmail;
     // A profile is a few KiB; this holds even when the server's general body limit is raised.
-    if (req.body.size() > kMaxProfileBytes)
-        return reply(ApiResponse::error(413, "profile larger than 64 KiB"));
-    if (!JsonBody::depthWithin(req.body, JsonBody::kMaxDepth)) {
-        return reply(malformed("profile nested too deeply (more than 256 levels)"));
+    if (req.body.size() > kMaxProfileBytes) {
+        refusedBody = ApiResponse::error(413, "profile larger than 64 KiB");
+    } else if (!JsonBody::depthWithin(req.body, JsonBody::kMaxDepth)) {
+        refusedBody = malformed("profile nested too deeply (more than 256 levels)");
+    } else {
+        // Checked in one pass without building the document; only a profile under another e-mail is built.
+        auto scan = JsonBody::scanObject(req.body, "email");
+        if (!scan.object) {
+            refusedBody = malformed("profile must be a JSON object");
+        } else {
+            sentEmail = std::move(scan.value);
+        }
     }
-    // Checked in one pass without building the document; only a profile under another e-mail is built.
-    const auto scan = JsonBody::scanObject(req.body, "email");
-    if (!scan.object) return reply(malformed("profile must be a JSON object"));
-    accounts_.storeProfileThen(*account.value, req.body, scan.value, [reply](const Result<Done>& done) {
-        reply(done.ok() ? ok() : ApiResponse::refused(done.refusal));
-    });
+    std::string body = refusedBody ? std::string() : req.body;
+    sessions_.authenticateAccountThen(
+        req.header("auth"), /*withProfile=*/false,
+        [this, reply, refusedBody = std::move(refusedBody), sentEmail = std::move(sentEmail),
+         body = std::move(body)](Result<AuthAccount> account) {
+            if (!account.ok()) return reply(ApiResponse::refused(account.refusal));
+            if (refusedBody) return reply(*refusedBody);
+            accounts_.storeProfileThen(*account.value, body, sentEmail, [reply](const Result<Done>& done) {
+                reply(done.ok() ? ok() : ApiResponse::refused(done.refusal));
+            });
+        });
 }
 
 ApiResponse UsersHandler::time(const ApiRequest&) {

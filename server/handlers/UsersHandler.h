@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "api/Router.h"
+#include "services/Refusal.h"
 
 namespace paso::server {
 
@@ -11,6 +12,7 @@ class AccountService;
 class SessionService;
 class ServerClock;
 class TimeZone;
+struct AuthAccount;
 
 // Routes under v1/users/: parse and type-check the body, call the account and session services.
 class UsersHandler {
@@ -24,7 +26,10 @@ private:
     ApiResponse signup(const ApiRequest& req);
     ApiResponse login(const ApiRequest& req);
     ApiResponse reset(const ApiRequest& req);
+    // The account's profile: read on the calling thread, or (accountLater) without waiting for the database.
     ApiResponse account(const ApiRequest& req);
+    void accountLater(const ApiRequest& req, const Reply& reply);
+    static ApiResponse profileReply(Result<AuthAccount> account);
     ApiResponse refreshToken(const ApiRequest& req);
     ApiResponse logout(const ApiRequest& req);
     void update(const ApiRequest& req, const Reply& reply);

@@ -101,8 +101,9 @@ struct HttpServer::Impl {
         }
     }
 
-    // A Lane::Write route: its reply comes from the storage's thread once the write is durable. Counted
-    // until then, so a stop waits for it.
+    // A route answering later (Lane::Write, and Lane::Read on a storage whose reads wait): its reply
+    // comes from the storage's thread once the read has come or the write is durable. Counted until
+    // then, so a stop waits for it.
     void runLater(const Route& route, const ApiRequest& req, const std::shared_ptr<HttpSession>& session) {
         answersPending.fetch_add(1);
         Reply reply = [this, session](ApiResponse r) {
@@ -139,15 +140,11 @@ struct HttpServer::Impl {
                 return run(*route, req);
             case Lane::Read:
                 if (!context.options.readsWait) return run(*route, req);
-                break;
+                if (!route->handleLater) break;
+                runLater(*route, req, session);
+                return std::nullopt;
             case Lane::Write:
-                if (!context.options.readsWait) {
-                    runLater(*route, req, session);
-                } else {
-                    net::post(quick, [this, route, req = std::move(req), session] {
-                        runLater(*route, req, session);
-                    });
-                }
+                runLater(*route, req, session);
                 return std::nullopt;
             case Lane::PasswordHash:
                 if (hashPending.fetch_add(1) >= context.options.hashQueueLimit) {

@@ -29,9 +29,10 @@ struct HttpOptions {
 
 // Asynchronous HTTP/1.1 with keep-alive on a fixed set of I/O threads, each with an io_context of its
 // own: a connection lives on one thread, and its requests need no lock or hand-off. Requests that never
-// wait (Lane::Inline, and Lane::Read when reads do not wait) run on that thread; the others run on a
-// pool (writes, password hashes) and hand their reply back to it once, so a durable commit or a hash
-// cannot stall the network.
+// wait (Lane::Inline, and Lane::Read when reads do not wait) run on that thread, and so do those that
+// hand their database work to the storage and answer when it is done (Route::handleLater); the others
+// run on a pool (other writes, password hashes) and hand their reply back to it once, so a durable
+// commit, a round trip to the database or a hash cannot stall the network.
 class HttpServer {
 public:
     HttpServer(const Router& router, const HttpOptions& options);

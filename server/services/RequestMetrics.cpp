@@ -26,8 +26,8 @@ std::vector<Route> RequestMetrics::instrument(std::vector<Route> routes) {
                           reply(std::move(r));
                       });
             };
-            continue;
         }
+        if (!route.handle) continue;
         route.handle = [c, inner = std::move(route.handle)](const ApiRequest& req) {
             const auto start = std::chrono::steady_clock::now();
             ApiResponse r = inner(req);

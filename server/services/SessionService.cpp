@@ -72,7 +72,22 @@ Result<AuthLookup> SessionService::live(const std::string& authToken) {
 Result<AuthAccount> SessionService::authenticateAccount(const std::string& authToken, bool withProfile) {
     if (authToken.empty()) return unauthorized("missing auth token");
     const std::string presented = TokenCodec::hash(authToken);
-    auto found = storage_.findAuthAccount(presented, withProfile);
+    return accountOf(storage_.findAuthAccount(presented, withProfile), presented);
+}
+
+void SessionService::authenticateAccountThen(const std::string& authToken, bool withProfile,
+                                             std::function<void(Result<AuthAccount>)> done) {
+    if (authToken.empty()) return done(unauthorized("missing auth token"));
+    std::string presented = TokenCodec::hash(authToken);
+    storage_.findAuthAccountThen(
+        presented, withProfile,
+        [this, presented, done = std::move(done)](Stored<std::optional<AuthAccount>> found) {
+            done(accountOf(std::move(found), presented));
+        });
+}
+
+Result<AuthAccount> SessionService::accountOf(Stored<std::optional<AuthAccount>> found,
+                                              const std::string& presented) const {
     if (!found) return unavailable();
     if (!*found) return unauthorized("unknown token");
     if (auto refusal = refusalFor((*found)->auth, presented)) return std::move(*refusal);

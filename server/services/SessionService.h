@@ -1,18 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "services/Refusal.h"
+#include "storage/Storage.h"
 
 namespace paso::server {
 
-class Storage;
 class ServerClock;
-struct SessionTokens;
-struct AuthLookup;
-struct AuthAccount;
 
 // The three values a client keeps: "auth" opens requests, "rauth" buys a new set once, "encrypted"
 // ties that refresh token to its session.
@@ -36,6 +34,10 @@ public:
     // The same checks, with the token's account (and its stored profile when withProfile) read in
     // the same query.
     Result<AuthAccount> authenticateAccount(const std::string& authToken, bool withProfile);
+    // The same without waiting for the database: done gets the outcome, on the calling thread or on
+    // one of the storage's.
+    void authenticateAccountThen(const std::string& authToken, bool withProfile,
+                                 std::function<void(Result<AuthAccount>)> done);
     Result<IssuedTokens> refresh(const std::string& refreshToken, const std::string& encrypted);
     // Revokes the session of a live auth token: none of its tokens works afterwards.
     Result<Done> logout(const std::string& authToken, const std::string& address);
@@ -44,6 +46,9 @@ private:
     IssuedTokens mint(const std::string& sessionId, std::int64_t now, std::int64_t sessionEnd,
                       SessionTokens& stored) const;
     Result<AuthLookup> live(const std::string& authToken);
+    // The refusal for what the storage found for the hash `presented`, or the account.
+    Result<AuthAccount> accountOf(Stored<std::optional<AuthAccount>> found,
+                                  const std::string& presented) const;
     // Why a stored token presented as the hash `presented` does not open requests; none when it does.
     std::optional<Refusal> refusalFor(const AuthLookup& found, const std::string& presented) const;
 

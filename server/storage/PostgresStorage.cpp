@@ -2,9 +2,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <pqxx/pqxx>
+#include <thread>
 
 namespace paso::server {
 
@@ -192,10 +196,254 @@ private:
     std::vector<std::unique_ptr<pqxx::connection>> idle_;
 };
 
-PostgresStorage::PostgresStorage(std::unique_ptr<PostgresPool> pool) : pool_(std::move(pool)) {}
+// Threads that each keep a connection of their own and take every job waiting at that moment (up to
+// kMaxBatch) for one statement: many requests then share one round trip and, for writes, one commit,
+// without a thread per request waiting for the database. While one thread waits for its answer the
+// next takes the jobs that came meanwhile. Jobs still waiting when it is destroyed are done first.
+template <class Job>
+class BatchLane {
+public:
+    static constexpr std::size_t kMaxBatch = 128;
+    // Does a batch and calls each job's completion; the connection is null until it opens one, and
+    // one that it resets is opened again for the next batch.
+    using Handler = std::function<void(std::unique_ptr<pqxx::connection>&, std::vector<Job>&)>;
+
+    BatchLane(int threads, Handler handle) : handle_(std::move(handle)) {
+        for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { loop(); });
+    }
+
+    ~BatchLane() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        queued_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+
+    BatchLane(const BatchLane&) = delete;
+    BatchLane& operator=(const BatchLane&) = delete;
+
+    void enqueue(Job job) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(job));
+        }
+        queued_.notify_one();
+    }
+
+private:
+    void loop() {
+        std::unique_ptr<pqxx::connection> c;
+        std::vector<Job> batch;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            queued_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and every job has been answered
+            const std::size_t n = std::min(queue_.size(), kMaxBatch);
+            batch.assign(std::make_move_iterator(queue_.begin()),
+                         std::make_move_iterator(queue_.begin() + static_cast<std::ptrdiff_t>(n)));
+            queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+            lock.unlock();
+            handle_(c, batch);
+            batch.clear();
+            lock.lock();
+        }
+    }
+
+    Handler handle_;
+    std::mutex mutex_;
+    std::condition_variable queued_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+namespace {
+
+// The text of a statement for n rows, made once per n: head, then n rows of `width` parameters each
+// (row i's parameters numbered from width * i + 1, `row` turning the first number into the row's
+// text), then tail.
+template <class Row>
+const std::string& rowsStatement(std::map<std::size_t, std::string>& texts, std::mutex& mutex, std::size_t n,
+                                 const char* head, int width, Row row, const char* tail) {
+    std::lock_guard lock(mutex);
+    std::string& sql = texts[n];  // a map's entries stay where they are while others are added
+    if (sql.empty()) {
+        sql = head;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i) sql += ", ";
+            sql += row(static_cast<int>(i) * width + 1);
+        }
+        sql += tail;
+    }
+    return sql;
+}
+
+std::string param(int n) { return "$" + std::to_string(n); }
+
+}  // namespace
+
+struct PostgresStorage::ProfileUpload {
+    std::int64_t userId = 0;
+    std::string body;
+    std::int64_t now = 0;
+    std::function<void(Stored<bool>)> done;
+};
+
+struct PostgresStorage::AuthRead {
+    std::string authHash;
+    bool withProfile = false;
+    std::function<void(Stored<std::optional<AuthAccount>>)> done;
+};
+
+namespace {
+
+// Stores one row per profile with one statement that commits on its own; throws what libpqxx throws.
+void upsertProfiles(pqxx::connection& c, const std::vector<const PostgresStorage::ProfileUpload*>& rows) {
+    static std::mutex mutex;
+    static std::map<std::size_t, std::string> texts;
+    const std::string& sql = rowsStatement(
+        texts, mutex, rows.size(), "INSERT INTO profiles(user_id, body, updated_at) VALUES ", 3,
+        [](int first) {
+            return "(" + param(first) + "::bigint, " + param(first + 1) + ", " + param(first + 2) +
+                   "::bigint)";
+        },
+        " ON CONFLICT(user_id) DO UPDATE SET body = EXCLUDED.body, updated_at = EXCLUDED.updated_at");
+    std::vector<std::string> params;
+    params.reserve(3 * rows.size());
+    for (const auto* u : rows) {
+        params.push_back(std::to_string(u->userId));
+        params.push_back(u->body);
+        params.push_back(std::to_string(u->now));
+    }
+    const std::string name = "paso_put_profiles_" + std::to_string(rows.size());
+    c.prepare(name, sql);
+    pqxx::nontransaction w(c);
+    w.exec_prepared(name, pqxx::prepare::make_dynamic_params(params));
+}
+
+void storeProfiles(const std::string& url, std::unique_ptr<pqxx::connection>& c,
+                   std::vector<PostgresStorage::ProfileUpload>& batch) {
+    // One row per account, the newest upload's, in account order: two threads' statements then lock
+    // their rows in the same order and cannot deadlock. An older upload of the same account is
+    // answered as stored, as it would be had it committed just before the newer one.
+    std::vector<const PostgresStorage::ProfileUpload*> rows;
+    rows.reserve(batch.size());
+    for (const auto& u : batch) rows.push_back(&u);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto* a, const auto* b) { return a->userId < b->userId; });
+    std::vector<const PostgresStorage::ProfileUpload*> newest;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i + 1 == rows.size() || rows[i + 1]->userId != rows[i]->userId) newest.push_back(rows[i]);
+    }
+    std::vector<char> stored(batch.size(), 0);
+    const auto markStored = [&](std::int64_t userId) {
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (batch[i].userId == userId) stored[i] = 1;
+        }
+    };
+    try {
+        if (!c) c = std::make_unique<pqxx::connection>(url);
+        try {
+            upsertProfiles(*c, newest);
+            std::fill(stored.begin(), stored.end(), 1);
+        } catch (const pqxx::broken_connection&) {
+            throw;
+        } catch (const std::exception& e) {
+            // One upload that cannot be stored (its account deleted meanwhile) fails the statement:
+            // each is tried alone, so only that one fails.
+            spdlog::warn("storing {} profiles at once failed, storing them one by one: {}", newest.size(),
+                         e.what());
+            for (const auto* u : newest) {
+                try {
+                    upsertProfiles(*c, {u});
+                    markStored(u->userId);
+                } catch (const pqxx::broken_connection&) {
+                    throw;
+                } catch (const std::exception& one) {
+                    spdlog::error("database call failed (store profile): {}", one.what());
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        // Whether a commit in flight reached the disk is unknown: those uploads are reported lost, and
+        // the client sends them again.
+        spdlog::error("database connection lost (store profile): {}", e.what());
+        c.reset();
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        batch[i].done(stored[i] ? Stored<bool>(true) : Stored<bool>(std::nullopt));
+    }
+}
+
+// The tokens' sessions and accounts (and profiles when asked) in one round trip; each row carries the
+// number of the token it answers, so a token asked for twice gets its row twice.
+void readAuthAccounts(const std::string& url, std::unique_ptr<pqxx::connection>& c,
+                      std::vector<PostgresStorage::AuthRead>& batch) {
+    static std::mutex mutex;
+    static std::map<std::size_t, std::string> texts;
+    std::vector<Stored<std::optional<AuthAccount>>> found(batch.size());
+    try {
+        if (!c) c = std::make_unique<pqxx::connection>(url);
+        const std::string& sql = rowsStatement(
+            texts, mutex, batch.size(),
+            "SELECT q.i, s.user_id, s.id, t.hash, t.expires_at, s.revoked, u.id IS NOT NULL, u.name, "
+            "u.email, CASE WHEN q.want THEN p.body END FROM (VALUES ",
+            3,
+            [](int first) {
+                return "(" + param(first) + "::integer, " + param(first + 1) + "::text, " + param(first + 2) +
+                       "::boolean)";
+            },
+            ") AS q(i, hash, want) JOIN auth_tokens t ON t.hash = q.hash JOIN sessions s ON s.id = "
+            "t.session_id LEFT JOIN users u ON u.id = s.user_id LEFT JOIN profiles p ON p.user_id = "
+            "s.user_id");
+        std::vector<std::string> params;
+        params.reserve(3 * batch.size());
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            params.push_back(std::to_string(i));
+            params.push_back(batch[i].authHash);
+            params.push_back(batch[i].withProfile ? "true" : "false");
+        }
+        const std::string name = "paso_auth_accounts_" + std::to_string(batch.size());
+        c->prepare(name, sql);
+        pqxx::nontransaction w(*c);
+        const auto r = w.exec_prepared(name, pqxx::prepare::make_dynamic_params(params));
+        for (auto& f : found) f.emplace();  // a token without a row is unknown
+        for (const auto& row : r) {
+            const auto i = row[0].as<std::size_t>();
+            if (i >= batch.size()) continue;
+            AuthAccount a{AuthLookup{row[1].as<std::int64_t>(), row[2].as<std::string>(),
+                                     row[3].as<std::string>(), row[4].as<std::int64_t>(), row[5].as<bool>()},
+                          row[6].as<bool>(), row[7].is_null() ? std::string() : row[7].as<std::string>(),
+                          row[8].is_null() ? std::string() : row[8].as<std::string>(), std::nullopt};
+            if (!row[9].is_null()) a.profile = row[9].as<std::string>();
+            *found[i] = std::move(a);
+        }
+    } catch (const pqxx::broken_connection& e) {
+        spdlog::error("database connection lost (find auth token): {}", e.what());
+        c.reset();
+        std::fill(found.begin(), found.end(), std::nullopt);
+    } catch (const std::exception& e) {
+        spdlog::error("database call failed (find auth token): {}", e.what());
+        if (c && !c->is_open()) c.reset();
+        std::fill(found.begin(), found.end(), std::nullopt);
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done(std::move(found[i]));
+}
+
+}  // namespace
+
+PostgresStorage::PostgresStorage(std::unique_ptr<PostgresPool> pool, const std::string& url, int lanes)
+    : pool_(std::move(pool)),
+      writers_(std::make_unique<BatchLane<ProfileUpload>>(
+          lanes, [url](auto& c, auto& batch) { storeProfiles(url, c, batch); })),
+      readers_(std::make_unique<BatchLane<AuthRead>>(
+          lanes, [url](auto& c, auto& batch) { readAuthAccounts(url, c, batch); })) {}
+
 PostgresStorage::~PostgresStorage() = default;
 
-std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, int connections) {
+std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, int connections, int lanes) {
     auto pool = std::make_unique<PostgresPool>(url, connections);
     auto c = pool->acquire();
     if (!c) return nullptr;
@@ -227,7 +475,7 @@ std::unique_ptr<PostgresStorage> PostgresStorage::open(const std::string& url, i
         return nullptr;
     }
     pool->release(std::move(c));
-    return std::unique_ptr<PostgresStorage>(new PostgresStorage(std::move(pool)));
+    return std::unique_ptr<PostgresStorage>(new PostgresStorage(std::move(pool), url, lanes));
 }
 
 template <class F>
@@ -419,6 +667,16 @@ Stored<bool> PostgresStorage::putProfile(std::int64_t userId, const std::string&
                 userId, profileJson, now);
         return true;
     });
+}
+
+void PostgresStorage::putProfileThen(std::int64_t userId, std::string profileJson, std::int64_t now,
+                                     std::function<void(Stored<bool>)> done) {
+    writers_->enqueue(ProfileUpload{userId, std::move(profileJson), now, std::move(done)});
+}
+
+void PostgresStorage::findAuthAccountThen(std::string authHash, bool withProfile,
+                                          std::function<void(Stored<std::optional<AuthAccount>>)> done) {
+    readers_->enqueue(AuthRead{std::move(authHash), withProfile, std::move(done)});
 }
 
 namespace {

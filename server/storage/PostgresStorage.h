@@ -13,12 +13,22 @@ class transaction_base;
 namespace paso::server {
 
 class PostgresPool;
+template <class Job>
+class BatchLane;
 
 // The shared store for several server processes: every request is one committed transaction on a
-// pooled connection (libpqxx allows one open transaction per connection), and the servers keep no state.
+// pooled connection (libpqxx allows one open transaction per connection), or, for the hot token reads
+// and profile uploads, one row of a statement that a lane thread runs for many requests at once. The
+// servers keep no state.
 class PostgresStorage final : public Storage {
 public:
-    static std::unique_ptr<PostgresStorage> open(const std::string& url, int connections);
+    // A job of the batched lanes.
+    struct ProfileUpload;
+    struct AuthRead;
+
+    // connections: the pool for requests; lanes: threads (each with a connection of its own) that read
+    // auth tokens' accounts, many per round trip, and as many that store profile uploads, many per commit.
+    static std::unique_ptr<PostgresStorage> open(const std::string& url, int connections, int lanes);
     ~PostgresStorage() override;
 
     Stored<bool> createUser(const NewUser& user) override;
@@ -33,11 +43,15 @@ public:
     Stored<std::optional<AuthLookup>> findAuth(const std::string& authHash) override;
     Stored<std::optional<AuthAccount>> findAuthAccount(const std::string& authHash,
                                                        bool withProfile) override;
+    void findAuthAccountThen(std::string authHash, bool withProfile,
+                             std::function<void(Stored<std::optional<AuthAccount>>)> done) override;
     Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) override;
     Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) override;
     Stored<bool> revokeSession(const std::string& sessionId) override;
     Stored<std::optional<std::string>> getProfile(std::int64_t userId) override;
     Stored<bool> putProfile(std::int64_t userId, const std::string& profileJson, std::int64_t now) override;
+    void putProfileThen(std::int64_t userId, std::string profileJson, std::int64_t now,
+                        std::function<void(Stored<bool>)> done) override;
     Stored<bool> addToDay(std::int64_t userId, const std::string& day, const DayUpload& upload,
                           std::int64_t maxDaySteps) override;
     Stored<KeyedDayAdd> addToDayOnce(std::int64_t userId, const std::string& day, const DayUpload& upload,
@@ -69,7 +83,7 @@ public:
     bool readsWait() const override { return true; }
 
 private:
-    explicit PostgresStorage(std::unique_ptr<PostgresPool> pool);
+    PostgresStorage(std::unique_ptr<PostgresPool> pool, const std::string& url, int lanes);
 
     enum class Access { Read, Write };
     // Run f on a pooled connection: a write inside one transaction, a single-statement read without one
@@ -79,6 +93,8 @@ private:
         -> Stored<decltype(f(std::declval<pqxx::transaction_base&>()))>;
 
     std::unique_ptr<PostgresPool> pool_;
+    std::unique_ptr<BatchLane<ProfileUpload>> writers_;
+    std::unique_ptr<BatchLane<AuthRead>> readers_;
 };
 
 }  // namespace paso::server

@@ -11,11 +11,16 @@ void Storage::putProfileThen(std::int64_t userId, std::string profileJson, std::
                              std::function<void(Stored<bool>)> done) {
     done(putProfile(userId, profileJson, now));
 }
+
+void Storage::findAuthAccountThen(std::string authHash, bool withProfile,
+                                  std::function<void(Stored<std::optional<AuthAccount>>)> done) {
+    done(findAuthAccount(authHash, withProfile));
+}
 // NOLINTEND(performance-unnecessary-value-param)
 
-std::unique_ptr<Storage> openStorage(const std::string& database, int connections, int ioReaders) {
+std::unique_ptr<Storage> openStorage(const std::string& database, int connections, int ioReaders, int lanes) {
     if (database.starts_with("postgresql://") || database.starts_with("postgres://")) {
-        return PostgresStorage::open(database, connections);
+        return PostgresStorage::open(database, connections, lanes);
     }
     return SqliteStorage::open(database, connections + ioReaders);
 }

@@ -192,6 +192,10 @@ public:
     // The token's session and its account (with the stored profile when withProfile), in one read.
     virtual Stored<std::optional<AuthAccount>> findAuthAccount(const std::string& authHash,
                                                                bool withProfile) = 0;
+    // findAuthAccount without waiting: done gets the outcome on a thread of the storage's. This one
+    // calls findAuthAccount and then done on the calling thread.
+    virtual void findAuthAccountThen(std::string authHash, bool withProfile,
+                                     std::function<void(Stored<std::optional<AuthAccount>>)> done);
     virtual Stored<std::optional<RefreshLookup>> findRefresh(const std::string& refreshHash) = 0;
     // Marks the old refresh token used and stores the new tokens, atomically. false: it was already used.
     virtual Stored<bool> rotateRefresh(const std::string& oldRefreshHash, const SessionTokens& next) = 0;
@@ -260,7 +264,9 @@ public:
 // Opens a SQLite file or, for a postgresql:// (or postgres://) URL, a PostgreSQL database, and migrates
 // its schema. nullptr (logged) when it cannot.
 // connections: for the worker pools; ioReaders: more for reads on the I/O threads, where a storage's
-// reads do not wait (Storage::readsWait).
-std::unique_ptr<Storage> openStorage(const std::string& database, int connections, int ioReaders = 0);
+// reads do not wait (Storage::readsWait); lanes: on PostgreSQL, the threads that take the asynchronous
+// reads and the profile uploads (as many of each), many per round trip.
+std::unique_ptr<Storage> openStorage(const std::string& database, int connections, int ioReaders = 0,
+                                     int lanes = 2);
 
 }  // namespace paso::server

@@ -485,7 +485,7 @@ auto PostgresStorage::run(const char* what, Access access, F&& f)
     if (!c) return std::nullopt;
     try {
         Stored<decltype(f(std::declval<pqxx::transaction_base&>()))> value;
-        if (access == Access::Read) {
+        if (access != Access::Write) {
             pqxx::nontransaction w(*c);
             value = f(w);
         } else {
@@ -554,7 +554,7 @@ Stored<LoginFailures> PostgresStorage::loginFailures(const std::string& emailKey
 
 Stored<bool> PostgresStorage::putLoginFailures(const std::string& emailKey, const std::string& address,
                                                const LoginFailures& f) {
-    return run("record a failed login", Access::Write, [&](pqxx::transaction_base& w) {
+    return run("record a failed login", Access::Statement, [&](pqxx::transaction_base& w) {
         execute(w,
                 "INSERT INTO login_failures(email_key, address, failures, last_failure, locked_until) "
                 "VALUES ($1, $2, $3, $4, $5) ON CONFLICT(email_key, address) DO UPDATE SET "
@@ -566,7 +566,7 @@ Stored<bool> PostgresStorage::putLoginFailures(const std::string& emailKey, cons
 }
 
 Stored<bool> PostgresStorage::clearLoginFailures(const std::string& emailKey, const std::string& address) {
-    return run("clear failed logins", Access::Write, [&](pqxx::transaction_base& w) {
+    return run("clear failed logins", Access::Statement, [&](pqxx::transaction_base& w) {
         execute(w, "DELETE FROM login_failures WHERE email_key = $1 AND address = $2", emailKey, address);
         return true;
     });
@@ -645,7 +645,7 @@ Stored<bool> PostgresStorage::rotateRefresh(const std::string& oldRefreshHash, c
 }
 
 Stored<bool> PostgresStorage::revokeSession(const std::string& sessionId) {
-    return run("revoke session", Access::Write, [&](pqxx::transaction_base& w) {
+    return run("revoke session", Access::Statement, [&](pqxx::transaction_base& w) {
         return execute(w, "UPDATE sessions SET revoked = TRUE WHERE id = $1", sessionId).affected_rows() == 1;
     });
 }
@@ -660,7 +660,7 @@ Stored<std::optional<std::string>> PostgresStorage::getProfile(std::int64_t user
 
 Stored<bool> PostgresStorage::putProfile(std::int64_t userId, const std::string& profileJson,
                                          std::int64_t now) {
-    return run("store profile", Access::Write, [&](pqxx::transaction_base& w) {
+    return run("store profile", Access::Statement, [&](pqxx::transaction_base& w) {
         execute(w,
                 "INSERT INTO profiles(user_id, body, updated_at) VALUES ($1, $2, $3) "
                 "ON CONFLICT(user_id) DO UPDATE SET body = EXCLUDED.body, updated_at = EXCLUDED.updated_at",
@@ -714,7 +714,7 @@ bool addUpload(pqxx::transaction_base& w, std::int64_t userId, const std::string
 
 Stored<bool> PostgresStorage::addToDay(std::int64_t userId, const std::string& day, const DayUpload& up,
                                        std::int64_t maxDaySteps) {
-    return run("add wristband day", Access::Write,
+    return run("add wristband day", Access::Statement,
                [&](pqxx::transaction_base& w) { return addUpload(w, userId, day, up, maxDaySteps); });
 }
 
@@ -784,7 +784,7 @@ Stored<std::optional<UserRecord>> PostgresStorage::findResetUser(const std::stri
 
 Stored<bool> PostgresStorage::createReset(std::int64_t userId, const std::string& tokenHash,
                                           std::int64_t expiresAt, std::int64_t now) {
-    return run("create reset token", Access::Write, [&](pqxx::transaction_base& w) {
+    return run("create reset token", Access::Statement, [&](pqxx::transaction_base& w) {
         execute(w, "INSERT INTO reset_tokens(hash, user_id, expires_at, created_at) VALUES ($1, $2, $3, $4)",
                 tokenHash, userId, expiresAt, now);
         return true;
@@ -808,7 +808,7 @@ Stored<bool> PostgresStorage::consumeReset(const std::string& tokenHash, std::in
 
 Stored<std::int64_t> PostgresStorage::queueMail(const std::string& recipient, const std::string& subject,
                                                 const std::string& body, std::int64_t now) {
-    return run("queue mail", Access::Write, [&](pqxx::transaction_base& w) {
+    return run("queue mail", Access::Statement, [&](pqxx::transaction_base& w) {
         return execute(w,
                        "INSERT INTO mail_outbox(recipient, subject, body, created_at) VALUES ($1, $2, $3, "
                        "$4) RETURNING id",
@@ -833,14 +833,14 @@ Stored<std::vector<MailMessage>> PostgresStorage::pendingMail(int limit) {
 }
 
 Stored<bool> PostgresStorage::markMailSent(std::int64_t mailId, std::int64_t now) {
-    return run("mark mail sent", Access::Write, [&](pqxx::transaction_base& w) {
+    return run("mark mail sent", Access::Statement, [&](pqxx::transaction_base& w) {
         return execute(w, "UPDATE mail_outbox SET sent_at = $1, body = '' WHERE id = $2", now, mailId)
                    .affected_rows() == 1;
     });
 }
 
 Stored<bool> PostgresStorage::addCoupon(const Coupon& k, std::int64_t now) {
-    return run("add coupon", Access::Write, [&](pqxx::transaction_base& w) {
+    return run("add coupon", Access::Statement, [&](pqxx::transaction_base& w) {
         return execute(w,
                        "INSERT INTO coupons(id, reward_id, title, total_steps, total, expiration_date, "
                        "created_at) "
@@ -851,7 +851,7 @@ Stored<bool> PostgresStorage::addCoupon(const Coupon& k, std::int64_t now) {
 }
 
 Stored<bool> PostgresStorage::removeCoupon(const std::string& couponId) {
-    return run("remove coupon", Access::Write, [&](pqxx::transaction_base& w) {
+    return run("remove coupon", Access::Statement, [&](pqxx::transaction_base& w) {
         return execute(w, "DELETE FROM coupons WHERE id = $1", couponId).affected_rows() == 1;
     });
 }

@@ -85,9 +85,12 @@ public:
 private:
     PostgresStorage(std::unique_ptr<PostgresPool> pool, const std::string& url, int lanes);
 
-    enum class Access { Read, Write };
-    // Run f on a pooled connection: a write inside one transaction, a single-statement read without one
-    // (saving two round trips). A database error is logged and turns into an empty result.
+    // Read: one reading statement; Statement: one writing statement, which commits on its own (with
+    // synchronous_commit on, durably before it answers); Write: several statements in one transaction.
+    enum class Access { Read, Statement, Write };
+    // Run f on a pooled connection: a write of several statements inside one transaction, a single
+    // statement without one (saving the BEGIN and COMMIT round trips). A database error is logged and
+    // turns into an empty result.
     template <class F>
     auto run(const char* what, Access access, F&& f)
         -> Stored<decltype(f(std::declval<pqxx::transaction_base&>()))>;

@@ -60,6 +60,7 @@ void Keys(Transform& card, Button* main, Button* cancel = nullptr) {
 
 Text& AddBody(Transform& parent, std::string name, std::string text, float size, Vector2 box, Vector2 at) {
     Text& label = UiBuilder::CreateLabel(parent, std::move(name), std::move(text), size, box, at);
+    Kit::Spoken(label);
     label.color = Kit::kInk;
     label.alignment = paso::TextAnchor::MiddleCenter;
     return label;

@@ -213,6 +213,7 @@ ScrollviewBehaviour& AddList(Transform& canvas, CharacterElements& looks, ItemsS
     Text& empty = AddLabel(frame.transform(), "EmptyHint", "Aún no tienes pociones. ¡Búscalas en la Tienda!",
                            48, {900, 200}, {-60, 0});
     empty.wrap = true;
+    Kit::Spoken(empty);
     empty.gameObject().SetActive(false);
     Button& ok = AddPillButton(frame.transform(), "OkButton", "OK", "button_wide.svg", {170, 110},
                                {kListSize.x / 2 - 100, 0});
@@ -268,6 +269,7 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     edit.transform().Find("Icon")->gameObject().GetComponent<Image>()->sprite = Art("icon_edit.svg");
     edit.gameObject().AddComponent<ButtonClickSound>();
     Text& warning = AddLabel(p, "NameWarning", "", 40, {460, 50}, {0, 180}, Color::FromBytes(198, 40, 40));
+    Kit::Spoken(warning);
 
     AddLabel(p, "RankCaption", "Rango", 52, {200, 70}, {-90, 110});
     Image& badge =

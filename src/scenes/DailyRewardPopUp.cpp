@@ -44,7 +44,7 @@ void DailyRewardPopUp::Create(Transform& canvas) {
     Transform& p = panel.transform();
     Kit::AddTitle(p, "Title", "Regalo del día", 76, {0, 320});
     UiBuilder::CreateImage(p, "Gift", Art("gift_big.svg"), {240, 240}, {-280, 90}).raycastTarget = false;
-    AddText(p, "Text", "¡Un regalo cada día! Hoy:", 50, {560, 80}, {170, 150});
+    Kit::Spoken(AddText(p, "Text", "¡Un regalo cada día! Hoy:", 50, {560, 80}, {170, 150}));
     UiBuilder::CreateImage(p, "Coin", Sprite{"art/shell/icon_coin.svg"}, {110, 110}, {80, 50}).raycastTarget =
         false;
     AddText(p, "Amount", "+" + std::to_string(kCoins), 80, {260, 110}, {240, 50}, Kit::kOrange);
@@ -55,7 +55,7 @@ void DailyRewardPopUp::Create(Transform& canvas) {
     lock.color = Kit::kCream;
     UiBuilder::CreateImage(lock.transform(), "Icon", Art("lock.svg"), {130, 150}, {-360, 60}).raycastTarget =
         false;
-    AddText(lock.transform(), "Caption", "El próximo regalo llega en", 48, {700, 70}, {90, 100});
+    Kit::Spoken(AddText(lock.transform(), "Caption", "El próximo regalo llega en", 48, {700, 70}, {90, 100}));
     Text& countdown = AddText(lock.transform(), "TimeLabel", "", 84, {700, 110}, {90, 0}, Kit::kOrange);
 
     // The day's event window, under the gift.

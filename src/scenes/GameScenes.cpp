@@ -88,7 +88,7 @@ void BuildTitleScreen(paso::Engine& engine) {
     UiBuilder::CreateImage(screen, "TapToPlayPill", paso::Sprite{"art/shell/counter.svg"}, {620, 116},
                            {0, -350})
         .raycastTarget = false;
-    AddCaption(screen, "TapToPlay", "Toca para jugar", 64, {0, -348});
+    Kit::Spoken(AddCaption(screen, "TapToPlay", "Toca para jugar", 64, {0, -348}));
 
     // The whole screen takes the tap; the badge darkens while the finger is down.
     auto& trigger = background.gameObject().AddComponent<paso::EventTrigger>();

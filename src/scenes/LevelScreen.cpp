@@ -189,6 +189,7 @@ GameObject& AddEndWindow(Transform& canvas, std::string name, std::string title,
         UiBuilder::CreateImage(root.transform(), "Panel", Sprite{"art/shell/panel.svg"}, {1120, 700}, {0, 0});
     Kit::AddTitle(panel.transform(), "Title", std::move(title), 76, {0, 265});
     Text& text = UiBuilder::CreateLabel(panel.transform(), "Text", std::move(line), 52, {820, 200}, {0, 70});
+    Kit::Spoken(text);
     text.font = Text::kTitleFont;
     text.color = Kit::kInk;
     text.alignment = TextAnchor::MiddleCenter;

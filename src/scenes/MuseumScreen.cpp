@@ -345,6 +345,7 @@ void AddRewardsPanel(Transform& parent, MuseumCanvasController& canvas) {
     rewards.panel = panel.GetComponent<MuseumPanelsHandler>();
     Text& status = AddLabel(panel.transform(), "Status", "", 56, {1200, 200}, {0, 0});
     status.wrap = true;
+    Kit::Spoken(status);
     status.gameObject().SetActive(false);
     rewards.statusLabel = status;
 }
@@ -356,10 +357,10 @@ void AddClaimWindow(Transform& parent, MuseumCanvasController& canvas) {
     Image& frame =
         UiBuilder::CreateImage(window.transform(), "Frame", Sprite{"art/shell/panel.svg"}, {1100, 680});
     Transform& f = frame.transform();
-    AddLabel(f, "Title", "¡Tu cupón!", 76, {900, 110}, {0, 258}, Color::White());
+    Kit::Spoken(AddLabel(f, "Title", "¡Tu cupón!", 76, {900, 110}, {0, 258}, Color::White()));
     AddPicture(f, "Gift", Art("gift_closed.svg"), {200, 200}, {-330, 40});
-    AddLabel(f, "Text", "Enséñaselo a un adulto para recibir tu premio.", 50, {560, 260}, {140, 40},
-             Kit::kInk, Text::kBodyFont)
+    Kit::Spoken(AddLabel(f, "Text", "Enséñaselo a un adulto para recibir tu premio.", 50, {560, 260},
+                         {140, 40}, Kit::kInk, Text::kBodyFont))
         .wrap = true;
     Button& close = Kit::AddRoundButton(f, "CloseWindowButton", "icon_close.svg", 130, {520, 290});
     Button& accept = Kit::AddWideButton(f, "AcceptButton", "¡Canjear!", "button_wide.svg", {-260, -230});

@@ -192,7 +192,7 @@ GameObject& AddEndPanel(Transform& canvas, std::string name, std::string title, 
     Image& panel =
         UiBuilder::CreateImage(root.transform(), "Panel", Sprite{"art/shell/panel.svg"}, {1150, 800});
     Kit::AddTitle(panel.transform(), "Title", std::move(title), 84, {0, 325});
-    score = &AddText(panel.transform(), "Score", "", 60, {1000, 90}, {0, -95});
+    score = &Kit::Spoken(AddText(panel.transform(), "Score", "", 60, {1000, 90}, {0, -95}));
     Button& again =
         Kit::AddWideButton(panel.transform(), "AgainButton", "Otra vez", "button_wide.svg", {-270, -270});
     Kit::BindSceneLoad(again, QuizScreen::kSceneName);
@@ -219,8 +219,8 @@ void QuizScreen::Build(Engine& engine) {
     Kit::AddTitle(main, "Title", "Preguntas", 120, {0, 300}).color = Kit::kOrange;
     MainCanvasController& topBar = Kit::AddGameTopBar(main, Kit::TopBarButton::Home);
     GameObject& unavailable = UiBuilder::CreateRect(main, "Unavailable", {1300, 300}, {0, -40});
-    AddText(unavailable.transform(), "Text", "Las preguntas no están listas. ¡Vuelve más tarde!", 60,
-            {1200, 260}, {0, 0});
+    Kit::Spoken(AddText(unavailable.transform(), "Text", "Las preguntas no están listas. ¡Vuelve más tarde!",
+                        60, {1200, 260}, {0, 0}));
     unavailable.SetActive(false);
     Text* winScore = nullptr;
     GameObject& win = AddEndPanel(main, "WinPanel", "¡Ganaste!", winScore);
@@ -239,8 +239,9 @@ void QuizScreen::Build(Engine& engine) {
     Text* loseScore = nullptr;
     GameObject& lose = AddEndPanel(main, "LosePanel", "¡Casi lo logras!", loseScore);
     lose.AddComponent<Animator>().SetController(EndPanelAnimation(false));
-    AddText(*lose.transform().Find("Panel"), "Hint",
-            "Con 3 respuestas buenas ganas 2 gemas. ¡Inténtalo otra vez!", 52, {950, 190}, {0, 110})
+    Kit::Spoken(AddText(*lose.transform().Find("Panel"), "Hint",
+                        "Con 3 respuestas buenas ganas 2 gemas. ¡Inténtalo otra vez!", 52, {950, 190},
+                        {0, 110}))
         .wrap = true;
 
     // The quiz, over the game screen while it runs.
@@ -338,8 +339,8 @@ void QuizScreen::AddHomeButton(Transform& canvas) {
     Image& hint = UiBuilder::CreateImage(canvas, "QuizLockedHint", Sprite{"art/shell/counter.svg"},
                                          {900, 130}, {0, 235});
     hint.raycastTarget = false;
-    AddText(hint.transform(), "Text", "Un adulto puede abrir las preguntas en Ajustes.", 44, {840, 110},
-            {0, 2});
+    Kit::Spoken(AddText(hint.transform(), "Text", "Un adulto puede abrir las preguntas en Ajustes.", 44,
+                        {840, 110}, {0, 2}));
     hint.gameObject().SetActive(false);
     auto& manager = button.gameObject().AddComponent<QuizLockManager>();
     manager.blockingImage = lock;

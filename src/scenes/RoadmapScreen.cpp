@@ -356,8 +356,8 @@ PopUpGlobe& AddGlobe(Transform& canvas) {
     line.font = Text::kTitleFont;
     line.color = Kit::kInk;
     line.alignment = TextAnchor::MiddleCenter;
-    globe.textMeshTitle = title;
-    globe.textMeshDescription = line;
+    globe.textMeshTitle = Kit::Spoken(title);
+    globe.textMeshDescription = Kit::Spoken(line);
     globe.HeadImg = head;
     globe.noReleased = Sprite{"art/shell/button_wide_red.svg"};
     globe.noPressed = MapArt("button_no_pressed.svg");
@@ -402,6 +402,7 @@ GameObject& AddLowEnergyWindow(Transform& canvas) {
     Text& text = UiBuilder::CreateLabel(
         panel.transform(), "Text", "Tu héroe necesita más energía. ¡Camina y duerme bien para conseguirla!",
         50, {900, 180}, {0, -50});
+    Kit::Spoken(text);
     text.font = Text::kTitleFont;
     text.color = Kit::kInk;
     text.alignment = TextAnchor::MiddleCenter;

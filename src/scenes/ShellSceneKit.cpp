@@ -186,9 +186,12 @@ Text& ShellSceneKit::AddTitle(Transform& parent, std::string name, std::string t
                                          {1700, fontSize * 1.6f}, position);
     title.font = Text::kTitleFont;
     title.color = Color::White();
-    // A screen's or pop-up's title is said as it shows.
-    title.gameObject().AddComponent<SpokenText>();
-    return title;
+    return Spoken(title);
+}
+
+Text& ShellSceneKit::Spoken(Text& label) {
+    if (!label.GetComponent<SpokenText>()) label.gameObject().AddComponent<SpokenText>();
+    return label;
 }
 
 Button& ShellSceneKit::AddRoundButton(Transform& parent, std::string name, const std::string& icon,

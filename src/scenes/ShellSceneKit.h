@@ -44,9 +44,12 @@ public:
     static paso::GameObject& AddCanvas(paso::Engine& engine, std::string name);
 
     static paso::Image& AddBackground(paso::Transform& canvas, const std::string& sprite);
-    // A title label in the title font with a soft shadow.
+    // A title label in the title font with a soft shadow, said aloud as it shows.
     static paso::Text& AddTitle(paso::Transform& parent, std::string name, std::string text, float fontSize,
                                 paso::Vector2 position);
+    // Marks a label that is said aloud as it shows and whenever its text changes while shown: a
+    // window's message, an instruction, a warning, an error (docs/voice.md).
+    static paso::Text& Spoken(paso::Text& label);
     // A round orange button with a white icon child named "Icon".
     static paso::Button& AddRoundButton(paso::Transform& parent, std::string name, const std::string& icon,
                                         float size, paso::Vector2 position,

@@ -186,6 +186,7 @@ void ShopScreen::Build(Engine& engine) {
         AddLabel(hintFrame.transform(), "Text", "¡Toca Peinados, Trajes o Pociones para ver qué hay!", 60,
                  {1200, 300}, {0, 0}, Kit::kInk);
     hint.wrap = true;
+    Kit::Spoken(hint);
     ScrollviewBehaviour& list = AddShopList(c, looks, specs);
     // Over the list: the open tab's pointer reaches into it.
     GameObject *hairMark = nullptr, *skinMark = nullptr, *potionMark = nullptr;

@@ -44,6 +44,7 @@ Transform& AddCard(Transform& screen, std::string name) {
 
 Text& AddBody(Transform& parent, std::string name, std::string text, Vector2 box, Vector2 at) {
     Text& label = UiBuilder::CreateLabel(parent, std::move(name), std::move(text), 52, box, at);
+    Kit::Spoken(label);
     label.color = Kit::kInk;
     label.alignment = paso::TextAnchor::MiddleCenter;
     return label;

@@ -44,11 +44,9 @@ void PopUpSettings::Awake() {
 
 namespace {
 
-// The caption beside a settings row's slider ("VoiceSlider" → "VoiceSliderLabel").
+// What a row says as a sample: the caption beside its slider.
 std::string Caption(const paso::Slider& slider) {
-    paso::Transform* parent = slider.transform().parent();
-    paso::Transform* label = parent ? parent->Find(slider.gameObject().name() + "Label") : nullptr;
-    const auto* text = label ? label->gameObject().GetComponent<paso::Text>() : nullptr;
+    const paso::Text* text = VoicePrompts::CaptionOf(slider.gameObject());
     return text ? text->text : std::string();
 }
 

@@ -185,15 +185,26 @@ void VoicePrompts::SpeakFocus() {
     if (selected == focus_.Get()) return;
     focus_ = selected;
     if (!selected) return;
-    // A button says its caption; a settings row's slider the caption beside it.
-    if (const auto* caption = selected->GetComponentInChildren<paso::Text>()) {
-        Say(caption->text);
-        return;
+    if (const paso::Text* caption = CaptionOf(*selected)) Say(caption->text);
+}
+
+const paso::Text* VoicePrompts::CaptionOf(const paso::GameObject& control) {
+    // A button's caption is its own label...
+    if (const auto* own = control.GetComponentInChildren<paso::Text>()) return own;
+    // ...or, for a settings row's slider or a picture button of the home screen, the label beside it:
+    // "MusicSlider" → "MusicSliderLabel", "ShopButton" → "ShopCaption".
+    paso::Transform* parent = control.transform().parent();
+    if (!parent) return nullptr;
+    const std::string& name = control.name();
+    constexpr std::string_view kButton = "Button";
+    const std::string stem = name.size() > kButton.size() && name.ends_with(kButton)
+                                 ? name.substr(0, name.size() - kButton.size())
+                                 : name;
+    for (const std::string& beside : {name + "Label", stem + "Caption", stem + "Label"}) {
+        paso::Transform* label = parent->Find(beside);
+        if (const auto* text = label ? label->gameObject().GetComponent<paso::Text>() : nullptr) return text;
     }
-    paso::Transform* parent = selected->transform().parent();
-    paso::Transform* beside = parent ? parent->Find(selected->name() + "Label") : nullptr;
-    if (const auto* caption = beside ? beside->gameObject().GetComponent<paso::Text>() : nullptr)
-        Say(caption->text);
+    return nullptr;
 }
 
 std::string VoicePrompts::Inspect() const {

@@ -14,6 +14,7 @@
 namespace paso {
 class EventSystem;
 class GameObject;
+class Text;
 class VoiceChannel;
 }  // namespace paso
 
@@ -55,6 +56,10 @@ public:
     const std::string& lastClip() const { return lastClip_; }
     // The clip the voice channel speaks now; empty when quiet or without audio.
     std::string Speaking() const;
+
+    // What a control says when the focus reaches it: its own label, else the label beside it named
+    // after it ("MusicSlider" → "MusicSliderLabel", "ShopButton" → "ShopCaption"); none for an icon.
+    static const paso::Text* CaptionOf(const paso::GameObject& control);
 
     // The switch, the volume, how many prompts were asked for and the last one, and what the voice
     // channel speaks right now.

@@ -126,6 +126,25 @@ TEST_F(Voice, TheVoiceVolumeIsStoredAppliedAndRestoredOnTheNextRun) {
     EXPECT_EQ(channel().startedCount(), 0);
 }
 
+// A window that opens says its title, then its message, one after the other; the next screen cuts
+// off what the last one was saying.
+TEST_F(Voice, AWindowSaysItsTitleThenItsMessageAndTheNextScreenCutsItOff) {
+    ASSERT_TRUE(engine->LoadSceneNow("LevelScreen"));
+    engine->Step();
+    VoicePrompts& prompts = *VoicePrompts::Find(*engine);
+    const int said = prompts.said();
+    engine->Find("MainCanvas/GameOverWindow", true)->SetActive(true);
+    engine->Step();
+    EXPECT_EQ(prompts.said(), said + 2);
+    EXPECT_EQ(channel().speaking(), prompts.ClipFor("¡Oh, no!")) << "the title first";
+    EXPECT_EQ(prompts.lastClip(), prompts.ClipFor("¡Inténtalo otra vez!")) << "its message waits behind it";
+    EXPECT_NE(prompts.lastClip(), "");
+    ASSERT_TRUE(engine->LoadSceneNow("RoadmapScreen"));
+    EXPECT_EQ(channel().speaking(), "");
+    engine->Step();
+    EXPECT_NE(channel().speaking(), prompts.ClipFor("¡Inténtalo otra vez!")) << "nor does the message follow";
+}
+
 // A marked label speaks when it shows and when its text changes; emptied it is quiet, and the same
 // text set again after that speaks again (a warning repeated after a new wrong answer).
 TEST_F(Voice, AMarkedLabelSpeaksWhenShownAndWhenItsTextChanges) {

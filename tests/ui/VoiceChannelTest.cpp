@@ -144,13 +144,22 @@ TEST_F(VoiceChannelTest, AMissingClipIsReportedOnceAndTheNextPromptStillSpeaks) 
     EXPECT_EQ(voice.speaking(), kLong);
 }
 
-// The engine steps the channel at the end of every frame and tells it when the application leaves
-// the foreground.
+// The engine steps the channel at the end of every frame, cuts a prompt off when the screen it
+// belongs to goes, and tells it when the application leaves the foreground.
 TEST(VoiceChannelEngineTest, TheEngineStepsTheChannelAndSilencesItInTheBackground) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     Engine engine;
     auto& audio = engine.AddSystem(std::make_unique<AudioSystem>());
     ASSERT_TRUE(audio.open());
+    engine.RegisterScene("Next", [&audio](Engine&) { audio.voice().Speak(kOther); });
+    audio.voice().Speak(kLong);
+    engine.Step();
+    ASSERT_EQ(audio.voice().speaking(), kLong);
+    ASSERT_TRUE(engine.LoadSceneNow("Next"));
+    EXPECT_EQ(audio.voice().speaking(), "") << "the old screen's prompt stops";
+    engine.Step();
+    EXPECT_EQ(audio.voice().speaking(), kOther) << "the new screen's own prompt plays";
+
     audio.voice().Speak(kLong);
     engine.Step();
     EXPECT_EQ(audio.voice().speaking(), kLong);

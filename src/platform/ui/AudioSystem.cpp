@@ -142,6 +142,12 @@ void AudioSystem::EndOfFrame(Engine& engine) {
     impl_->voice->Step();
 }
 
+void AudioSystem::BeforeSceneBuild(Engine& engine, const std::string& scene) {
+    (void)engine;
+    (void)scene;
+    impl_->voice->Stop();
+}
+
 void AudioSystem::ApplicationPause(Engine& engine, bool paused) {
     (void)engine;
     impl_->voice->SetBackground(paused);

@@ -37,6 +37,8 @@ public:
     int clipsPlayed() const;
 
     void EndOfFrame(Engine& engine) override;
+    // A prompt belongs to the screen that showed it: a new scene cuts it off.
+    void BeforeSceneBuild(Engine& engine, const std::string& scene) override;
     void ApplicationPause(Engine& engine, bool paused) override;
 
 private:

@@ -24,8 +24,9 @@ const std::string* DialogPanel::Sentence() const {
 Routine DialogPanel::Type() {
     const std::string* sentence = Sentence();
     if (!sentence || !textDisplay) co_return;
-    // The whole line is said as it starts to type, not letter by letter.
-    VoicePrompts::SayIn(engine(), *sentence);
+    // The whole line is said as it starts to type, not letter by letter, after the line before it:
+    // a line is typed faster than it is spoken, and each must be heard to its end.
+    VoicePrompts::SayIn(engine(), *sentence, VoiceChannel::Cue::Queue);
     // Letters, not bytes: "¡" and "ñ" are two bytes each.
     const std::vector<char32_t> letters = Utf8::Decode(*sentence);
     for (char32_t letter : letters) {

@@ -143,6 +143,8 @@ QuizBtn& AddAnswerButton(Transform& panel, std::string name, Vector2 size, Vecto
     Text& label =
         AddText(o.transform(), "Text", "", fontSize, {size.x - 70, size.y - 30}, {0, 6}, Color::White());
     label.font = kAnswerFont;
+    // The answers are said after the question, which is still being said when they show.
+    Kit::Spoken(label, paso::VoiceChannel::Cue::Queue);
     auto& quizBtn = o.AddComponent<QuizBtn>();
     quizBtn.label = label;
     quizBtn.pressedSprite = Art("answer_pressed.svg");

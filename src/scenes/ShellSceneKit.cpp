@@ -189,8 +189,10 @@ Text& ShellSceneKit::AddTitle(Transform& parent, std::string name, std::string t
     return Spoken(title);
 }
 
-Text& ShellSceneKit::Spoken(Text& label) {
-    if (!label.GetComponent<SpokenText>()) label.gameObject().AddComponent<SpokenText>();
+Text& ShellSceneKit::Spoken(Text& label, paso::VoiceChannel::Cue cue) {
+    auto* spoken = label.GetComponent<SpokenText>();
+    if (!spoken) spoken = &label.gameObject().AddComponent<SpokenText>();
+    spoken->cue = cue;
     return label;
 }
 

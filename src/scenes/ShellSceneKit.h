@@ -5,6 +5,7 @@
 
 #include "platform/Vector2.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/VoiceChannel.h"
 
 namespace paso {
 struct AnimatorController;
@@ -49,7 +50,8 @@ public:
                                 paso::Vector2 position);
     // Marks a label that is said aloud as it shows and whenever its text changes while shown: a
     // window's message, an instruction, a warning, an error (docs/voice.md).
-    static paso::Text& Spoken(paso::Text& label);
+    static paso::Text& Spoken(paso::Text& label,
+                              paso::VoiceChannel::Cue cue = paso::VoiceChannel::Cue::CutOff);
     // A round orange button with a white icon child named "Icon".
     static paso::Button& AddRoundButton(paso::Transform& parent, std::string name, const std::string& icon,
                                         float size, paso::Vector2 position,

@@ -22,7 +22,7 @@ void SpokenText::Speak() {
     if (!text || text->text == said_) return;
     said_ = text->text;
     // A label emptied is not spoken; its next text is.
-    if (!said_.empty()) VoicePrompts::SayIn(engine(), said_);
+    if (!said_.empty()) VoicePrompts::SayIn(engine(), said_, cue);
 }
 
 }  // namespace paso::game

@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/ui/VoiceChannel.h"
 
 namespace paso {
 class Text;
@@ -18,6 +19,8 @@ class SpokenText : public paso::Component {
 public:
     // The label; the Text of the same object when not set.
     paso::Ref<paso::Text> label;
+    // Queue for a label that follows another prompt (a quiz's answers after its question).
+    paso::VoiceChannel::Cue cue = paso::VoiceChannel::Cue::CutOff;
 
 protected:
     void Awake() override;

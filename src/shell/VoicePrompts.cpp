@@ -48,9 +48,9 @@ VoicePrompts* VoicePrompts::Find(paso::Engine& engine) {
     return nullptr;
 }
 
-bool VoicePrompts::SayIn(paso::Engine& engine, std::string_view text) {
+bool VoicePrompts::SayIn(paso::Engine& engine, std::string_view text, paso::VoiceChannel::Cue cue) {
     VoicePrompts* prompts = Find(engine);
-    return prompts && prompts->Say(text);
+    return prompts && prompts->Say(text, cue);
 }
 
 std::string VoicePrompts::Key(std::string_view text) {
@@ -126,10 +126,10 @@ std::string VoicePrompts::ClipFor(std::string_view text) {
     return {};
 }
 
-bool VoicePrompts::Say(std::string_view text) {
+bool VoicePrompts::Say(std::string_view text, paso::VoiceChannel::Cue cue) {
     if (copy_) {
         VoicePrompts* main = Find(engine());
-        return main && main != this && main->Say(text);
+        return main && main != this && main->Say(text, cue);
     }
     // Labels of the first scene may speak before this component's Awake has read the settings.
     if (!settingsRead_) ApplySettings();
@@ -144,7 +144,7 @@ bool VoicePrompts::Say(std::string_view text) {
     ++said_;
     lastText_ = key;
     lastClip_ = std::move(clip);
-    if (paso::VoiceChannel* channel = Channel()) channel->Speak(lastClip_);
+    if (paso::VoiceChannel* channel = Channel()) channel->Speak(lastClip_, cue);
     return true;
 }
 

@@ -10,12 +10,12 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/ui/VoiceChannel.h"
 
 namespace paso {
 class EventSystem;
 class GameObject;
 class Text;
-class VoiceChannel;
 }  // namespace paso
 
 namespace paso::game {
@@ -36,13 +36,14 @@ public:
     // The instance that survives scene changes; none in a scene built without the shared objects.
     static VoicePrompts* Find(paso::Engine& engine);
     // Speaks the text through the game's prompts, when there are any; false when nothing was spoken.
-    static bool SayIn(paso::Engine& engine, std::string_view text);
+    static bool SayIn(paso::Engine& engine, std::string_view text,
+                      paso::VoiceChannel::Cue cue = paso::VoiceChannel::Cue::CutOff);
     // The table's form of a shown text: rich-text tags left out, runs of white space as one space.
     static std::string Key(std::string_view text);
 
-    // Starts the text's clip at the end of the frame, cutting off an older prompt; false when the
-    // voice is off or the text has no clip.
-    bool Say(std::string_view text);
+    // Starts the text's clip at the end of the frame, cutting off an older prompt (or, queued, after
+    // it); false when the voice is off or the text has no clip.
+    bool Say(std::string_view text, paso::VoiceChannel::Cue cue = paso::VoiceChannel::Cue::CutOff);
     // The clip file for a shown text, relative to the assets folder; empty when the table has none.
     // The entry whose text is the shown one, else the first whose text, with each "*" read as one or
     // more characters, matches the whole of it.

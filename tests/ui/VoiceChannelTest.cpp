@@ -71,6 +71,34 @@ TEST_F(VoiceChannelTest, ANewPromptCutsOffTheOneSpeakingAndPromptsOfOneFrameTake
     EXPECT_EQ(voice.lastStarted(), kOther);
 }
 
+// The answers after a question: a queued prompt waits for the one speaking instead of cutting it
+// off; a prompt that cuts off drops what was queued too.
+TEST_F(VoiceChannelTest, AQueuedPromptWaitsForTheOneSpeakingAndACutOffDropsIt) {
+    VoiceChannel& voice = audio().voice();
+    voice.Speak(kOther);
+    voice.Step();
+    voice.Speak(kShort, VoiceChannel::Cue::Queue);
+    voice.Step();
+    EXPECT_EQ(voice.speaking(), kOther) << "the queued prompt waits";
+    const Uint64 end = SDL_GetTicks64() + 2000;
+    while (voice.speaking() == kOther && SDL_GetTicks64() < end) {
+        SDL_Delay(5);
+        voice.Step();
+    }
+    EXPECT_EQ(voice.speaking(), kShort) << "and follows";
+
+    voice.Speak(kLong);
+    voice.Step();
+    voice.Speak(kShort, VoiceChannel::Cue::Queue);
+    voice.Step();
+    voice.Speak(kOther);
+    voice.Step();
+    EXPECT_EQ(voice.speaking(), kOther);
+    const int started = voice.startedCount();
+    StepUntilQuiet(voice);
+    EXPECT_EQ(voice.startedCount(), started) << "the queued prompt went with the one it waited for";
+}
+
 // Sound effects never take the voice's channel, so a burst of effects cannot cut a prompt off.
 TEST_F(VoiceChannelTest, SoundEffectsLeaveTheVoiceChannelAlone) {
     VoiceChannel& voice = audio().voice();

@@ -16,8 +16,9 @@ VoiceChannel::~VoiceChannel() { Halt(); }
 
 bool VoiceChannel::Audible() const { return on_ && !background_ && volume_ > 0.0f; }
 
-void VoiceChannel::Speak(const std::string& clip) {
+void VoiceChannel::Speak(const std::string& clip, Cue cue) {
     if (!Audible() || clip.empty()) return;
+    if (cue == Cue::CutOff) cutOff_ = true;
     // A label set twice in a frame is said once.
     if (std::find(requested_.begin(), requested_.end(), clip) != requested_.end()) return;
     requested_.push_back(clip);
@@ -25,6 +26,7 @@ void VoiceChannel::Speak(const std::string& clip) {
 
 void VoiceChannel::Stop() {
     requested_.clear();
+    cutOff_ = false;
     waiting_.clear();
     Halt();
 }
@@ -49,12 +51,17 @@ void VoiceChannel::SetBackground(bool background) {
 }
 
 void VoiceChannel::Step() {
-    if (!requested_.empty()) {
+    if (cutOff_) {
         // A new prompt cuts off the old one and whatever waited behind it.
         waiting_.assign(requested_.begin(), requested_.end());
         requested_.clear();
+        cutOff_ = false;
         Halt();
-    } else if (!current_.empty()) {
+    } else if (!requested_.empty()) {
+        waiting_.insert(waiting_.end(), requested_.begin(), requested_.end());
+        requested_.clear();
+    }
+    if (!current_.empty()) {
         const bool ended = !open_ || Mix_Playing(channel_) == 0;
         if (!ended) return;
         Halt();

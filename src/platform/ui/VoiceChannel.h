@@ -15,6 +15,14 @@ namespace paso {
 // device the channel keeps the same account of what it would speak, so tools can still read it.
 class VoiceChannel {
 public:
+    // How a prompt meets the one speaking.
+    enum class Cue {
+        // Cuts it off, and whatever waited behind it: the newest text on the screen is heard.
+        CutOff,
+        // Waits until it and the prompts before it have been said: the answers after a question.
+        Queue,
+    };
+
     // `open` tells whether the audio device is open; `channel` is the mixer channel reserved for it.
     VoiceChannel(bool open, int channel);
     ~VoiceChannel();
@@ -22,7 +30,7 @@ public:
     VoiceChannel& operator=(const VoiceChannel&) = delete;
 
     // A clip of the assets folder ("voice/settings_title.wav"), started at the end of this frame.
-    void Speak(const std::string& clip);
+    void Speak(const std::string& clip, Cue cue = Cue::CutOff);
     // Cuts off the clip speaking and forgets the ones waiting.
     void Stop();
     // Linear 0..1, applied at once to a clip that is speaking.
@@ -56,6 +64,7 @@ private:
     bool on_ = true;
     bool background_ = false;
     std::vector<std::string> requested_;
+    bool cutOff_ = false;
     std::deque<std::string> waiting_;
     std::string current_;
     std::string lastStarted_;

@@ -13,6 +13,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/AudioSystem.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VoiceChannel.h"
@@ -20,9 +21,6 @@
 namespace paso::game {
 
 namespace {
-
-// Distinct texts without a clip that are reported; dynamic texts (counts, names) have none.
-constexpr std::size_t kUnknownReported = 100;
 
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 
@@ -136,9 +134,9 @@ bool VoicePrompts::Say(std::string_view text, paso::VoiceChannel::Cue cue) {
     const std::string key = Key(text);
     if (key.empty() || !on_ || volume_ <= 0.0f) return false;
     std::string clip = ClipFor(key);
+    // Not logged: a text without a clip may be the player's own (a name); the voice check finds gaps.
     if (clip.empty()) {
-        if (unknown_.size() < kUnknownReported && unknown_.insert(key).second)
-            Log::Info("no spoken prompt for \"" + key + "\"");
+        ++unmatched_;
         return false;
     }
     ++said_;
@@ -189,6 +187,9 @@ void VoicePrompts::SpeakFocus() {
 }
 
 const paso::Text* VoicePrompts::CaptionOf(const paso::GameObject& control) {
+    // A field says what it asks for, never what was typed into it (a name, an e-mail, a password).
+    if (const auto* field = control.GetComponent<paso::InputField>())
+        return dynamic_cast<const paso::Text*>(field->placeholder.Get());
     // A button's caption is its own label...
     if (const auto* own = control.GetComponentInChildren<paso::Text>()) return own;
     // ...or, for a settings row's slider or a picture button of the home screen, the label beside it:
@@ -220,6 +221,8 @@ std::string VoicePrompts::Inspect() const {
     w.String(lastText_);
     w.Key("lastClip");
     w.String(lastClip_);
+    w.Key("unmatched");
+    w.Int(unmatched_);
     const paso::VoiceChannel* channel = Channel();
     w.Key("speaking");
     w.String(Speaking());

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,12 +57,13 @@ public:
     // The clip the voice channel speaks now; empty when quiet or without audio.
     std::string Speaking() const;
 
-    // What a control says when the focus reaches it: its own label, else the label beside it named
-    // after it ("MusicSlider" → "MusicSliderLabel", "ShopButton" → "ShopCaption"); none for an icon.
+    // What a control says when the focus reaches it: a field its placeholder, a button its own label,
+    // else the label beside it named after it ("MusicSlider" → "MusicSliderLabel", "ShopButton" →
+    // "ShopCaption"); none for an icon.
     static const paso::Text* CaptionOf(const paso::GameObject& control);
 
-    // The switch, the volume, how many prompts were asked for and the last one, and what the voice
-    // channel speaks right now.
+    // The switch, the volume, how many prompts were asked for and the last one, how many texts had
+    // no clip, and what the voice channel speaks right now.
     std::string Inspect() const override;
 
 protected:
@@ -81,8 +81,8 @@ private:
     std::map<std::string, std::string, std::less<>> clips_;
     // Entries with a variable part ("Acertaste * de *"), in the table's order, and their clips.
     std::vector<std::pair<std::string, std::string>> patterns_;
-    // Shown texts without a clip, each reported once.
-    std::set<std::string, std::less<>> unknown_;
+    // Texts asked for that have no clip.
+    int unmatched_ = 0;
     bool on_ = true;
     float volume_ = kDefaultVolume;
     int said_ = 0;

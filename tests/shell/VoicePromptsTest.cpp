@@ -12,8 +12,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/AudioSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
 #include "platform/ui/VoiceChannel.h"
 #include "play/DialogPanel.h"
 #include "scenes/GameScenes.h"
@@ -173,6 +175,18 @@ TEST_F(Voice, AMarkedLabelSpeaksWhenShownAndWhenItsTextChanges) {
     engine->Step();
     EXPECT_EQ(prompts.said(), 4) << "shown again, it speaks again";
     EXPECT_EQ(channel().speaking(), "voice/pause_title.wav");
+}
+
+// A field is announced by what it asks for: what the player typed (an e-mail, a password) is never
+// read out, nor looked up.
+TEST_F(Voice, AFocusedFieldSaysItsPlaceholderNeverWhatWasTyped) {
+    paso::GameObject& form = engine->CreateObject("Form");
+    paso::InputField& field = paso::UiBuilder::CreateInputField(form.transform(), "EmailField",
+                                                                "Correo electrónico", {600, 100}, {});
+    field.textComponent->text = "sofia@example.org";
+    const paso::Text* caption = VoicePrompts::CaptionOf(field.gameObject());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, "Correo electrónico");
 }
 
 // A "*" in the table stands for one or more characters: a count, a name.

@@ -31,6 +31,7 @@
 #include "platform/ui/Key.h"
 #include "platform/ui/Renderer.h"
 #include "scenes/GameScenes.h"
+#include "shell/PopUpSettings.h"
 
 namespace paso::game {
 
@@ -135,6 +136,19 @@ paso::AutomationHooks InputHooks(paso::Engine& engine, paso::Input& input, paso:
                    ? std::string()
                    : "cannot resize to " + std::to_string(width) + "×" + std::to_string(height);
     };
+    hooks.checkTexts = [&renderer] {
+        const paso::Renderer::TextCheck check = renderer.CheckTexts();
+        paso::AutomationHooks::TextCheck out;
+        out.textScale = renderer.textScale();
+        out.checked = check.checked;
+        out.grown = check.grown;
+        for (const paso::Renderer::TextOverflow& o : check.overflowing) {
+            out.overflowing.push_back(
+                {o.object, o.text, o.rect.x, o.rect.y, o.needed.x, o.needed.y, o.fontSize});
+        }
+        out.overlapping = check.overlapping;
+        return out;
+    };
     return hooks;
 }
 #endif
@@ -192,6 +206,7 @@ bool GameApp::SetUp() {
         window.height = std::max(kSmallestWindow, paso::SettingsStore::GetInt(kWindowHeight, window.height));
     }
     renderer_ = &engine_->AddSystem(std::make_unique<paso::Renderer>(*engine_, window));
+    PopUpSettings::ApplyTextSize(*engine_);
     engine_->AddSystem(std::make_unique<paso::FullscreenKey>());
     engine_->AddSystem(std::make_unique<paso::AudioSystem>());
 

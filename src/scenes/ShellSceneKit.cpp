@@ -293,6 +293,8 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     popUp.jumpAssistSlider->actsAsSwitch = true;
     popUp.oneButtonSlider = AddSettingsRow(panel.transform(), "OneButtonSlider", "Un solo botón", -210, 200);
     popUp.oneButtonSlider->actsAsSwitch = true;
+    popUp.textSizeSlider = AddSettingsRow(panel.transform(), "TextSizeSlider", "Letra grande", -290, 200);
+    popUp.textSizeSlider->actsAsSwitch = true;
     popUp.notificationsActive = Art("switch_on.svg");
     popUp.notificationsInactive = Art("switch_off.svg");
     popUp.exitButton = AddRoundButton(panel.transform(), "ExitButton", "icon_close.svg", 130, {640, 390});
@@ -330,6 +332,9 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     });
     popUp.oneButtonSlider->onValueChanged.AddListener([self](float) {
         if (self) self->UpdateOneButton();
+    });
+    popUp.textSizeSlider->onValueChanged.AddListener([self](float) {
+        if (self) self->UpdateTextSize();
     });
     root.SetActive(false);
     return popUp;

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Text.h"
 #include "shell/VoicePrompts.h"
 
@@ -22,6 +24,8 @@ void PopUpSettings::Show() {
             paso::SettingsStore::GetFloat(VoicePrompts::kVoiceVolKey, VoicePrompts::kDefaultVolume));
     if (paso::Slider* oneButton = oneButtonSlider.Get())
         oneButton->SetValue(paso::SettingsStore::GetInt(kOneButtonKey, 0) == 1 ? 1.0f : 0.0f);
+    if (paso::Slider* size = textSizeSlider.Get())
+        size->SetValue(paso::SettingsStore::GetInt(kTextSizeKey, 0) == 1 ? 1.0f : 0.0f);
     // The animator keeps its state while hidden: each opening plays the entrance again.
     if (auto* animator = GetComponent<paso::Animator>()) animator->Play(kShowState);
 }
@@ -109,6 +113,18 @@ void PopUpSettings::UpdateVoiceVolume() {
     // While the slider is dragged the sample plays out instead of restarting at every step.
     const std::string caption = Caption(*slider);
     if (prompts->Speaking() != prompts->ClipFor(caption)) prompts->Say(caption);
+}
+
+void PopUpSettings::ApplyTextSize(paso::Engine& engine) {
+    paso::Renderer* renderer = engine.GetSystem<paso::Renderer>();
+    if (!renderer) return;
+    const bool large = paso::SettingsStore::GetInt(kTextSizeKey, 0) == 1;
+    renderer->SetTextScale(large ? kLargeTextScale : 1.0f, kLargestText);
+}
+
+void PopUpSettings::UpdateTextSize() {
+    StoreSwitch(textSizeSlider.Get(), kTextSizeKey);
+    ApplyTextSize(engine());
 }
 
 }  // namespace paso::game

@@ -23,6 +23,16 @@ public:
     static constexpr const char* kJumpAssistKey = "JumpAssist";
     // The settings key of one-button play: 1 on, 0 or missing off.
     static constexpr const char* kOneButtonKey = "OneButton";
+    // The settings key of the text size: 1 large, 0 or missing normal.
+    static constexpr const char* kTextSizeKey = "TextSize";
+    // How much larger large text is: a clear step up for a child with weak sight, which most
+    // labels have room for (a label without room shrinks back towards its own size).
+    static constexpr float kLargeTextScale = 1.3f;
+    // Titles are already large enough to read: text grows no larger than this (canvas units).
+    static constexpr float kLargestText = 72.0f;
+
+    // Gives the renderer the stored text size; the app calls it at start, the switch on each change.
+    static void ApplyTextSize(paso::Engine& engine);
 
     void Show();
     void Hide();
@@ -39,6 +49,8 @@ public:
     void UpdateVoiceVolume();
     // The one-button switch does the same under its own key.
     void UpdateOneButton();
+    // The "Letra grande" switch stores the text size and applies it to the open screen at once.
+    void UpdateTextSize();
 
     paso::Slider* GetMusicSlider() const { return musicSlider.Get(); }
     paso::Slider* GetSoundSlider() const { return soundSlider.Get(); }
@@ -48,6 +60,7 @@ public:
     paso::Slider* GetVoiceSlider() const { return voiceSlider.Get(); }
     paso::Slider* GetVoiceVolumeSlider() const { return voiceVolumeSlider.Get(); }
     paso::Slider* GetOneButtonSlider() const { return oneButtonSlider.Get(); }
+    paso::Slider* GetTextSizeSlider() const { return textSizeSlider.Get(); }
 
     paso::Ref<paso::Slider> musicSlider;
     paso::Ref<paso::Slider> soundSlider;
@@ -56,6 +69,7 @@ public:
     paso::Ref<paso::Slider> voiceSlider;
     paso::Ref<paso::Slider> voiceVolumeSlider;
     paso::Ref<paso::Slider> oneButtonSlider;
+    paso::Ref<paso::Slider> textSizeSlider;
     paso::Ref<paso::Button> exitButton;
     paso::Sprite notificationsActive;
     paso::Sprite notificationsInactive;

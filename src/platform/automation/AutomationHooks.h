@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace paso {
 
@@ -26,6 +28,22 @@ struct AutomationHooks {
     // The object's rectangle in screen pixels of the renderer's output (x, y, width, height); false
     // when it is not on screen. Tools that move a real pointer aim with it.
     std::function<bool(GameObject& target, float (&box)[4])> screenRect;
+    // The visible labels of the current frame as laid out (canvas units).
+    struct TextCheck {
+        struct Overflow {
+            GameObject* object = nullptr;
+            std::string text;
+            float width = 0.0f, height = 0.0f;
+            float neededWidth = 0.0f, neededHeight = 0.0f;
+            float fontSize = 0.0f;
+        };
+        float textScale = 1.0f;
+        int checked = 0;
+        int grown = 0;
+        std::vector<Overflow> overflowing;
+        std::vector<std::pair<GameObject*, GameObject*>> overlapping;
+    };
+    std::function<TextCheck()> checkTexts;
     // Gives the window (or the headless frame) a new size, as dragging the window's border does.
     std::function<std::string(int width, int height)> resize;
 };

@@ -405,6 +405,27 @@ struct AutomationServer::Impl {
             why = hooks.screenshot(*file);
             return why.empty() ? Ok({{"file", file->string()}}) : Fail(why);
         }
+        if (cmd == "overflows") {
+            if (!hooks.checkTexts) return Fail("no renderer in this build");
+            const AutomationHooks::TextCheck check = hooks.checkTexts();
+            json texts = json::array();
+            for (const auto& o : check.overflowing) {
+                texts.push_back({{"path", o.object->Path()},
+                                 {"text", o.text},
+                                 {"width", o.width},
+                                 {"height", o.height},
+                                 {"neededWidth", o.neededWidth},
+                                 {"neededHeight", o.neededHeight},
+                                 {"fontSize", o.fontSize}});
+            }
+            json overlaps = json::array();
+            for (const auto& [a, b] : check.overlapping) overlaps.push_back({a->Path(), b->Path()});
+            return Ok({{"textScale", check.textScale},
+                       {"checked", check.checked},
+                       {"grown", check.grown},
+                       {"texts", texts},
+                       {"overlaps", overlaps}});
+        }
         if (cmd == "resize") {
             if (!hooks.resize) return Fail("no renderer in this build");
             const int width = request.value("width", 0), height = request.value("height", 0);

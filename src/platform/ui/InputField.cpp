@@ -197,12 +197,14 @@ void InputField::UpdateScroll() {
         if (const Canvas* canvas = t->gameObject().GetComponent<Canvas>())
             scale = canvas->ScaleFactor(Renderer::ScreenSize(engine()));
     }
+    // Large text draws the label bigger than its own size.
+    const float fontSize = renderer ? renderer->ShownFontSize(*label) : label->fontSize;
     const auto measure = [&](const std::string& s) {
-        return renderer->MeasureText(label->font, label->fontSize * scale, s) / scale;
+        return renderer->MeasureText(label->font, fontSize * scale, s) / scale;
     };
     const float full = renderer && scale > 0.0f ? measure(shown) : 0.0f;
     // Room kept right of the caret, so that it is not cut off at the edge.
-    const float margin = label->fontSize * 0.25f;
+    const float margin = fontSize * 0.25f;
     if (!focused_ || width <= margin || full + margin <= width) {
         scroll_ = 0.0f;
     } else {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "platform/Engine.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextPainter.h"
@@ -45,10 +48,33 @@ SDL_Vertex Vertex(Vector2 p, Vector2 uv, SDL_Color c) { return {{p.x, p.y}, c, {
 // Largest side, in screen pixels, of one textured cell drawn as two triangles.
 constexpr float kLargestCell = 128.0f;
 
+// Large text that overflows its rectangle is tried again this many times, a step nearer its own size.
+constexpr int kFitSteps = 6;
+// A line's box holds room for accents above capitals and for descenders that short texts rarely use:
+// a block may pass its rectangle's height by this much of its font size before it counts as overflowing.
+constexpr float kLineRoom = 0.2f;
+
 // Window managers scale the icon down from this for title bars and task switchers.
 constexpr int kIconSide = 128;
 // A scene that appeared within this long after its build started shows no loading frame next time.
 constexpr double kMomentSeconds = 0.15;
+
+Rect Bounds(std::initializer_list<Vector2> points) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vector2 p : points) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 bool IsSvg(const std::string& path) {
     return path.size() > 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".svg") == 0;
@@ -64,7 +90,17 @@ Vector2 SquareEdge(float angle) {
 }  // namespace
 
 struct Renderer::Impl {
+    // A label as it is laid out: the size it is drawn at and the block its lines take.
+    struct TextFit {
+        // Canvas units.
+        float fontSize = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        bool overflows = false;
+    };
     struct TextTexture {
+        std::string fitKey;
+        TextFit fit;
         std::string key;
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -83,6 +119,8 @@ struct Renderer::Impl {
     std::unique_ptr<TextPainter> painter;
     std::unordered_map<const Text*, TextTexture> texts;
     std::vector<std::string> sortingLayers{"Default"};
+    float textScale = 1.0f;
+    float largestText = 0.0f;
     std::uint64_t frames = 0;
     std::uint64_t loadingFrames = 0;
     Vector2 sizeBeforeFullscreen;
@@ -104,6 +142,9 @@ struct Renderer::Impl {
     void DrawFog(const Camera& camera);
     void DrawUi(Vector2 screen);
     void DrawImage(const UiElement& e, const Image& image);
+    TextPainter::Request TextRequest(const UiElement& e, const Text& text, float fontSize) const;
+    // The label at the text scale where its rectangle has room for it, else as near its own size as fits.
+    const TextFit& FitText(const UiElement& e, const Text& text);
     void DrawText(const UiElement& e, const Text& text);
     void DrawCaret(const UiElement& e, const InputField& field, const Text& text);
     void Quad(SDL_Texture* texture, const Vector2 corners[4], float u0, float v0, float u1, float v1,
@@ -459,28 +500,67 @@ void Renderer::Impl::DrawImage(const UiElement& e, const Image& image) {
                        static_cast<int>(indices.size()));
 }
 
-void Renderer::Impl::DrawText(const UiElement& e, const Text& text) {
-    const Color color = text.DrawColor();
-    if (color.a <= 0.0f || text.text.empty()) return;
+TextPainter::Request Renderer::Impl::TextRequest(const UiElement& e, const Text& text, float fontSize) const {
     TextPainter::Request request;
     request.markup = text.text;
     request.richText = text.richText;
     request.font = text.font;
-    request.pixelSize = text.fontSize * e.canvasScale;
-    request.baseColor = color;
+    request.pixelSize = fontSize * e.canvasScale;
+    request.baseColor = text.DrawColor();
     request.maxWidth = text.wrap ? e.localRect.width * e.canvasScale : 0.0f;
     request.alignment = text.alignment;
     request.lineSpacing = text.lineSpacing;
-    const SDL_Color rgb = ToSdl(color);
-    const std::string key =
-        request.markup + '\x1f' + request.font + '\x1f' + std::to_string(request.pixelSize) + '\x1f' +
-        std::to_string(request.maxWidth) + '\x1f' + std::to_string(static_cast<int>(request.alignment)) +
-        '\x1f' + std::to_string(request.lineSpacing) + '\x1f' + std::to_string(rgb.r) + ',' +
-        std::to_string(rgb.g) + ',' + std::to_string(rgb.b) + (request.richText ? "r" : "p");
+    return request;
+}
+
+const Renderer::Impl::TextFit& Renderer::Impl::FitText(const UiElement& e, const Text& text) {
+    const Rect& r = e.localRect;
+    const std::string fitKey = text.text + '\x1f' + text.font + '\x1f' + std::to_string(text.fontSize) +
+                               '\x1f' + std::to_string(textScale) + '/' + std::to_string(largestText) + '\x1f' + std::to_string(r.width) + 'x' +
+                               std::to_string(r.height) + '\x1f' + std::to_string(e.canvasScale) + '\x1f' +
+                               std::to_string(text.lineSpacing) + (text.wrap ? "w" : "n") +
+                               (text.richText ? "r" : "p") + (text.clipToRect ? "c" : "o");
     TextTexture& cached = texts[&text];
+    if (cached.fitKey == fitKey) return cached.fit;
+    const auto measure = [&](float fontSize) {
+        TextFit fit{fontSize};
+        if (const auto block = painter->Measure(TextRequest(e, text, fontSize))) {
+            fit.width = block->width / e.canvasScale;
+            fit.height = block->height / e.canvasScale;
+        }
+        // Glyphs are whole pixels, so a pixel past the edge is rounding. A clipped label scrolls
+        // sideways by design; only its height has to fit.
+        const float pixel = 1.0f / e.canvasScale;
+        const float lineRoom = kLineRoom * fontSize;
+        fit.overflows = (!text.clipToRect && fit.width > r.width + pixel) || fit.height > r.height + lineRoom;
+        return fit;
+    };
+    const float normal = text.fontSize;
+    const float large =
+        largestText > 0.0f ? std::max(normal, std::min(normal * textScale, largestText)) : normal * textScale;
+    TextFit fit = measure(large);
+    for (int step = 1; fit.overflows && large > normal && step <= kFitSteps; ++step)
+        fit = measure(large + (normal - large) * static_cast<float>(step) / kFitSteps);
+    cached.fitKey = fitKey;
+    cached.fit = fit;
+    return cached.fit;
+}
+
+void Renderer::Impl::DrawText(const UiElement& e, const Text& text) {
+    const Color color = text.DrawColor();
+    if (color.a <= 0.0f || text.text.empty()) return;
+    const TextFit& fit = FitText(e, text);
+    const TextPainter::Request request = TextRequest(e, text, fit.fontSize);
+    const SDL_Color rgb = ToSdl(color);
+    TextTexture& cached = texts[&text];
+    const std::string key = cached.fitKey + '\x1f' + std::to_string(static_cast<int>(request.alignment)) +
+                            '\x1f' + std::to_string(rgb.r) + ',' + std::to_string(rgb.g) + ',' +
+                            std::to_string(rgb.b);
     if (cached.key != key) {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
-        cached = TextTexture{key};
+        cached.key = key;
+        cached.texture = nullptr;
+        cached.width = cached.height = 0;
         if (SDL_Surface* s = painter->Render(request)) {
             cached.texture = SDL_CreateTextureFromSurface(renderer, s);
             cached.width = s->w;
@@ -570,7 +650,8 @@ void Renderer::Impl::DrawFocusRing(const UiElement& e) {
 
 void Renderer::Impl::DrawCaret(const UiElement& e, const InputField& field, const Text& text) {
     const std::string shown = field.DisplayText();
-    const float px = text.fontSize * e.canvasScale;
+    const float fontSize = FitText(e, text).fontSize;
+    const float px = fontSize * e.canvasScale;
     const auto width = [&](int codePoints) {
         return painter->Measure(text.font, px,
                                 std::string_view(shown).substr(0, Utf8::ByteOffset(shown, codePoints))) /
@@ -584,7 +665,7 @@ void Renderer::Impl::DrawCaret(const UiElement& e, const InputField& field, cons
                       : column == 1            ? r.center().x - full * 0.5f
                                                : r.xMax() - full) -
                      (text.clipToRect ? text.scrollX : 0.0f);
-    const float h = text.fontSize * 1.2f;
+    const float h = fontSize * 1.2f;
     const float y0 = row == 0 ? r.yMax() - h : row == 1 ? r.center().y - h * 0.5f : r.y;
     const float xa = x0 + width(field.selectionAnchor()), xc = x0 + width(field.caretPosition());
     const auto box = [&](float a, float b, Color c) {
@@ -916,6 +997,87 @@ std::optional<Vector2> Renderer::NaturalSize(const Sprite& sprite) {
 
 float Renderer::MeasureText(const std::string& font, float fontSize, const std::string& text) const {
     return impl_->painter ? impl_->painter->Measure(font, fontSize, text) : 0.0f;
+}
+
+void Renderer::SetTextScale(float scale, float largest) {
+    impl_->textScale = std::max(scale, 1.0f);
+    impl_->largestText = std::max(largest, 0.0f);
+}
+
+float Renderer::textScale() const { return impl_->textScale; }
+
+float Renderer::ShownFontSize(const Text& text) const {
+    const auto it = impl_->texts.find(&text);
+    if (it != impl_->texts.end() && !it->second.fitKey.empty()) return it->second.fit.fontSize;
+    const float large = text.fontSize * impl_->textScale;
+    return impl_->largestText > 0.0f ? std::max(text.fontSize, std::min(large, impl_->largestText)) : large;
+}
+
+namespace {
+
+// The panel or pop-up a label belongs to: labels of a pop-up may lie over the screen behind it.
+const GameObject* LayerOf(const GameObject& object) {
+    const Transform* t = &object.transform();
+    for (; t->parent(); t = t->parent()) {
+        if (t->gameObject().GetComponent<Panel>()) return &t->gameObject();
+    }
+    return &t->gameObject();
+}
+
+}  // namespace
+
+Renderer::TextCheck Renderer::CheckTexts() {
+    TextCheck out;
+    if (!impl_->painter) return out;
+    struct Drawn {
+        GameObject* object;
+        const GameObject* layer;
+        std::string text;
+        Rect box;
+    };
+    std::vector<Drawn> drawn;
+    for (const UiElement& e : UiLayout::Build(*impl_->engine, screenSize())) {
+        for (const auto& c : e.object->components()) {
+            const auto* text = dynamic_cast<const Text*>(c.get());
+            if (!text || c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
+            if (text->text.empty() || text->DrawColor().a <= 0.0f) continue;
+            const Impl::TextFit& fit = impl_->FitText(e, *text);
+            ++out.checked;
+            if (fit.fontSize > text->fontSize) ++out.grown;
+            const std::string plain = RichText::PlainText(text->text);
+            if (fit.overflows)
+                out.overflowing.push_back(
+                    {e.object, plain, e.localRect.size(), {fit.width, fit.height}, fit.fontSize});
+            // Where the lines are drawn, as DrawText places them, less the room of the line boxes.
+            const Rect& r = e.localRect;
+            const int column = static_cast<int>(text->alignment) % 3,
+                      row = static_cast<int>(text->alignment) / 3;
+            const float w = text->clipToRect ? std::min(fit.width, r.width) : fit.width;
+            const float x = column == 0 || text->clipToRect ? r.x
+                            : column == 1                   ? r.center().x - w * 0.5f
+                                                            : r.xMax() - w;
+            const float y = row == 0   ? r.yMax() - fit.height
+                            : row == 1 ? r.center().y - fit.height * 0.5f
+                                       : r.y;
+            const float room = std::min(kLineRoom * fit.fontSize * 0.5f, fit.height * 0.25f);
+            Rect box =
+                Bounds({e.toScreen.Map({x, y + room}), e.toScreen.Map({x + w, y + fit.height - room})});
+            if (e.clip) box = Intersection(box, *e.clip);
+            if (box.width > 0.0f && box.height > 0.0f)
+                drawn.push_back({e.object, LayerOf(*e.object), plain, box});
+        }
+    }
+    // Two labels of one panel drawn over each other; a shadow under its own text is meant.
+    constexpr float kTouch = 2.0f;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            const Drawn &a = drawn[i], &b = drawn[j];
+            if (a.layer != b.layer || a.text == b.text) continue;
+            const Rect both = Intersection(a.box, b.box);
+            if (both.width > kTouch && both.height > kTouch) out.overlapping.push_back({a.object, b.object});
+        }
+    }
+    return out;
 }
 
 std::size_t Renderer::textureCount() const { return impl_->textures ? impl_->textures->size() : 0; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/EngineSystem.h"
@@ -16,6 +17,7 @@ namespace paso {
 class Component;
 class Engine;
 class GameObject;
+class Text;
 
 // Draws the frame: the world through the main camera (sprites by sorting layer and order), then
 // the canvases over it. With a display it opens a window with the accelerated renderer and vsync;
@@ -37,6 +39,24 @@ public:
         // may be empty.
         std::string loadingArt{};
         std::string loadingText{};
+    };
+
+    // A visible label whose laid-out text does not fit its rectangle (canvas units).
+    struct TextOverflow {
+        GameObject* object = nullptr;
+        // Without its tags.
+        std::string text;
+        Vector2 rect;
+        Vector2 needed;
+        float fontSize = 0.0f;
+    };
+    // The visible labels of a frame as laid out: how many, how many are drawn larger than their own
+    // size, those that do not fit, and pairs of one panel whose lines are drawn over each other.
+    struct TextCheck {
+        int checked = 0;
+        int grown = 0;
+        std::vector<TextOverflow> overflowing;
+        std::vector<std::pair<GameObject*, GameObject*>> overlapping;
     };
 
     Renderer(Engine& engine, Options options);
@@ -80,6 +100,16 @@ public:
     std::optional<Vector2> NaturalSize(const Sprite& sprite);
     // Width in canvas units of plain text in a label's font, for carets and fitting.
     float MeasureText(const std::string& font, float fontSize, const std::string& text) const;
+    // Every label's font size is multiplied by `scale` (1 normal; a larger one for large text), up to
+    // `largest` canvas units (0: no limit); a label already that large keeps its size. A label whose
+    // text would then not fit its rectangle, even wrapped onto more lines, is drawn at the largest size
+    // between its own and the scaled one that fits; never below its own.
+    void SetTextScale(float scale, float largest = 0.0f);
+    float textScale() const;
+    // The size a label was last laid out at (its own size times the text scale before it first is).
+    float ShownFontSize(const Text& text) const;
+    // Lays out the active, visible labels of the current frame and finds those that do not fit.
+    TextCheck CheckTexts();
 
     std::size_t textureCount() const;
     std::uint64_t framesDrawn() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/FontCache.h"
@@ -59,17 +60,9 @@ void Tokenize(const TextRun& run, TTF_Font* font, SDL_Color color, std::vector<T
     flush();
 }
 
-}  // namespace
-
-float TextPainter::Measure(const std::string& font, float pixelSize, std::string_view text) {
-    TTF_Font* f = fonts_.Get(font, static_cast<int>(std::lround(pixelSize)), false);
-    if (!f || text.empty()) return 0.0f;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h);
-    return static_cast<float>(w);
-}
-
-SDL_Surface* TextPainter::Render(const Request& request) {
+// Splits the text into lines that fit the request's width; false for an empty text or a missing font.
+bool LayOut(FontCache& fonts, const TextPainter::Request& request, std::vector<Line>& lines, int& width,
+            int& height) {
     std::vector<TextRun> runs;
     if (request.richText) {
         runs = RichText::Parse(request.markup);
@@ -81,18 +74,18 @@ SDL_Surface* TextPainter::Render(const Request& request) {
     std::vector<Token> tokens;
     for (const TextRun& run : runs) {
         const int px = static_cast<int>(std::lround(request.pixelSize * run.sizeScale));
-        TTF_Font* font = fonts_.Get(request.font, std::max(px, 1), run.bold);
-        if (!font) return nullptr;
+        TTF_Font* font = fonts.Get(request.font, std::max(px, 1), run.bold);
+        if (!font) return false;
         Tokenize(run, font, ToSdl(run.color.value_or(request.baseColor)), tokens);
     }
-    if (tokens.empty()) return nullptr;
+    if (tokens.empty()) return false;
     for (Token& t : tokens) {
         if (t.newline) continue;
         int h = 0;
         TTF_SizeUTF8(t.font, t.text.c_str(), &t.width, &h);
     }
 
-    std::vector<Line> lines(1);
+    lines.assign(1, Line{});
     const auto finishLine = [&] {
         Line& line = lines.back();
         while (!line.tokens.empty() && line.tokens.back().space) {
@@ -120,14 +113,37 @@ SDL_Surface* TextPainter::Render(const Request& request) {
         lines.back().tokens.push_back(t);
         lines.back().width += t.width;
     }
-    int width = 0;
-    int height = 0;
+    width = 0;
+    height = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         width = std::max(width, lines[i].width);
         const int advance = static_cast<int>(std::lround(lines[i].height * request.lineSpacing));
         height += i + 1 < lines.size() ? advance : lines[i].height;
     }
-    if (width <= 0 || height <= 0) return nullptr;
+    return width > 0 && height > 0;
+}
+
+}  // namespace
+
+float TextPainter::Measure(const std::string& font, float pixelSize, std::string_view text) {
+    TTF_Font* f = fonts_.Get(font, static_cast<int>(std::lround(pixelSize)), false);
+    if (!f || text.empty()) return 0.0f;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h);
+    return static_cast<float>(w);
+}
+
+std::optional<TextPainter::Block> TextPainter::Measure(const Request& request) {
+    std::vector<Line> lines;
+    int width = 0, height = 0;
+    if (!LayOut(fonts_, request, lines, width, height)) return std::nullopt;
+    return Block{width, height, static_cast<int>(lines.size())};
+}
+
+SDL_Surface* TextPainter::Render(const Request& request) {
+    std::vector<Line> lines;
+    int width = 0, height = 0;
+    if (!LayOut(fonts_, request, lines, width, height)) return nullptr;
 
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target) return nullptr;

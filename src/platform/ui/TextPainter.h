@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,10 +30,19 @@ public:
         float lineSpacing = 1.0f;
     };
 
+    // A laid-out text's size in pixels.
+    struct Block {
+        int width = 0;
+        int height = 0;
+        int lines = 0;
+    };
+
     explicit TextPainter(FontCache& fonts) : fonts_(fonts) {}
 
     // A new ARGB surface the caller frees, or null for an empty text or a missing font.
     SDL_Surface* Render(const Request& request);
+    // Lays the text out as Render would, without drawing it; none for an empty text or a missing font.
+    std::optional<Block> Measure(const Request& request);
     // Width in pixels of plain text in the font.
     float Measure(const std::string& font, float pixelSize, std::string_view text);
 

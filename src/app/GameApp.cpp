@@ -147,6 +147,7 @@ paso::AutomationHooks InputHooks(paso::Engine& engine, paso::Input& input, paso:
                 {o.object, o.text, o.rect.x, o.rect.y, o.needed.x, o.needed.y, o.fontSize});
         }
         out.overlapping = check.overlapping;
+        out.offscreen = check.offscreen;
         return out;
     };
     return hooks;

@@ -8,7 +8,7 @@
 
 #include "UiTestWorld.h"
 #include "platform/GameObject.h"
-#include "platform/ui/Panel.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 
@@ -87,13 +87,14 @@ TEST_F(TextSizeTest, TheCapKeepsTitlesAndNormalSizeKeepsEverything) {
 }
 
 // Two labels whose lines are drawn over each other are named as a pair; a shadow under its own text
-// and a pop-up's label over the screen behind it are meant to lie there.
+// and a pop-up's label over the screen behind it (hidden by the pop-up's backdrop) are meant to lie
+// there.
 TEST_F(TextSizeTest, LabelsDrawnOverEachOtherAreNamed) {
     Label("Upper", "Zona de padres", 60, {900, 60}, {0, 40});
     Label("Lower", "Pasos por día", 60, {900, 60}, {0, -10});
     Label("UpperShadow", "Zona de padres", 60, {900, 60}, {4, 36});
     GameObject& popUp = UiBuilder::CreateStretched(canvas.transform(), "PopUp");
-    popUp.AddComponent<Panel>();
+    popUp.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.55f};
     UiBuilder::CreateLabel(popUp.transform(), "Over", "Ajustes", 60, {900, 60}, {0, 40});
     const Renderer::TextCheck check = Check();
     ASSERT_EQ(check.overlapping.size(), 2u);

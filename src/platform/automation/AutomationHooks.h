@@ -42,6 +42,7 @@ struct AutomationHooks {
         int grown = 0;
         std::vector<Overflow> overflowing;
         std::vector<std::pair<GameObject*, GameObject*>> overlapping;
+        std::vector<GameObject*> offscreen;
     };
     std::function<TextCheck()> checkTexts;
     // Gives the window (or the headless frame) a new size, as dragging the window's border does.

@@ -354,6 +354,12 @@ struct AutomationServer::Impl {
             return Ok(
                 {{"exists", true}, {"active", o->activeInHierarchy()}, {"activeSelf", o->activeSelf()}});
         }
+        if (cmd == "show") {
+            GameObject* o = Target(request, error);
+            if (!o) return error;
+            o->SetActive(request.value("active", true));
+            return Ok({{"active", o->activeInHierarchy()}});
+        }
         if (cmd == "position") {
             GameObject* o = Target(request, error);
             if (!o) return error;
@@ -420,11 +426,14 @@ struct AutomationServer::Impl {
             }
             json overlaps = json::array();
             for (const auto& [a, b] : check.overlapping) overlaps.push_back({a->Path(), b->Path()});
+            json offscreen = json::array();
+            for (const GameObject* o : check.offscreen) offscreen.push_back(o->Path());
             return Ok({{"textScale", check.textScale},
                        {"checked", check.checked},
                        {"grown", check.grown},
                        {"texts", texts},
-                       {"overlaps", overlaps}});
+                       {"overlaps", overlaps},
+                       {"offscreen", offscreen}});
         }
         if (cmd == "resize") {
             if (!hooks.resize) return Fail("no renderer in this build");

@@ -20,8 +20,8 @@
 #include "platform/ui/FontCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/Panel.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextPainter.h"
@@ -516,10 +516,11 @@ TextPainter::Request Renderer::Impl::TextRequest(const UiElement& e, const Text&
 const Renderer::Impl::TextFit& Renderer::Impl::FitText(const UiElement& e, const Text& text) {
     const Rect& r = e.localRect;
     const std::string fitKey = text.text + '\x1f' + text.font + '\x1f' + std::to_string(text.fontSize) +
-                               '\x1f' + std::to_string(textScale) + '/' + std::to_string(largestText) + '\x1f' + std::to_string(r.width) + 'x' +
-                               std::to_string(r.height) + '\x1f' + std::to_string(e.canvasScale) + '\x1f' +
-                               std::to_string(text.lineSpacing) + (text.wrap ? "w" : "n") +
-                               (text.richText ? "r" : "p") + (text.clipToRect ? "c" : "o");
+                               '\x1f' + std::to_string(textScale) + '/' + std::to_string(largestText) +
+                               '\x1f' + std::to_string(r.width) + 'x' + std::to_string(r.height) + '\x1f' +
+                               std::to_string(e.canvasScale) + '\x1f' + std::to_string(text.lineSpacing) +
+                               (text.wrap ? "w" : "n") + (text.richText ? "r" : "p") +
+                               (text.clipToRect ? "c" : "o");
     TextTexture& cached = texts[&text];
     if (cached.fitKey == fitKey) return cached.fit;
     const auto measure = [&](float fontSize) {
@@ -1013,31 +1014,33 @@ float Renderer::ShownFontSize(const Text& text) const {
     return impl_->largestText > 0.0f ? std::max(text.fontSize, std::min(large, impl_->largestText)) : large;
 }
 
-namespace {
-
-// The panel or pop-up a label belongs to: labels of a pop-up may lie over the screen behind it.
-const GameObject* LayerOf(const GameObject& object) {
-    const Transform* t = &object.transform();
-    for (; t->parent(); t = t->parent()) {
-        if (t->gameObject().GetComponent<Panel>()) return &t->gameObject();
-    }
-    return &t->gameObject();
-}
-
-}  // namespace
-
 Renderer::TextCheck Renderer::CheckTexts() {
     TextCheck out;
     if (!impl_->painter) return out;
     struct Drawn {
         GameObject* object;
-        const GameObject* layer;
+        std::size_t order;
         std::string text;
         Rect box;
     };
     std::vector<Drawn> drawn;
-    for (const UiElement& e : UiLayout::Build(*impl_->engine, screenSize())) {
+    // Pictures that hide what was drawn before them (a pop-up's frame, its dimmed backdrop).
+    std::vector<std::pair<std::size_t, Rect>> covers;
+    // Controls, for labels that lie over or under a control that is not theirs.
+    std::vector<Drawn> controls;
+    // Screen pixels a label may touch another one, or the screen's edge, by: anti-aliased glyph edges.
+    constexpr float kTouch = 2.0f;
+    const std::vector<UiElement> elements = UiLayout::Build(*impl_->engine, screenSize());
+    for (std::size_t order = 0; order < elements.size(); ++order) {
+        const UiElement& e = elements[order];
         for (const auto& c : e.object->components()) {
+            if (dynamic_cast<const Selectable*>(c.get()) && c->isActiveAndEnabled())
+                controls.push_back({e.object, order, std::string(), UiLayout::ScreenBounds(e)});
+            if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+                if (image->isActiveAndEnabled() && image->DrawColor().a >= 0.5f)
+                    covers.emplace_back(order, UiLayout::ScreenBounds(e));
+                continue;
+            }
             const auto* text = dynamic_cast<const Text*>(c.get());
             if (!text || c->IsMarkedForDestroy() || !c->isActiveAndEnabled()) continue;
             if (text->text.empty() || text->DrawColor().a <= 0.0f) continue;
@@ -1063,18 +1066,38 @@ Renderer::TextCheck Renderer::CheckTexts() {
             Rect box =
                 Bounds({e.toScreen.Map({x, y + room}), e.toScreen.Map({x + w, y + fit.height - room})});
             if (e.clip) box = Intersection(box, *e.clip);
-            if (box.width > 0.0f && box.height > 0.0f)
-                drawn.push_back({e.object, LayerOf(*e.object), plain, box});
+            const Rect screen{0.0f, 0.0f, screenSize().x, screenSize().y};
+            const Rect seen = Intersection(box, screen);
+            // A panel parked wholly outside the screen is hidden, not cut.
+            if (seen.width > 0.0f && seen.height > 0.0f &&
+                (seen.width < box.width - kTouch || seen.height < box.height - kTouch))
+                out.offscreen.push_back(e.object);
+            if (box.width > 0.0f && box.height > 0.0f) drawn.push_back({e.object, order, plain, box});
         }
     }
-    // Two labels of one panel drawn over each other; a shadow under its own text is meant.
-    constexpr float kTouch = 2.0f;
+    // Two things drawn over each other, unless a picture drawn between them hides where they cross (a
+    // pop-up over the screen, a bubble over a title).
+    const auto crossing = [&](const Drawn& a, const Drawn& b) {
+        const Rect both = Intersection(a.box, b.box);
+        if (both.width <= kTouch || both.height <= kTouch) return false;
+        const std::size_t low = std::min(a.order, b.order), high = std::max(a.order, b.order);
+        return std::none_of(covers.begin(), covers.end(), [&](const std::pair<std::size_t, Rect>& cover) {
+            const Rect& r = cover.second;
+            return cover.first > low && cover.first < high && r.x <= both.x && r.y <= both.y &&
+                   r.xMax() >= both.xMax() && r.yMax() >= both.yMax();
+        });
+    };
     for (std::size_t i = 0; i < drawn.size(); ++i) {
+        // A shadow under its own text is meant.
         for (std::size_t j = i + 1; j < drawn.size(); ++j) {
-            const Drawn &a = drawn[i], &b = drawn[j];
-            if (a.layer != b.layer || a.text == b.text) continue;
-            const Rect both = Intersection(a.box, b.box);
-            if (both.width > kTouch && both.height > kTouch) out.overlapping.push_back({a.object, b.object});
+            if (drawn[i].text != drawn[j].text && crossing(drawn[i], drawn[j]))
+                out.overlapping.push_back({drawn[i].object, drawn[j].object});
+        }
+        // A control's own caption lies on it.
+        const Transform& label = drawn[i].object->transform();
+        for (const Drawn& control : controls) {
+            if (label.IsChildOf(control.object->transform()) || drawn[i].object == control.object) continue;
+            if (crossing(drawn[i], control)) out.overlapping.push_back({drawn[i].object, control.object});
         }
     }
     return out;

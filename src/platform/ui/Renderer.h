@@ -51,12 +51,14 @@ public:
         float fontSize = 0.0f;
     };
     // The visible labels of a frame as laid out: how many, how many are drawn larger than their own
-    // size, those that do not fit, and pairs of one panel whose lines are drawn over each other.
+    // size, those that do not fit, pairs of one panel whose lines are drawn over each other, and those
+    // whose lines run past the screen's edge.
     struct TextCheck {
         int checked = 0;
         int grown = 0;
         std::vector<TextOverflow> overflowing;
         std::vector<std::pair<GameObject*, GameObject*>> overlapping;
+        std::vector<GameObject*> offscreen;
     };
 
     Renderer(Engine& engine, Options options);

@@ -248,6 +248,7 @@ void QuizScreen::Build(Engine& engine) {
 
     // The quiz, over the game screen while it runs.
     GameObject& quizCanvas = UiBuilder::CreateCanvas(engine, "QuizCanvas", 1);
+    quizCanvas.GetComponent<paso::Canvas>()->expand = true;
     GameObject& quizObject = UiBuilder::CreateStretched(quizCanvas.transform(), "Quiz");
     Transform& quiz = quizObject.transform();
     Kit::AddBackground(quiz, "game_background.svg");

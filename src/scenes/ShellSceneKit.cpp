@@ -13,6 +13,7 @@
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -165,6 +166,9 @@ GameObject& ShellSceneKit::AddCamera(paso::Engine& engine, Color background) {
 
 GameObject& ShellSceneKit::AddCanvas(paso::Engine& engine, std::string name) {
     GameObject& canvas = UiBuilder::CreateCanvas(engine, std::move(name));
+    // Screens are laid out at 16:9; on 4:3 and 21:9 they stay whole instead of losing their sides or
+    // their top and bottom.
+    canvas.GetComponent<paso::Canvas>()->expand = true;
     if (!engine.FindObjectOfType<paso::EventSystem>(true)) UiBuilder::CreateEventSystem(engine);
     return canvas;
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/ui/RectLayout.h"
@@ -7,6 +8,8 @@
 namespace paso {
 
 float Canvas::ScaleFactor(Vector2 screen) const {
+    if (expand && screen.x > 0 && screen.y > 0 && referenceResolution.x > 0 && referenceResolution.y > 0)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     return RectLayout::CanvasScale(screen, referenceResolution, matchWidthOrHeight);
 }
 

@@ -13,6 +13,9 @@ public:
     Vector2 referenceResolution{1920.0f, 1080.0f};
     // 0 keeps the reference width on screen, 1 the reference height.
     float matchWidthOrHeight = 0.5f;
+    // Keeps the whole reference rectangle on screen at any shape, the canvas growing past it the other
+    // way (taller on 4:3, wider on 21:9), instead of matching width or height.
+    bool expand = false;
     // Canvases with a higher order draw later, on top.
     int sortingOrder = 0;
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "band/ConnectWristband.h"
 #include "band/WristbandDataController.h"
@@ -9,12 +10,16 @@
 #include "platform/JsonWriter.h"
 #include "platform/Wait.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerDataController.h"
 
 namespace paso::game {
 
 namespace {
+
+// Between the centres of two message buttons side by side (canvas units).
+constexpr float kMessageButtonGap = 660.0f;
 
 void Show(const paso::Ref<paso::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -91,6 +96,17 @@ void WristbandSearchBehaviour::ShowMessage(const std::string& titleText, const s
     if (retryButton) retryButton->gameObject().SetActive(retry);
     if (otherBandButton) otherBandButton->gameObject().SetActive(otherBand);
     if (playOnButton) playOnButton->gameObject().SetActive(playOn);
+    // The shown buttons share the row: one in the middle, two side by side.
+    std::vector<paso::RectTransform*> row;
+    for (const paso::Ref<paso::Button>& button : {retryButton, otherBandButton, playOnButton}) {
+        if (button && button->gameObject().activeSelf())
+            row.push_back(button->GetComponent<paso::RectTransform>());
+    }
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (!row[i]) continue;
+        const float x = row.size() == 1 ? 0.0f : (static_cast<float>(i) - 0.5f) * kMessageButtonGap;
+        row[i]->SetAnchoredPosition({x, row[i]->anchoredPosition().y});
+    }
     Show(messagePanel, true);
 }
 

@@ -89,8 +89,8 @@ GameObject& AvatarProgressionPanel::Create(Transform& parent) {
     AddLabel(p, "EnergyCaption", "Energía", 52, {0, -40});
     GameObject& slots = UiBuilder::CreateRect(p, "Slots", {kBarWidth, 84}, {0, -120});
     GameObject& energyBar = AddBar(p, "EnergyBar", "art/profile/energy_fill.svg", 48, {0, -200});
-    Text& energyText = AddLabel(p, "EnergyText", "", 40, {0, -250});
-    paso::Button& next = AddContinueButton(p, {0, -330});
+    Text& energyText = AddLabel(p, "EnergyText", "", 40, {0, -238});
+    paso::Button& next = AddContinueButton(p, {0, -342});
 
     // Testers fill the energy by passing the pointer over the current rank five times.
     currentRank.transform().parent()->gameObject().AddComponent<AddEnergyDebugger>();

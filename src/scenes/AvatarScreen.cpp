@@ -301,7 +301,7 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     AddLabel(fullSign.transform(), "Text", "¡Llena!", 44, {210, 80}, {0, 2}, Kit::kOrange);
     fullSign.gameObject().SetActive(false);
     Button& energy =
-        AddPillButton(p, "EnergyButton", "Pociones", "button_wide.svg", {230, 110}, {-120, -245}, 44);
+        AddPillButton(p, "EnergyButton", "Pociones", "button_wide.svg", {230, 110}, {-120, -245}, 40);
     Button& more =
         AddPillButton(p, "StatsButton", "Logros", "button_wide_red.svg", {200, 110}, {125, -245}, 44);
 

@@ -34,9 +34,9 @@ Text& AddText(Transform& parent, std::string name, std::string text, float size,
 
 void DailyRewardPopUp::Create(Transform& canvas) {
     // The button first, so the pop-up draws over it.
-    Button& open = Kit::AddRoundButton(canvas, "DailyButton", "icon_play.svg", 150, {-470, -180});
+    Button& open = Kit::AddRoundButton(canvas, "DailyButton", "icon_play.svg", 150, {-470, -200});
     open.transform().Find("Icon")->gameObject().GetComponent<Image>()->sprite = Art("gift.svg");
-    AddText(canvas, "DailyCaption", "Regalo", 52, {300, 80}, {-470, -290}, Color::White());
+    AddText(canvas, "DailyCaption", "Regalo", 52, {300, 80}, {-470, -310}, Color::White());
     GameObject& root = UiBuilder::CreateStretched(canvas, "DailyRewardPopUp");
     root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.55f};
     Image& panel =
@@ -44,7 +44,7 @@ void DailyRewardPopUp::Create(Transform& canvas) {
     Transform& p = panel.transform();
     Kit::AddTitle(p, "Title", "Regalo del día", 76, {0, 320});
     UiBuilder::CreateImage(p, "Gift", Art("gift_big.svg"), {240, 240}, {-280, 90}).raycastTarget = false;
-    Kit::Spoken(AddText(p, "Text", "¡Un regalo cada día! Hoy:", 50, {560, 80}, {170, 150}));
+    Kit::Spoken(AddText(p, "Text", "¡Un regalo cada día! Hoy:", 50, {600, 130}, {170, 170}));
     UiBuilder::CreateImage(p, "Coin", Sprite{"art/shell/icon_coin.svg"}, {110, 110}, {80, 50}).raycastTarget =
         false;
     AddText(p, "Amount", "+" + std::to_string(kCoins), 80, {260, 110}, {240, 50}, Kit::kOrange);

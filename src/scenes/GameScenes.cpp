@@ -132,12 +132,12 @@ void BuildHomeScreen(paso::Engine& engine) {
     levelCaption.color = Color::White();
     levelCaption.raycastTarget = false;
     paso::Button& museum =
-        Kit::AddWideButton(canvas.transform(), "MuseumButton", "Museo", "button_wide_red.svg", {0, -180});
+        Kit::AddWideButton(canvas.transform(), "MuseumButton", "Museo", "button_wide_red.svg", {0, -200});
     Kit::BindSceneLoad(museum, ScenesController::kMuseumScreen);
     paso::Button& shop =
-        Kit::AddRoundButton(canvas.transform(), "ShopButton", "icon_shop.svg", 150, {470, -180});
+        Kit::AddRoundButton(canvas.transform(), "ShopButton", "icon_shop.svg", 150, {470, -200});
     Kit::BindSceneLoad(shop, ShopScreen::kSceneName);
-    Text& shopCaption = AddCaption(canvas.transform(), "ShopCaption", "Tienda", 52, {470, -290});
+    Text& shopCaption = AddCaption(canvas.transform(), "ShopCaption", "Tienda", 52, {470, -310});
     shopCaption.color = Color::White();
     shopCaption.raycastTarget = false;
     // The avatar editor: the avatar's looks, its energy and its potions.

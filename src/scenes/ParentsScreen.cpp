@@ -101,14 +101,14 @@ void ParentsScreen::Build(paso::Engine& engine) {
                                                {820, 440}, {-500, -310});
     rulesPanel.color = Kit::kCream;
     Text& rules =
-        AddText(rulesPanel.transform(), "Text", "", 26, {780, 410}, {0, 0}, paso::TextAnchor::UpperLeft);
+        AddText(rulesPanel.transform(), "Text", "", 26, {780, 420}, {0, 0}, paso::TextAnchor::UpperLeft);
     rules.wrap = true;
     parents.explanation = rules;
 
     // Right: the day list, newest first, under its header.
     GameObject& header = UiBuilder::CreateRect(area.transform(), "Header", {kListWidth, 60}, {420, 215});
     for (int i = 0; i < 6; ++i) {
-        AddText(header.transform(), std::string("Header") + kColumnNames[i], kColumnTitles[i], 30, {180, 56},
+        AddText(header.transform(), std::string("Header") + kColumnNames[i], kColumnTitles[i], 27, {180, 56},
                 {kColumns[i] - kListWidth / 2, 0})
             .font = Text::kTitleFont;
     }

@@ -176,7 +176,7 @@ void ShopScreen::Build(Engine& engine) {
     GameObject& canvas = Kit::AddCanvas(engine, MainCanvasController::kCanvasName);
     Transform& c = canvas.transform();
     Kit::AddBackground(c, "game_background.svg");
-    Kit::AddTitle(c, "Title", "Tienda", 120, {0, 300}).color = Kit::kOrange;
+    Kit::AddTitle(c, "Title", "Tienda", 120, {0, 315}).color = Kit::kOrange;
     MainCanvasController& bar = Kit::AddGameTopBar(c, Kit::TopBarButton::Home);
     bar.coins->gameObject().AddComponent<DisplayCoins>();
     bar.gems->gameObject().AddComponent<DisplayGems>();

@@ -83,3 +83,44 @@ TEST_F(WristbandSearchBehaviourTest,
 }
 
 }  // namespace
+
+// Each message shows the buttons it offers in one row: a lone one in the middle, two side by side.
+// Retry and play-on used to be placed at fixed spots that overlapped when shown together.
+TEST_F(WristbandSearchBehaviourTest, AMessagesButtonsShareTheRowWithoutOverlapping) {
+    Open(BandScene::FastBand());
+    paso::Engine& engine = *scene->engine;
+    paso::GameObject& message = engine.CreateObject("MessagePanel", &screen->gameObject().transform());
+    screen->messagePanel = &message;
+    const auto addButton = [&](const char* name, float x) {
+        paso::GameObject& o = engine.CreateObject(name, &message.transform());
+        o.AddComponent<paso::RectTransform>().SetAnchoredPosition({x, -290.0f});
+        return paso::Ref<paso::Button>(o.AddComponent<paso::Button>());
+    };
+    screen->retryButton = addButton("Retry", -330.0f);
+    screen->otherBandButton = addButton("OtherBand", 330.0f);
+    screen->playOnButton = addButton("PlayOn", 0.0f);
+    const auto x = [](const paso::Ref<paso::Button>& b) {
+        return b->GetComponent<paso::RectTransform>()->anchoredPosition().x;
+    };
+    struct Case {
+        bool retry, otherBand, playOn;
+        float retryX, otherBandX, playOnX;
+    } cases[] = {
+        {true, true, false, -330.0f, 330.0f, 0.0f},
+        {false, false, true, -330.0f, 330.0f, 0.0f},
+        {true, false, true, -330.0f, 330.0f, 330.0f},
+    };
+    for (const Case& c : cases) {
+        screen->ShowMessage("Título", "Texto", c.retry, c.otherBand, c.playOn);
+        if (c.retry) {
+            EXPECT_FLOAT_EQ(x(screen->retryButton), c.retryX) << c.playOn;
+        }
+        if (c.otherBand) {
+            EXPECT_FLOAT_EQ(x(screen->otherBandButton), c.otherBandX);
+        }
+        if (c.playOn) {
+            EXPECT_FLOAT_EQ(x(screen->playOnButton), c.playOnX) << c.retry;
+        }
+        EXPECT_EQ(screen->playOnButton->gameObject().activeSelf(), c.playOn);
+    }
+}

@@ -1034,7 +1034,10 @@ Renderer::TextCheck Renderer::CheckTexts() {
     for (std::size_t order = 0; order < elements.size(); ++order) {
         const UiElement& e = elements[order];
         for (const auto& c : e.object->components()) {
-            if (dynamic_cast<const Selectable*>(c.get()) && c->isActiveAndEnabled())
+            // A control without a picture of its own (a hit area over another) hides nothing.
+            const Image* picture = e.object->GetComponent<Image>();
+            if (dynamic_cast<const Selectable*>(c.get()) && c->isActiveAndEnabled() &&
+                (!picture || picture->DrawColor().a > 0.0f))
                 controls.push_back({e.object, order, std::string(), UiLayout::ScreenBounds(e)});
             if (const auto* image = dynamic_cast<const Image*>(c.get())) {
                 if (image->isActiveAndEnabled() && image->DrawColor().a >= 0.5f)

@@ -39,7 +39,7 @@ SCREENS = [
 HIDDEN_PART = re.compile(r"(Panel|Window|PopUp|Gate|Hint|Info|Validation|Globe|Delete)$")
 # Panels whose code arranges them as they open: reached as a player reaches them instead.
 ARRANGED = {"RoadCanvas/DailyRewardPopUp", "StartCanvas/WristbandPanel/MessagePanel",
-            "MainCanvas/Inventory/EmptyHint"}
+            "MainCanvas/Inventory/EmptyHint", "MainCanvas/PopUpGlobe"}
 MESSAGE = "StartCanvas/WristbandPanel/MessagePanel"
 # The wristband screen's messages and the buttons each one offers; retry with play-on has its row
 # arranged by the message's code (a unit test of the band screen looks at it).
@@ -63,7 +63,7 @@ class LargeTextTest(unittest.TestCase):
         self.assertEqual(code, 0)
 
     def look(self, name):
-        """Checks the frame at both shapes; keeps a screenshot of each when asked to."""
+        """Checks the frame at both shapes; keeps a half-size screenshot of each when asked to."""
         g = self.game
         for width, height in SHAPES:
             g.call("resize", width=width, height=height, n=3)
@@ -79,6 +79,7 @@ class LargeTextTest(unittest.TestCase):
             for path in check["offscreen"]:
                 self.faults.append("%s: %s runs past the screen's edge" % (where, path))
             if SHOTS:
+                g.call("resize", width=width // 2, height=height // 2, n=2)
                 g.call("screenshot", file="%s-%s.png" % (name, "4x3" if width * 3 == height * 4 else "21x9"))
 
     def parts(self, canvas):
@@ -154,6 +155,15 @@ class LargeTextTest(unittest.TestCase):
                 g.call("show", path=MESSAGE + "/" + button, active=button in shown)
             g.call("frames", n=2)
             self.look("StartScreen-WristbandMessage-" + "-".join(shown))
+        # The map's bubble over the first capsule, after the avatar has walked there.
+        g.call("load", scene="HomeScreen")
+        g.call("click", path="RoadCanvas/PlayButton")
+        g.wait(scene="RoadmapScreen")
+        g.call("frames", n=30)
+        g.call("click", path="Map0/Capsule1")
+        g.wait(active="MainCanvas/PopUpGlobe", value=True, timeout=20)
+        g.call("frames", n=40)
+        self.look("RoadmapScreen-PopUpGlobe")
         # The avatar editor's potions, none owned yet.
         g.call("load", scene="AvatarScreen")
         g.call("click", path="MainCanvas/ItemSlot")

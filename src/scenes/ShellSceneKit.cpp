@@ -67,7 +67,8 @@ void AddPressFeedback(Button& button, GameObject& picture) {
 }
 
 paso::Slider& AddSettingsRow(Transform& panel, std::string name, std::string caption, float y, float width) {
-    Text& label = UiBuilder::CreateLabel(panel, name + "Label", std::move(caption), 52, {580, 76}, {-320, y});
+    // The caption ends short of a switch's handle at its off end, which reaches left of the track.
+    Text& label = UiBuilder::CreateLabel(panel, name + "Label", std::move(caption), 52, {530, 76}, {-345, y});
     label.font = Text::kTitleFont;
     label.color = ShellSceneKit::kInk;
     label.alignment = paso::TextAnchor::MiddleLeft;

@@ -129,9 +129,7 @@ void StatsPanelBehaviour::SetEnergyLevels() {
             // From the container's centre: the n marks and the n + 1 gaps fill its width exactly.
             rect->SetAnchoredPosition({-L / 2.0f + kGap * L * (fi + 1.0f) + m * fi + m / 2.0f, 0.0f});
         }
-        if (i >= currentSlots) {
-            if (auto* image = mark.GetComponent<Image>()) image->color = disabledSlotColor;
-        }
+        ShowSlot(mark, i < currentSlots);
         slots.emplace_back(mark);
     }
 }
@@ -144,10 +142,16 @@ void StatsPanelBehaviour::ResetEnergyFill() {
 
 void StatsPanelBehaviour::EnableEnergySlot() {
     if (currentSlots < 0 || currentSlots >= MarkCount()) return;
-    if (GameObject* mark = slots[static_cast<std::size_t>(currentSlots)].Get()) {
-        if (auto* image = mark->GetComponent<Image>()) image->color = enabledSlotColor;
-    }
+    if (GameObject* mark = slots[static_cast<std::size_t>(currentSlots)].Get()) ShowSlot(*mark, true);
     ++currentSlots;
+}
+
+void StatsPanelBehaviour::ShowSlot(GameObject& mark, bool filled) const {
+    auto* image = mark.GetComponent<Image>();
+    if (!image) return;
+    image->color = filled ? enabledSlotColor : disabledSlotColor;
+    const Sprite& look = filled ? filledSlotSprite : emptySlotSprite;
+    if (!look.path.empty()) image->sprite = look;
 }
 
 // The potion's count is saved as it is used, so its healing is saved with it before the bar

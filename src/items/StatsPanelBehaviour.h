@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerRanks.h"
 
@@ -77,6 +78,10 @@ public:
     Ref<GameObject> energyFullSign;
     Color enabledSlotColor = Color::White();
     Color disabledSlotColor = Color::FromBytes(4, 248, 248, 200);
+    // A full slot's picture and the hollow one of a slot still empty, so that the two differ by
+    // shape as well as by tint; an empty path keeps the template's picture.
+    Sprite filledSlotSprite;
+    Sprite emptySlotSprite;
     // Local units per second.
     float energySpeed = 150.0f;
 
@@ -103,6 +108,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // A slot mark's tint and picture, full or empty.
+    void ShowSlot(GameObject& mark, bool filled) const;
     float FillWidth() const;
     float FillX() const;
     void SetFillX(float x);

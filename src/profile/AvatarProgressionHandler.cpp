@@ -144,9 +144,15 @@ void AvatarProgressionHandler::SetEnergyLevels() {
         icon.transform().SetLocalPosition(
             {w * fi + w * 0.5f + W * (fi + 1.0f) * 0.01f + (containerX - W * 0.5f), 0.0f, 0.0f});
         paso::Image* image = icon.GetComponent<paso::Image>();
-        if (image) image->color = i >= c ? disabledSlotColor : enabledSlotColor;
+        if (image) ShowSlot(*image, i < c);
         slots.emplace_back(image);
     }
+}
+
+void AvatarProgressionHandler::ShowSlot(paso::Image& image, bool filled) const {
+    image.color = filled ? enabledSlotColor : disabledSlotColor;
+    const paso::Sprite& look = filled ? filledSlotSprite : emptySlotSprite;
+    if (!look.path.empty()) image.sprite = look;
 }
 
 paso::Routine AvatarProgressionHandler::FillExp(float width) {
@@ -190,8 +196,7 @@ paso::Routine AvatarProgressionHandler::FillEnergy() {
         if (share < 1.0f || newEnergy <= static_cast<float>(slot + 1)) break;
         // The slot is complete: its icon lights up and the bar starts on the next one.
         SetText(energyText, "0 / 100");
-        if (slot < static_cast<std::int32_t>(slots.size()) && slots[slot])
-            slots[slot]->color = enabledSlotColor;
+        if (slot < static_cast<std::int32_t>(slots.size()) && slots[slot]) ShowSlot(*slots[slot], true);
         SetEnergyFill(1.0f);
         ++slot;
     }
@@ -247,6 +252,11 @@ std::string AvatarProgressionHandler::Inspect() const {
     w.Float(WidthOf(energyBgdRect));
     w.Key("slots");
     w.Int(static_cast<std::int64_t>(slots.size()));
+    // The slot icons in their hollow picture, the empty ones.
+    w.Key("emptySlots");
+    w.Int(std::count_if(slots.begin(), slots.end(), [this](const paso::Ref<paso::Image>& image) {
+        return image && !emptySlotSprite.path.empty() && image->sprite.path == emptySlotSprite.path;
+    }));
     w.EndObject();
     return w.Take();
 }

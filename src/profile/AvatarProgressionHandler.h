@@ -9,6 +9,7 @@
 #include "platform/Routine.h"
 #include "platform/Template.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Sprite.h"
 
 namespace paso {
 class Button;
@@ -79,6 +80,10 @@ public:
     std::vector<paso::Ref<paso::Image>> slots;
     paso::Color enabledSlotColor = paso::Color::White();
     paso::Color disabledSlotColor = paso::Color::FromBytes(4, 248, 248, 200);
+    // A full slot's picture and the hollow one of a slot still empty, so that the two differ by
+    // shape as well as by tint; an empty path keeps the template's picture.
+    paso::Sprite filledSlotSprite;
+    paso::Sprite emptySlotSprite;
 
     paso::Ref<paso::RectTransform> expBgdRect;
     paso::Ref<paso::RectTransform> expFillRect;
@@ -101,6 +106,8 @@ protected:
     void Start() override;
 
 private:
+    // A slot icon's tint and picture, full or empty.
+    void ShowSlot(paso::Image& image, bool filled) const;
     // Shows the letters and takes the experience maximum of `shownRank`; at "S" the next letter is
     // "S" again, since no rank follows.
     void ShowRank();

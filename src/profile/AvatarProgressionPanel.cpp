@@ -109,6 +109,8 @@ GameObject& AvatarProgressionPanel::Create(Transform& parent) {
     handler.continueButton = next;
     root.AddComponent<paso::Panel>().mainButton = next;
     handler.energySlotTemplate = paso::Template{"EnergySlot", BuildSlotIcon};
+    handler.filledSlotSprite = Art("art/profile/energy_slot.svg");
+    handler.emptySlotSprite = Art("art/profile/energy_slot_empty.svg");
     return root;
 }
 

@@ -318,6 +318,8 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     stats.energyFullSign = fullSign.gameObject();
     stats.energySpeed = kEnergySpeed;
     stats.disabledSlotColor = Color{0.35f, 0.35f, 0.35f, 0.45f};
+    stats.filledSlotSprite = Sprite{"art/profile/energy_slot.svg"};
+    stats.emptySlotSprite = Sprite{"art/profile/energy_slot_empty.svg"};
     statsButton = &more;
     return stats;
 }

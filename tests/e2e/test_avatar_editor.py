@@ -98,6 +98,13 @@ class AvatarEditorTest(unittest.TestCase):
         game.wait(exists=CONTENT + "EditorItem%d" % item, value=True)
         game.call("frames", n=2)
 
+    def slot_looks(self, game, count):
+        """Which of the energy panel's slot marks show full and which hollow: the two differ by their
+        picture, not only by their tint."""
+        looks = {"art/profile/energy_slot.svg": "full", "art/profile/energy_slot_empty.svg": "empty"}
+        return [looks.get(self.inspect(game, PANEL + "Slots/EnergySlot%d" % i, "Image")["sprite"])
+                for i in range(count)]
+
     def wait_bar(self, game):
         game.wait(field=PANEL[:-1], component="StatsPanelBehaviour", name="canUpdateEnergyFill", equals=False,
                   timeout=20)
@@ -153,6 +160,7 @@ class AvatarEditorTest(unittest.TestCase):
         self.assertEqual((saved["gender"], saved["hairStyle"], saved["skin"], saved["skinTone"]), (1, 2, 1, 2))
 
         # A potion from the energy button: 0.75 plus its healing spills into the next slot.
+        self.assertEqual(self.slot_looks(game, 3), ["empty", "empty", "empty"])
         game.call("click", path=PANEL + "EnergyButton")
         game.wait(exists=CONTENT + "EditorItem%d" % POTION["ID"], value=True)
         game.call("click", path=CONTENT + "EditorItem%d" % POTION["ID"])
@@ -163,6 +171,7 @@ class AvatarEditorTest(unittest.TestCase):
         healed = START_ENERGY + POTION["healingValue"] / 100.0
         expected_text = "%d / 100" % int(round((healed % 1.0) * 100)) if healed % 1.0 else "100 / 100"
         self.assertEqual(game.call("text", path=PANEL + "EnergyText")["text"], expected_text)
+        self.assertEqual(self.slot_looks(game, 3), ["full", "empty", "empty"])
         saved = self.read("PlayerData.json")
         self.assertAlmostEqual(saved["avatar"]["currentEnergy"], healed, places=4)
         self.assertEqual(saved["inventory"], [{"itemID": POTION["ID"], "quantity": 1}])

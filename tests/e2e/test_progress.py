@@ -71,6 +71,8 @@ class ProgressTest(unittest.TestCase):
         h = self.handler()
         self.assertAlmostEqual(h["expFillWidth"], 187 / 9335 * h["expBgdWidth"], places=2)
         self.assertFalse(h["remainingPending"])
+        # 1.5 slots of energy: one slot icon full, the others hollow, not only tinted.
+        self.assertEqual(h["emptySlots"], h["slots"] - 1)
 
     def test_continue_while_the_bar_refills_keeps_the_new_rank(self):
         g = self.game

@@ -19,6 +19,9 @@ public:
         last_ = now;
         return seconds;
     }
+    void Restart() override {
+        if (started_) last_ = std::chrono::steady_clock::now();
+    }
     bool IsVirtual() const override { return false; }
 
 private:

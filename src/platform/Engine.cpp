@@ -304,6 +304,9 @@ void Engine::Step() {
         const std::string name = *pendingScene_;
         pendingScene_.reset();
         BuildScene(name);
+        // A slow build must not age the new scene's controls past their press guard before its
+        // first frame: the taps that queued up meanwhile would land on them.
+        clock_->Restart();
     }
     for (auto& s : systems_) s->EndOfFrame(*this);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "UiTestWorld.h"
+#include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonShortcut.h"
@@ -147,6 +148,57 @@ TEST_F(UsabilityTest, TheSecondTapOfADoubleTapDoesNotLandOnWhatTheFirstOpened) {
     Frames(15);
     world.Tap(pageAt);
     EXPECT_EQ(std::count(log.begin(), log.end(), "page"), 2);
+}
+
+// A wall clock that the test moves by hand, as the real one measures frames.
+struct HandClock final : Clock {
+    double now = 0.0;
+    double last = 0.0;
+    double NextFrameSeconds() override {
+        const double seconds = now - last;
+        last = now;
+        return seconds;
+    }
+    void Restart() override { last = now; }
+    bool IsVirtual() const override { return false; }
+};
+
+// A scene that takes long to build (its pictures made for the first time) must not let the taps
+// that queued up meanwhile land on its buttons: a triple tap on the title's play button opened the
+// museum that lay under the same spot on the home screen.
+TEST(SlowSceneTest, TapsQueuedWhileASceneBuildsDoNotLandOnIt) {
+    auto owned = std::make_unique<HandClock>();
+    HandClock& clock = *owned;
+    test::UiTestWorld world{960, 540, std::move(owned)};
+    std::vector<std::string> log;
+    world.engine.RegisterScene("Title", [&log](Engine& e) {
+        GameObject& canvas = UiBuilder::CreateCanvas(e);
+        UiBuilder::CreateEventSystem(e);
+        Button& play = UiBuilder::CreateButton(canvas.transform(), "Play", "Jugar", {300, 100});
+        play.onClick.AddListener([&log, &e] {
+            log.push_back("play");
+            e.LoadScene("Home");
+        });
+    });
+    world.engine.RegisterScene("Home", [&log, &clock](Engine& e) {
+        GameObject& canvas = UiBuilder::CreateCanvas(e);
+        UiBuilder::CreateEventSystem(e);
+        Button& museum = UiBuilder::CreateButton(canvas.transform(), "Museum", "Museo", {300, 100});
+        museum.onClick.AddListener([&log] { log.push_back("museum"); });
+        clock.now += 0.4;
+    });
+    world.engine.LoadSceneNow("Title");
+    for (int i = 0; i < 30; ++i) {
+        clock.now += 1.0 / 60.0;
+        world.engine.Step();
+    }
+    const Vector2 at = world.renderer->ScreenRectOf(*world.engine.Find("Canvas/Play"))->center();
+    clock.now += 1.0 / 60.0;
+    world.Tap(at);
+    clock.now += 1.0 / 60.0;
+    world.Tap(at);
+    EXPECT_EQ(log, (std::vector<std::string>{"play"}))
+        << "a tap from before the home screen was shown pressed it";
 }
 
 // A press counts only for the button it began on while that button was shown and usable: one

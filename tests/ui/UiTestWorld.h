@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/EventSystem.h"
@@ -12,7 +14,8 @@ namespace paso::test {
 
 // An engine with a headless renderer and the input service, as the game has them without a display.
 struct UiTestWorld {
-    explicit UiTestWorld(int width = 960, int height = 540) {
+    explicit UiTestWorld(int width = 960, int height = 540, std::unique_ptr<Clock> clock = Clock::Virtual())
+        : engine(std::move(clock)) {
         input = &engine.AddSystem(std::make_unique<Input>());
         renderer =
             &engine.AddSystem(std::make_unique<Renderer>(engine, Renderer::Options{true, width, height}));

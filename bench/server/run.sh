@@ -96,7 +96,7 @@ ours=$(base_of "$work/out" "$work/log")
 if [ "$peer" = 1 ]; then
   peer_dir="$root/build/bench-peer"
   mkdir -p "$peer_dir"
-  cp "$here/peer/package.json" "$here/peer/server.js" "$here/peer/server-pg.js" "$peer_dir/"
+  cp "$here/peer/package.json" "$here/peer/common.js" "$here/peer/server.js" "$here/peer/server-pg.js" "$peer_dir/"
   if ! cmp -s "$here/peer/package.json" "$peer_dir/.installed" 2>/dev/null; then
     echo "installing the peer's packages (once)" >&2
     (cd "$peer_dir" && npm_config_nodedir=/usr npm install --no-audit --no-fund --loglevel=error >&2)

@@ -4,8 +4,10 @@
 // every write is durable before its reply, as the backend's are. Used for comparison only.
 //   node server.js DATABASE_FILE   (prints "listening on 127.0.0.1:PORT" once it serves)
 'use strict';
-const crypto = require('crypto');
 const express = require('express');
+const {
+  now, sha256, randomToken, fail, ok, hashPassword, passwordMatches, startingProfile, localParts, serverTime,
+} = require('./common');
 const Database = require('better-sqlite3');
 
 const db = new Database(process.argv[2] || 'peer.db');
@@ -24,7 +26,6 @@ CREATE TABLE IF NOT EXISTS wristband_days(user_id INTEGER NOT NULL REFERENCES us
   sleep_rating REAL NOT NULL, PRIMARY KEY(user_id, day));
 `);
 
-const ZONE = 'America/Mexico_City';
 const AUTH_LIFETIME = 3600;
 const MAX_PROFILE = 64 * 1024;
 
@@ -44,38 +45,6 @@ const q = {
       light_sleep = excluded.light_sleep, interruptions = excluded.interruptions,
       sleep_rating = excluded.sleep_rating`),
 };
-
-const now = () => Math.floor(Date.now() / 1000);
-const sha256 = (text) => crypto.createHash('sha256').update(text).digest('hex');
-const randomToken = () => crypto.randomBytes(32).toString('base64url');
-const fail = (res, status, message) => res.status(status).json({ code: status, message });
-const ok = (res) => res.status(200).json({ code: 200, message: 'OK' });
-
-function hashPassword(password) {
-  const salt = crypto.randomBytes(16);
-  return salt.toString('hex') + ':' + crypto.scryptSync(password, salt, 32).toString('hex');
-}
-
-function passwordMatches(password, stored) {
-  const [salt, hash] = stored.split(':');
-  const got = crypto.scryptSync(password, Buffer.from(salt, 'hex'), 32);
-  return crypto.timingSafeEqual(got, Buffer.from(hash, 'hex'));
-}
-
-function startingProfile(name, email) {
-  return {
-    name, lastname: '', gender: '', age: 0, email, wristBandMac: '', currentLevel: 0, totalExp: 0, team: '',
-    coins: 100, gems: 0, accountStatus: 0,
-    avatar: { nickName: 'Avatar', rank: 1, gender: 0, hairStyle: 0, currentEnergy: 4.0, skinTone: 0, skin: 0,
-      itemSlot: 0 },
-    medalConditions: { steps: 0, sleepRating: 0.0, avatarRank: '', levelsPlayed: 0, beatedEnemies: 0,
-      beatedRodiri: 0, beatedZorariz: 0, beatedVivired: 0, collectedMedals: 0 },
-    hairStyles: [{ itemID: 0 }], equipment: [{ itemID: 0 }], inventory: [],
-    map: { levels: [], currentLevelSections: [], currentMapIndex: 0, currentLevel: 0, playerCurrentPos: 0,
-      currentVillain: 0, nextVillain: 1, difficulty: 0 },
-    rewards: [], medals: [], config: { notifications: true, musicVolume: 1.0, soundVolume: 1.0 },
-  };
-}
 
 function authenticate(req, res) {
   const token = req.get('auth');
@@ -139,20 +108,7 @@ app.patch('/v1/users/update', (req, res) => {
   ok(res);
 });
 
-const dateFormat = new Intl.DateTimeFormat('en-CA', {
-  timeZone: ZONE, year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit',
-  second: '2-digit', hourCycle: 'h23',
-});
-function localParts() {
-  const p = Object.fromEntries(dateFormat.formatToParts(new Date()).map((x) => [x.type, x.value]));
-  return { date: `${p.year}-${p.month}-${p.day}`, time: `${p.hour}:${p.minute}:${p.second}` };
-}
-
-app.get('/v1/users/time', (req, res) => {
-  const t = localParts();
-  res.json({ TimeMx: `${t.date}/${t.time}`, TimeTzMx: ZONE, code: 200, message: 'OK',
-    description: `server date and time of day in ${ZONE}` });
-});
+app.get('/v1/users/time', serverTime);
 
 const number = (v) => typeof v === 'number' && Number.isFinite(v) && v >= 0;
 app.post('/v1/wristband', (req, res) => {

@@ -64,7 +64,7 @@ def output_of(entry):
 
 def analysed_flags(entry):
     """The compile command without what cannot change a finding (outputs, optimisation, debug
-    information, sanitizers), so that the presets share their results."""
+    information, sanitizers and their warnings), so that the presets share their results."""
     args = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
     kept, skip = [], False
     for arg in args[1:]:
@@ -74,6 +74,8 @@ def analysed_flags(entry):
             skip = True
         elif arg in ("-MD", "-MMD", "-c", "-g", "-fno-omit-frame-pointer") or arg.startswith(("-O", "-fsanitize", "-fno-sanitize")):
             pass
+        elif arg == "-Wno-tsan":
+            pass  # GCC's own warning about ThreadSanitizer, which clang does not know and -Werror makes fatal
         elif not arg.endswith(("ccache", "c++", "g++")):
             kept.append(arg)
     return kept

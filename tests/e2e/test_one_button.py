@@ -127,8 +127,12 @@ class OneButtonTest(unittest.TestCase):
         self.pad("b", frames=40)
         self.assertFalse(g.call("active", path=SETTINGS)["active"])
         self.assertEqual(self.saved("settings.json").get("OneButton"), 1, "stored at once")
+        self.assertTrue(self.selected().endswith("SettingsButton"), "the focus is back on the corner button")
 
-        # A goes on to the world map; A asks for the first capsule, down and A enter it.
+        # Down and left to "¡A jugar!", whose A goes on to the world map; A asks for the first capsule,
+        # down and A enter it.
+        self.pad("down")
+        self.walk_focus("left", "RoadCanvas/PlayButton")
         self.pad("a")
         g.wait(scene="RoadmapScreen")
         g.call("frames", n=30)

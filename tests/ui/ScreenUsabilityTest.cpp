@@ -605,6 +605,50 @@ TEST_F(UsabilityTest, TheFocusHighlightFollowsTheFocus) {
     EXPECT_FALSE(ringed(right));
 }
 
+// A pop-up opened from the keyboard: the ring does not stay on the control behind it, the first arrow
+// shows it on the pop-up's main button, and when the pop-up closes the ring is back where it was.
+TEST_F(UsabilityTest, APopUpTakesTheRingAndGivesItBackWhenItCloses) {
+    GameObject& screen = UiBuilder::CreateStretched(canvas.transform(), "Home");
+    screen.AddComponent<Panel>();
+    Button& gear = UiBuilder::CreateButton(screen.transform(), "Gear", "Ajustes", {200, 90}, {-300, 0});
+    UiBuilder::CreateButton(screen.transform(), "Shop", "Tienda", {200, 90}, {300, 0});
+    GameObject& settings = UiBuilder::CreateStretched(screen.transform(), "Settings");
+    settings.AddComponent<Image>().color = Color{0, 0, 0, 0.5f};
+    auto& popUp = settings.AddComponent<Panel>();
+    Button& close = UiBuilder::CreateButton(settings.transform(), "Close", "Cerrar", {200, 90}, {0, 100});
+    UiBuilder::CreateButton(settings.transform(), "Music", "Musica", {200, 90}, {0, -100});
+    popUp.mainButton = close;
+    popUp.cancelButton = close;
+    settings.SetActive(false);
+    gear.onClick.AddListener([&] { settings.SetActive(true); });
+    close.onClick.AddListener([&] { settings.SetActive(false); });
+    world.Settle();
+
+    Press(Key::Right);
+    ASSERT_EQ(Selected(), "Gear");
+    Press(Key::Return);
+    EXPECT_FALSE(eventSystem().focusVisible()) << "the ring stayed on the button behind the pop-up";
+    Frames(15);
+    Press(Key::Down);
+    EXPECT_EQ(Selected(), "Close");
+    EXPECT_TRUE(eventSystem().focusVisible());
+    Press(Key::Down);
+    EXPECT_EQ(Selected(), "Music");
+    Press(Key::Escape);
+    ASSERT_FALSE(settings.activeSelf());
+    world.engine.Step();
+    EXPECT_EQ(Selected(), "Gear");
+    EXPECT_TRUE(eventSystem().focusVisible());
+
+    // Closed by a tap, the pop-up gives nothing back: a tap hides the ring.
+    Frames(15);
+    Press(Key::Return);
+    Frames(15);
+    world.Click(CentreOf(close.gameObject()));
+    world.engine.Step();
+    EXPECT_FALSE(eventSystem().focusVisible());
+}
+
 // Some cards and tabs take taps without being buttons: with a Selectable beside their handler the
 // focus reaches them, and A, Return or Space is a tap on them that every click handler of the object
 // hears (a button's click sound too), once per moment like a tap.

@@ -442,6 +442,22 @@ void EventSystem::Update() {
 void EventSystem::LateUpdate() {
     const InputField* field = selected_ ? selected_->GetComponent<InputField>() : nullptr;
     editingLastFrame_ = field && field->isFocused();
+    FollowPanels();
+}
+
+void EventSystem::FollowPanels() {
+    GameObject* selected = selected_.Get();
+    if (!focusVisible_ || !selected) return;
+    if (!selected->activeInHierarchy()) {
+        GameObject* back = covered_.Get();
+        covered_.Reset();
+        if (back && back->activeInHierarchy()) SetSelectedGameObject(back);
+        return;
+    }
+    const Scope scope = FrontScope();
+    if (!scope.panel || selected->transform().IsChildOf(scope.panel->transform())) return;
+    covered_ = selected;
+    focusVisible_ = false;
 }
 
 void EventSystem::OnDisable() {

@@ -75,6 +75,9 @@ private:
         std::vector<Rect> boxes;
     };
     Scope FrontScope();
+    // A panel that opens over the focused control takes its highlight away (the next arrow shows where
+    // the focus is in the panel); when the panel closes, the focus goes back to that control.
+    void FollowPanels();
     void Process(const Input& input);
     void Keys(const Input& input);
     void MoveFocus(int step);
@@ -99,6 +102,8 @@ private:
     Ref<GameObject> drag_;
     Ref<GameObject> selected_;
     Ref<GameObject> lastClicked_;
+    // The control a panel opened over, for the focus to go back to.
+    Ref<GameObject> covered_;
     double lastClickTime_ = 0.0;
     Vector2 pressPosition_;
     Vector2 lastPosition_;

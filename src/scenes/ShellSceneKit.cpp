@@ -280,32 +280,32 @@ PopUpSettings& ShellSceneKit::AddSettingsPopUp(Transform& canvas) {
     auto& popUp = root.AddComponent<PopUpSettings>();
     auto& music = root.AddComponent<MusicControl>();
 
-    // One column of rows, 80 units apart, so every control stays in reach of a child's thumb and the
-    // focus walks them top to bottom. The slots, by their y: 270 music, 190 sounds, 110 voice on/off,
-    // 30 voice volume, -50 notifications, -130 jump assist, -210 one-button play, -290 large text.
-    Image& panel = UiBuilder::CreateImage(root.transform(), "Panel", Art("panel.svg"), {1400, 900}, {0, 0});
-    AddTitle(panel.transform(), "Title", "Ajustes", 76, {0, 365});
-    popUp.musicSlider = AddSettingsRow(panel.transform(), "MusicSlider", "Música", 270, 560);
-    popUp.soundSlider = AddSettingsRow(panel.transform(), "SoundSlider", "Sonidos", 190, 560);
-    popUp.voiceSlider = AddSettingsRow(panel.transform(), "VoiceSlider", "Voz", 110, 200);
+    // One column of rows, 84 units apart, so every control stays in reach of a child's thumb and the
+    // focus walks them top to bottom. The slots, by their y: 290 music, 206 sounds, 122 voice on/off,
+    // 38 voice volume, -46 notifications, -130 jump assist, -214 one-button play, -298 large text.
+    Image& panel = UiBuilder::CreateImage(root.transform(), "Panel", Art("panel.svg"), {1400, 1000}, {0, 0});
+    AddTitle(panel.transform(), "Title", "Ajustes", 76, {0, 415});
+    popUp.musicSlider = AddSettingsRow(panel.transform(), "MusicSlider", "Música", 290, 560);
+    popUp.soundSlider = AddSettingsRow(panel.transform(), "SoundSlider", "Sonidos", 206, 560);
+    popUp.voiceSlider = AddSettingsRow(panel.transform(), "VoiceSlider", "Voz", 122, 200);
     popUp.voiceSlider->actsAsSwitch = true;
     popUp.voiceVolumeSlider =
-        AddSettingsRow(panel.transform(), "VoiceVolumeSlider", "Volumen de la voz", 30, 560);
-    popUp.notificationsSlider = AddSettingsRow(panel.transform(), "NotificationsSlider", "Avisos", -50, 200);
+        AddSettingsRow(panel.transform(), "VoiceVolumeSlider", "Volumen de la voz", 38, 560);
+    popUp.notificationsSlider = AddSettingsRow(panel.transform(), "NotificationsSlider", "Avisos", -46, 200);
     popUp.notificationsSlider->actsAsSwitch = true;
     popUp.jumpAssistSlider =
         AddSettingsRow(panel.transform(), "JumpAssistSlider", "Ayuda para saltar", -130, 200);
     popUp.jumpAssistSlider->actsAsSwitch = true;
-    popUp.oneButtonSlider = AddSettingsRow(panel.transform(), "OneButtonSlider", "Un solo botón", -210, 200);
+    popUp.oneButtonSlider = AddSettingsRow(panel.transform(), "OneButtonSlider", "Un solo botón", -214, 200);
     popUp.oneButtonSlider->actsAsSwitch = true;
-    popUp.textSizeSlider = AddSettingsRow(panel.transform(), "TextSizeSlider", "Letra grande", -290, 200);
+    popUp.textSizeSlider = AddSettingsRow(panel.transform(), "TextSizeSlider", "Letra grande", -298, 200);
     popUp.textSizeSlider->actsAsSwitch = true;
     popUp.notificationsActive = Art("switch_on.svg");
     popUp.notificationsInactive = Art("switch_off.svg");
-    popUp.exitButton = AddRoundButton(panel.transform(), "ExitButton", "icon_close.svg", 130, {640, 390});
+    popUp.exitButton = AddRoundButton(panel.transform(), "ExitButton", "icon_close.svg", 130, {640, 440});
     // For grown-ups, behind a sum: the day-by-day activity, the data export and the account's deletion.
     Button& parents =
-        AddWideButton(panel.transform(), "ParentsButton", "Para padres", "button_wide_red.svg", {0, -380});
+        AddWideButton(panel.transform(), "ParentsButton", "Para padres", "button_wide_red.svg", {0, -385});
     parents.transform().SetLocalScale({0.6f, 0.6f, 1.0f});
     const paso::Ref<ParentalGate> gate(AddParentalGate(canvas));
     parents.onClick.AddListener([gate] {

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Panel.h"
 #include "play/Player.h"
 
@@ -15,6 +16,7 @@ void OneButtonControls::Apply(bool on) {
     for (const Ref<GameObject>& control : attackControls) {
         if (control) control->SetActive(!on);
     }
+    if (specialTapTarget) specialTapTarget->raycastTarget = !on;
     if (keys) keys->controllerBackCancels = !on;
 }
 

@@ -240,7 +240,6 @@ void AddControls(Engine& engine, Transform& canvas) {
         if (std::string_view(virtualName) == "Fire1") oneButton.attackControls.emplace_back(o);
     }
     GameObject& special = UiBuilder::CreateRect(canvas, "SpecialButton", {190, 190}, {300, -130});
-    oneButton.attackControls.emplace_back(special);
     Image& ring =
         UiBuilder::CreateImage(special.transform(), "Fill", Sprite{"art/play/special_ring.svg"}, {190, 190});
     ring.type = Image::Type::Filled;
@@ -253,7 +252,9 @@ void AddControls(Engine& engine, Transform& canvas) {
     face.raycastTarget = false;
     UiBuilder::CreateImage(face.transform(), "Icon", Sprite{"art/play/icon_special.svg"}, {80, 80})
         .raycastTarget = false;
-    special.AddComponent<Image>().color = Color::Clear();
+    Image& tapTarget = special.AddComponent<Image>();
+    tapTarget.color = Color::Clear();
+    oneButton.specialTapTarget = tapTarget;
     auto& button = special.AddComponent<Button>();
     button.SetInteractable(false);
     auto& animator = special.AddComponent<Animator>();

@@ -1,7 +1,7 @@
 """One-button play with a game controller only, through the automation port against the real backend:
 from the title screen to the home screen, where the d-pad reaches the settings and A turns "Un solo botón"
-on; onto the world map and into the first level, whose attack buttons have gone. There B jumps instead
-of pausing, Start still pauses, and the section bot plays the level to the chest pressing only jumps,
+on; onto the world map and into the first level, whose attack button has gone and whose special button
+is only the gauge of its charge (a tap on it jumps). There B jumps instead of pausing, Start still pauses, and the section bot plays the level to the chest pressing only jumps,
 each with the next of A, B, X and Y: the avatar strikes the enemies by itself. The win window's A takes
 the player back to the map with the chest's coins, the level and the beaten enemies in the profile file.
 With PASO_SHOTS_DIR set, the settings row and the level's controls are kept as screenshots."""
@@ -152,12 +152,17 @@ class OneButtonTest(unittest.TestCase):
         self.assertTrue(player["oneButton"])
         self.assertTrue(g.call("active", path="MainCanvas/TapArea")["active"])
         self.assertTrue(g.call("active", path="MainCanvas/JumpButton")["active"])
-        for hidden in ("AttackButton", "SpecialButton"):
-            self.assertFalse(g.call("active", path="MainCanvas/" + hidden)["active"], hidden)
+        self.assertFalse(g.call("active", path="MainCanvas/AttackButton")["active"])
+        self.assertTrue(g.call("active", path="MainCanvas/SpecialButton")["active"], "the special's gauge")
         self.shot("level.png")
         # B jumps and does not pause; Start pauses and resumes.
         self.pad("b", frames=2)
         self.assertEqual(g.call("time")["timeScale"], 1.0)
+        self.assertGreater(g.call("inspect", path="Player")["components"]["Player"]["velocityY"], 5.0)
+        g.call("frames", n=60)
+        # A tap on the special's gauge is a tap on the play area: a jump.
+        g.wait(field="Player", component="Player", name="isGrounded", equals=True)
+        g.call("click", path="MainCanvas/SpecialButton", n=3)
         self.assertGreater(g.call("inspect", path="Player")["components"]["Player"]["velocityY"], 5.0)
         g.call("frames", n=60)
         self.pad("start")

@@ -10,6 +10,7 @@
 #include "PlayScene.h"
 #include "platform/SettingsStore.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/ui/Image.h"
 #include "play/AttackCollider.h"
 #include "play/BossTarget.h"
 #include "play/DialogPanel.h"
@@ -230,7 +231,8 @@ TEST(OneButtonAttacks, WhatIsInReachIsStruckOncePerSwing) {
 }
 
 // The level's controls: in one-button play a screen-wide jump control lies behind the others, the
-// attack and special buttons go, and a controller's B jumps instead of pausing; Escape still pauses.
+// attack button goes, the special button stays as a gauge a tap goes through, and a controller's B jumps
+// instead of pausing; Escape still pauses.
 TEST(OneButtonControls, TheLevelsButtonsAndPause) {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "one button" : "mode off");
@@ -245,7 +247,9 @@ TEST(OneButtonControls, TheLevelsButtonsAndPause) {
         EXPECT_EQ(canvas.Find("TapArea")->GetSiblingIndex(), 0) << "behind every other control";
         EXPECT_TRUE(shown("JumpButton"));
         EXPECT_EQ(shown("AttackButton"), !on);
-        EXPECT_EQ(shown("SpecialButton"), !on);
+        EXPECT_TRUE(shown("SpecialButton")) << "the gauge of the special's charge";
+        EXPECT_EQ(canvas.Find("SpecialButton")->gameObject().GetComponent<Image>()->raycastTarget, !on)
+            << "in one-button play a tap on the gauge goes through to the jump";
         Press(s, Buttons()[4]);
         EXPECT_EQ(s.engine.time().timeScale() > 0.0f, on) << "B jumps or pauses";
         EXPECT_EQ(s.Body().velocity().y > 5.0f, on);

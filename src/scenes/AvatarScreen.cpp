@@ -268,6 +268,7 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     Button& edit = Kit::AddRoundButton(p, "EditNameButton", "icon_shop.svg", 110, {183, 250});
     edit.transform().Find("Icon")->gameObject().GetComponent<Image>()->sprite = Art("icon_edit.svg");
     edit.gameObject().AddComponent<ButtonClickSound>();
+    Kit::SpokenAs(edit, "Cambiar el nombre");
     Text& warning = AddLabel(p, "NameWarning", "", 40, {460, 50}, {0, 180}, Color::FromBytes(198, 40, 40));
     Kit::Spoken(warning);
 

@@ -318,6 +318,7 @@ void AddMedalsPanel(Transform& parent, MuseumCanvasController& canvas) {
                                              "icon_play.svg", 130, {next ? 735.0f : -735.0f, 10});
         button.transform().Find("Icon")->gameObject().GetComponent<Image>()->sprite =
             Art(next ? "arrow_right.svg" : "arrow_left.svg");
+        Kit::SpokenAs(button, next ? "Siguiente" : "Anterior");
         auto& pageButton = button.gameObject().AddComponent<MuseumPageButtonHandler>();
         pageButton.pager = pager;
         pageButton.buttonName = next ? "Next" : "Previous";

@@ -1,5 +1,7 @@
 #include "scenes/ShellSceneKit.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,7 @@
 #include "shell/PopUpSettings.h"
 #include "shell/RepositionButtonObject.h"
 #include "shell/ScenesController.h"
+#include "shell/SpokenName.h"
 #include "shell/SpokenText.h"
 #include "shell/VoicePrompts.h"
 
@@ -210,6 +213,19 @@ Button& ShellSceneKit::AddRoundButton(Transform& parent, std::string name, const
     Image& picture = UiBuilder::CreateImage(o.transform(), "Icon", Art(icon), {size * 0.5f, size * 0.5f});
     picture.raycastTarget = false;
     AddPressFeedback(button, picture.gameObject());
+    static const std::map<std::string, std::string, std::less<>> kIconWords = {
+        {"icon_close.svg", "Cerrar"},
+        {"icon_settings.svg", "Ajustes"},
+        {"icon_home.svg", "Inicio"},
+        {"icon_pause.svg", "Pausa"}};
+    if (const auto word = kIconWords.find(icon); word != kIconWords.end()) SpokenAs(button, word->second);
+    return button;
+}
+
+Button& ShellSceneKit::SpokenAs(Button& button, std::string word) {
+    auto* name = button.GetComponent<SpokenName>();
+    if (!name) name = &button.gameObject().AddComponent<SpokenName>();
+    name->text = std::move(word);
     return button;
 }
 

@@ -52,10 +52,13 @@ public:
     // window's message, an instruction, a warning, an error (docs/voice.md).
     static paso::Text& Spoken(paso::Text& label,
                               paso::VoiceChannel::Cue cue = paso::VoiceChannel::Cue::CutOff);
-    // A round orange button with a white icon child named "Icon".
+    // A round orange button with a white icon child named "Icon". The pictures that always mean one
+    // thing (the cross, the gear, the house, the pause bars) give the button its spoken name.
     static paso::Button& AddRoundButton(paso::Transform& parent, std::string name, const std::string& icon,
                                         float size, paso::Vector2 position,
                                         paso::Vector2 anchor = {0.5f, 0.5f});
+    // The word a button without a caption says when it takes the focus.
+    static paso::Button& SpokenAs(paso::Button& button, std::string word);
     // A wide pill button with a label child named "Text".
     static paso::Button& AddWideButton(paso::Transform& parent, std::string name, std::string label,
                                        const std::string& sprite, paso::Vector2 position);

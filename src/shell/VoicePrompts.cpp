@@ -17,6 +17,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VoiceChannel.h"
+#include "shell/SpokenName.h"
 
 namespace paso::game {
 
@@ -183,7 +184,11 @@ void VoicePrompts::SpeakFocus() {
     if (selected == focus_.Get()) return;
     focus_ = selected;
     if (!selected) return;
-    if (const paso::Text* caption = CaptionOf(*selected)) Say(caption->text);
+    if (const auto* name = selected->GetComponent<SpokenName>()) {
+        Say(name->text);
+    } else if (const paso::Text* caption = CaptionOf(*selected)) {
+        Say(caption->text);
+    }
 }
 
 const paso::Text* VoicePrompts::CaptionOf(const paso::GameObject& control) {

@@ -1,5 +1,5 @@
 """Spoken prompts in the running game: the settings pop-up says its title as it opens, a row says its
-caption when the controller's focus reaches it, and the "Voz" switch silences both, also on the next run.
+caption when the controller's focus reaches it (the pop-up's cross, a picture, says "Cerrar"), and the "Voz" switch silences both, also on the next run.
 The game runs on SDL's dummy audio device, which plays the clips in real time without a sound card."""
 
 import os
@@ -56,8 +56,9 @@ class VoiceTest(unittest.TestCase):
             g.call("key", key="pad_down")
             g.call("frames", n=20)
             selected = g.call("inspect", path="EventSystem")["components"]["EventSystem"]["selected"] or ""
-            if selected.endswith("Slider"):
-                heard[selected] = self.voice()["lastText"]
+            heard[selected] = self.voice()["lastText"]
+        # The pop-up's cross has no words: it says its name.
+        self.assertEqual(heard.pop(PANEL + "ExitButton", None), "Cerrar", heard)
         self.assertIn(PANEL + "VoiceSlider", heard, "the d-pad reaches the short switch between two sliders")
         self.assertGreaterEqual(len(heard), 4, "the focus walked the rows: %s" % heard)
         for path, text in heard.items():

@@ -5,6 +5,8 @@
 //     {"scene": "HomeScreen", "path": "MainCanvas/Title", "text": "¡Hola!", "plain": "¡Hola!"}
 // The voice check reads these lines to find the texts that need a spoken clip.
 //
+// The spoken names of picture buttons are printed as labels too.
+//
 // The label of an input field is left out: it shows what the player typed (a name, an e-mail), not a
 // text of the game; the field's placeholder is printed.
 //
@@ -23,6 +25,7 @@
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
+#include "shell/SpokenName.h"
 
 namespace {
 
@@ -57,6 +60,13 @@ int main(int argc, char** argv) {
                                    {"path", label->gameObject().Path()},
                                    {"text", label->text},
                                    {"plain", paso::RichText::PlainText(label->text)}};
+            std::cout << line.dump() << '\n';
+        }
+        for (const paso::game::SpokenName* name : engine.FindObjectsOfType<paso::game::SpokenName>(true)) {
+            const nlohmann::json line = {{"scene", scene},
+                                         {"path", name->gameObject().Path()},
+                                         {"text", name->text},
+                                         {"plain", name->text}};
             std::cout << line.dump() << '\n';
         }
     }

@@ -338,6 +338,7 @@ void QuizScreen::AddHomeButton(Transform& canvas) {
     UiBuilder::CreateImage(lock.transform(), "Icon", Art("lock.svg"), {96, 108}, {52, -28}).raycastTarget =
         false;
     Button& locked = lock.AddComponent<Button>();
+    Kit::SpokenAs(locked, "Preguntas");
     // On a cream pill over the greeting while it shows: white letters do not read on the sky.
     Image& hint = UiBuilder::CreateImage(canvas, "QuizLockedHint", Sprite{"art/shell/counter.svg"},
                                          {900, 130}, {0, 235});

@@ -33,7 +33,10 @@ CANVAS = "MainCanvas/"
 PANEL = CANVAS + "StatsPanel/"
 CONTENT = CANVAS + "Inventory/Viewport/Content/"
 ASSETS = os.path.join(os.path.dirname(GAME), "assets", "data")
-NEW_NAME = "Begoña 😀"
+# Typed with an emoji the name's font has no picture for: the field leaves it out (and the space
+# before it goes when the name is kept).
+TYPED_NAME = "Begoña 😀"
+NEW_NAME = "Begoña"
 
 
 def catalogue(name):
@@ -183,7 +186,7 @@ class AvatarEditorTest(unittest.TestCase):
 
         # A new nickname; then one too short, which is refused.
         game.call("click", path=PANEL + "EditNameButton")
-        game.call("type", path=PANEL + "NameField", text=NEW_NAME)
+        game.call("type", path=PANEL + "NameField", text=TYPED_NAME)
         game.call("frames", n=2)
         self.assertEqual(self.read("PlayerData.json")["avatar"]["nickName"], NEW_NAME)
         game.call("click", path=PANEL + "EditNameButton")

@@ -271,6 +271,28 @@ TEST_F(UsabilityTest, ALongTextStaysInsideItsFieldAndTheCaretStaysInView) {
     EXPECT_EQ(field.scrollOffset(), 0.0f);
 }
 
+// A child types a name with accents and emoji: the letters the field's font draws go in, the
+// emoji (which it would draw as empty boxes, here and on every screen that shows the name) do not.
+TEST_F(UsabilityTest, AFieldTakesTheLettersItsFontDrawsAndLeavesOutWhatWouldShowAsBoxes) {
+    InputField& field = UiBuilder::CreateInputField(canvas.transform(), "Name", "Tu nombre", {600, 80});
+    world.Settle();
+    world.Click(world.renderer->ScreenRectOf(field.gameObject())->center());
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"Lía Ñandú", "Lía Ñandú"},
+        {"Lía \U0001F984\U0001F31F", "Lía "},
+        {"\U0001F984", ""},
+    };
+    for (const auto& c : cases) {
+        field.SetText("");
+        world.input->InjectText(c.typed);
+        world.engine.Step();
+        EXPECT_EQ(field.text(), c.kept) << c.typed;
+    }
+}
+
 // A form panel over a screen: Tab walks the panel's fields and buttons in reading order (rows
 // from the top, left to right), skips what is disabled, never reaches the screen behind, and
 // wraps; Shift+Tab walks back.

@@ -98,9 +98,14 @@ void InputField::EraseSelection() {
 void InputField::Insert(const std::string& utf8) {
     EraseSelection();
     std::string piece;
-    // Control characters never enter a one-line field.
+    const Renderer* renderer = engine().GetSystem<Renderer>();
+    const Text* label = textComponent.Get();
+    // Control characters never enter a one-line field, nor characters its font has no picture for
+    // (an emoji would show as an empty box here and wherever the text goes).
     for (char32_t cp : Utf8::Decode(utf8)) {
-        if (cp >= 0x20 && cp != 0x7F) Utf8::Append(piece, cp);
+        if (cp < 0x20 || cp == 0x7F) continue;
+        if (renderer && label && !renderer->CanDraw(label->font, cp)) continue;
+        Utf8::Append(piece, cp);
     }
     if (piece.empty()) return;
     if (characterLimit > 0) {

@@ -1106,6 +1106,10 @@ Renderer::TextCheck Renderer::CheckTexts() {
     return out;
 }
 
+bool Renderer::CanDraw(const std::string& font, char32_t character) const {
+    return !impl_->painter || impl_->painter->HasGlyph(font, character);
+}
+
 std::size_t Renderer::textureCount() const { return impl_->textures ? impl_->textures->size() : 0; }
 
 std::uint64_t Renderer::framesDrawn() const { return impl_->frames; }

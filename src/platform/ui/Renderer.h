@@ -112,6 +112,8 @@ public:
     float ShownFontSize(const Text& text) const;
     // Lays out the active, visible labels of the current frame and finds those that do not fit.
     TextCheck CheckTexts();
+    // False for a character that a label in the font would show as an empty box.
+    bool CanDraw(const std::string& font, char32_t character) const;
 
     std::size_t textureCount() const;
     std::uint64_t framesDrawn() const;

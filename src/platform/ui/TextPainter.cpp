@@ -15,6 +15,9 @@ namespace paso {
 
 namespace {
 
+// Whether a glyph exists does not depend on the size; any opened size answers.
+constexpr int kGlyphProbeSize = 32;
+
 struct Token {
     std::string text;
     TTF_Font* font = nullptr;
@@ -131,6 +134,11 @@ float TextPainter::Measure(const std::string& font, float pixelSize, std::string
     int w = 0, h = 0;
     TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h);
     return static_cast<float>(w);
+}
+
+bool TextPainter::HasGlyph(const std::string& font, char32_t character) {
+    TTF_Font* f = fonts_.Get(font, kGlyphProbeSize, false);
+    return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(character)) != 0;
 }
 
 std::optional<TextPainter::Block> TextPainter::Measure(const Request& request) {

@@ -45,6 +45,8 @@ public:
     std::optional<Block> Measure(const Request& request);
     // Width in pixels of plain text in the font.
     float Measure(const std::string& font, float pixelSize, std::string_view text);
+    // False for a character the font has no glyph for (it would be drawn as an empty box).
+    bool HasGlyph(const std::string& font, char32_t character);
 
 private:
     FontCache& fonts_;

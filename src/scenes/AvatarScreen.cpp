@@ -261,7 +261,7 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     if (Transform* t = name.transform().Find("Text")) {
         Text* label = t->gameObject().GetComponent<Text>();
         label->font = Text::kTitleFont;
-        label->fontSize = 40;
+        label->fontSize = 28;  // a whole 16-letter name fits the field
         label->color = Kit::kInk;
     }
     name.GetComponent<Image>()->sprite = Sprite{"art/account/input_field.svg"};

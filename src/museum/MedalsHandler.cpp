@@ -57,6 +57,17 @@ bool MedalsHandler::Meets(const ScriptableMedal& medal, const PlayerDataControll
     return false;
 }
 
+bool MedalsHandler::AnyReadyToClaim() const {
+    const PlayerDataController* profile = playerDataController.Get();
+    if (!profile) return false;
+    const auto& claimed = profile->GetMedals();
+    const bool sameProfile = profile->GetUserEmail() == profileEmail_;
+    return std::any_of(medals.begin(), medals.end(), [&](const ScriptableMedal& m) {
+        if (std::find(claimed.begin(), claimed.end(), m.MedalID()) != claimed.end()) return false;
+        return (sameProfile && m.MeetsCondition()) || Meets(m, *profile);
+    });
+}
+
 void MedalsHandler::CheckCondition() {
     InitElements();
     PlayerDataController* profile = playerDataController.Get();

@@ -32,6 +32,9 @@ public:
     // Whether the profile's counter has reached the medal's target. A counter past its target meets
     // it too: one upload can carry a child from below a step goal to well beyond it.
     static bool Meets(const ScriptableMedal& medal, const PlayerDataController& profile);
+    // Whether the player has a medal waiting in the museum: met and not yet claimed. Only reads; the
+    // walk that marks met medals still runs when the player heads for the museum.
+    bool AnyReadyToClaim() const;
 
     std::string Inspect() const override;
 

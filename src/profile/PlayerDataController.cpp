@@ -497,6 +497,7 @@ void PlayerDataController::AddMedal(int id) {
     if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
 }
 std::vector<std::int32_t>& PlayerDataController::GetMedals() { return playerData->medals; }
+const std::vector<std::int32_t>& PlayerDataController::GetMedals() const { return playerData->medals; }
 
 // Settings.
 

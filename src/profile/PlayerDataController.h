@@ -176,6 +176,7 @@ public:
     std::vector<std::string>& GetRewards();
     void AddMedal(int id);
     std::vector<std::int32_t>& GetMedals();
+    const std::vector<std::int32_t>& GetMedals() const;
 
     // Settings.
     void UpdateConfigurationMusicVolume(float value);

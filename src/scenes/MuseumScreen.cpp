@@ -93,23 +93,6 @@ std::shared_ptr<const Controller> MedalCardAnimations(const char* openState) {
     return c;
 }
 
-// The alert of a medal ready to claim swells and settles, on and on, to draw the eye to it.
-std::shared_ptr<const Controller> AlertAnimation() {
-    static const std::shared_ptr<const Controller> animation = [] {
-        auto c = std::make_shared<Controller>();
-        using P = Controller::Property;
-        const std::vector<Controller::Keyframe> pulse{{0, 1.0f}, {0.45f, 1.18f}, {0.9f, 1.0f}, {1.6f, 1.0f}};
-        Controller::Layer layer;
-        layer.name = "Base";
-        layer.defaultState = "AlertPulse";
-        layer.states = {
-            {"AlertPulse", 1.6f, true, 1.0f, {Keys("", P::ScaleX, pulse), Keys("", P::ScaleY, pulse)}, {}}};
-        c->layers.push_back(std::move(layer));
-        return std::shared_ptr<const Controller>(std::move(c));
-    }();
-    return animation;
-}
-
 // A tab slides out from the edge and lights up while its panel is open.
 std::shared_ptr<const Controller> TabAnimations(const std::string& openState, float x) {
     auto c = std::make_shared<Controller>();
@@ -218,7 +201,7 @@ void BuildMedalCard(GameObject& root) {
     lock.gameObject().SetActive(false);
     card.lockIcon = lock.gameObject();
     Image& alert = AddPicture(t, "Alert", Art("alert.svg"), {84, 84}, {125, 110});
-    alert.gameObject().AddComponent<paso::Animator>().SetController(AlertAnimation());
+    alert.gameObject().AddComponent<paso::Animator>().SetController(MuseumScreen::AlertAnimation());
     alert.gameObject().SetActive(false);
     card.alert = alert.gameObject();
     Image& claimed = AddPicture(t, "Claimed", Art("claimed.svg"), {96, 96}, {120, -100});
@@ -376,6 +359,23 @@ void AddClaimWindow(Transform& parent, MuseumCanvasController& canvas) {
 }
 
 }  // namespace
+
+// The alert of a medal ready to claim swells and settles, on and on, to draw the eye to it.
+std::shared_ptr<const paso::AnimatorController> MuseumScreen::AlertAnimation() {
+    static const std::shared_ptr<const Controller> animation = [] {
+        auto c = std::make_shared<Controller>();
+        using P = Controller::Property;
+        const std::vector<Controller::Keyframe> pulse{{0, 1.0f}, {0.45f, 1.18f}, {0.9f, 1.0f}, {1.6f, 1.0f}};
+        Controller::Layer layer;
+        layer.name = "Base";
+        layer.defaultState = "AlertPulse";
+        layer.states = {
+            {"AlertPulse", 1.6f, true, 1.0f, {Keys("", P::ScaleX, pulse), Keys("", P::ScaleY, pulse)}, {}}};
+        c->layers.push_back(std::move(layer));
+        return std::shared_ptr<const Controller>(std::move(c));
+    }();
+    return animation;
+}
 
 void MuseumScreen::Create(Transform& canvasTransform) {
     GameObject& museum = UiBuilder::CreateStretched(canvasTransform, "Museum");

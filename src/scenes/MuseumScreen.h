@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 namespace paso {
+struct AnimatorController;
 class Transform;
-}
+}  // namespace paso
 
 namespace paso::game {
 
@@ -11,6 +14,8 @@ namespace paso::game {
 class MuseumScreen {
 public:
     static void Create(paso::Transform& canvas);
+    // The alert of a medal ready to claim swells and settles, on and on, to draw the eye to it.
+    static std::shared_ptr<const paso::AnimatorController> AlertAnimation();
 };
 
 }  // namespace paso::game

@@ -85,6 +85,7 @@ class MuseumTest(unittest.TestCase):
                                                   "--coupons", self.backend.url + "coupons/v1/rewards"])
         self.game.start()
         self.game.call("frames", n=20)
+        self.home_mark = self.game.call("active", path="RoadCanvas/MuseumButton/ReadyMark")["active"]
         self.game.call("click", path="MuseumButton")
         self.game.wait(scene="MuseumScreen")
         self.game.wait(exists=PAGE + "Medal0", value=True)
@@ -159,6 +160,7 @@ class MuseumTest(unittest.TestCase):
         self.profile(medalConditions={"steps": 12000, "sleepRating": 4.0})
         self.coupons(("helado", 5000, "Un helado en el parque"), ("bici", 30000, "Un paseo en bici"))
         self.open_museum()
+        self.assertTrue(self.home_mark, "the home screen's museum button shows that medals wait")
         self.shot("medals.png")
         first, second, third = self.card(0), self.card(1), self.card(2)
         self.assertEqual((first["medalID"], first["alert"], first["requirement"]), (1, True, "1000"))

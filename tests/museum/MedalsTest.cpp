@@ -154,6 +154,32 @@ TEST_F(MedalScene, AnotherPlayersProfileStartsTheFlagsAgain) {
     EXPECT_FALSE(Find(1).MeetsCondition());
 }
 
+// The home screen's museum button shows a mark while a medal is met and not claimed; it only reads,
+// so a medal met since the last museum visit counts before the walk has marked it.
+TEST_F(MedalScene, AMedalIsReadyToClaimWhenMetAndNotClaimed) {
+    const struct {
+        const char* name;
+        int steps;
+        std::vector<int> claimed;
+        bool walked;
+        bool ready;
+    } cases[] = {
+        {"nothing met", 50, {}, false, false},
+        {"met, before the museum's walk", 150, {}, false, true},
+        {"met and walked", 150, {}, true, true},
+        {"met and claimed", 150, {2}, true, false},
+        {"one claimed, another met", 150000, {2}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerDataController& profile = Start({Medal(1, "Steps", 100000), Medal(2, "Steps", 100)});
+        profile.UpdateMedalConditionSteps(c.steps);
+        for (int id : c.claimed) profile.AddMedal(id);
+        if (c.walked) Handler().CheckCondition();
+        EXPECT_EQ(Handler().AnyReadyToClaim(), c.ready);
+    }
+}
+
 class MedalCatalogue : public ::testing::Test {
 protected:
     void SetUp() override { paso::Files::SetAssetsFolder(dir.Path()); }

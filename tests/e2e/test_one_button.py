@@ -3,7 +3,8 @@ from the title screen to the home screen, where the d-pad reaches the settings a
 on; onto the world map and into the first level, whose attack button has gone and whose special button
 is only the gauge of its charge (a tap on it jumps). There B jumps instead of pausing, Start still pauses, and the section bot plays the level to the chest pressing only jumps,
 each with the next of A, B, X and Y: the avatar strikes the enemies by itself. The win window's A takes
-the player back to the map with the chest's coins, the level and the beaten enemies in the profile file.
+the player back to the map with the chest's coins, the level and the beaten enemies in the profile file;
+back home, the d-pad and A buy a potion in the shop.
 With PASO_SHOTS_DIR set, the settings row and the level's controls are kept as screenshots."""
 
 import itertools
@@ -28,6 +29,7 @@ WRITE_ENV = os.path.join(HERE, "..", "..", "tools", "write-env.py")
 EMAIL = "uno@example.com"
 PASSWORD = "Secreta123"
 SETTINGS = "RoadCanvas/PopUpSettings"
+SHOP = "MainCanvas/ShopScroll/Viewport/Content/"
 
 
 class FaceButtons:
@@ -194,6 +196,28 @@ class OneButtonTest(unittest.TestCase):
             beaten = before.get("medalConditions", {}).get("beatedEnemies", 0)
             self.assertGreater(len(enemies.beaten), 0, "the avatar struck by itself")
             self.assertEqual(after["medalConditions"]["beatedEnemies"], beaten + len(enemies.beaten))
+        self.pad("b")
+        g.wait(scene="HomeScreen")
+
+        # The shop is the same in one-button play: the d-pad to "Tienda", the potions tab, A on a buy
+        # button pays, and B goes back home.
+        g.call("frames", n=20)
+        self.pad("down")
+        self.walk_focus("down", "RoadCanvas/MuseumButton")
+        self.walk_focus("right", "RoadCanvas/ShopButton")
+        self.pad("a")
+        g.wait(scene="ShopScreen")
+        g.call("frames", n=20)
+        self.pad("down")
+        self.walk_focus("down", "MainCanvas/PotionsTab")
+        self.pad("a")
+        g.wait(exists=SHOP + "ShopItem0", value=True)
+        g.call("frames", n=20)
+        self.walk_focus("down", "BuyButton")
+        coins = self.saved()["coins"]
+        self.pad("a", frames=30)
+        self.assertLess(self.saved()["coins"], coins, "A on the buy button paid")
+        self.assertEqual(len(self.saved()["inventory"]), 1, "and the potion is in the inventory")
         self.pad("b")
         g.wait(scene="HomeScreen")
 

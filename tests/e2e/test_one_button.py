@@ -1,8 +1,9 @@
 """One-button play with a game controller only, through the automation port against the real backend:
 from the title screen to the home screen, where the d-pad reaches the settings and A turns "Un solo botón"
 on; onto the world map and into the first level, whose attack button has gone and whose special button
-is only the gauge of its charge (a tap on it jumps). There B jumps instead of pausing, Start still pauses, and the section bot plays the level to the chest pressing only jumps,
-each with the next of A, B, X and Y: the avatar strikes the enemies by itself. The win window's A takes
+is only the gauge of its charge (a tap on it jumps). There B jumps instead of pausing, Start still
+pauses, and the section bot plays the level to the chest pressing only jumps, each with the next of A,
+B, X and Y: the avatar strikes the enemies by itself. The win window's A takes
 the player back to the map with the chest's coins, the level and the beaten enemies in the profile file;
 back home, the d-pad and A buy a potion in the shop.
 With PASO_SHOTS_DIR set, the settings row and the level's controls are kept as screenshots."""

@@ -40,6 +40,14 @@ void DailyReward::Start() {
     }
 }
 
+bool DailyReward::ReadyOn(const std::string& serverDate) {
+    const std::string claimed = paso::SettingsStore::GetString(kTimerKey);
+    if (claimed.empty()) return true;
+    // A claim whose time is still being asked for ("Standby") is today's.
+    if (claimed == kStandby || serverDate.empty()) return false;
+    return TimeText::DateNumber(serverDate) > paso::SettingsStore::GetInt(kDateKey);
+}
+
 bool DailyReward::IsLocked() const { return timerObjecttoHide && timerObjecttoHide->activeSelf(); }
 
 void DailyReward::Unlock() {

@@ -46,6 +46,9 @@ public:
     // "{0:D2}:{1:D2}:{2:D2}" of the hours, minutes and seconds in x milliseconds.
     std::string GetRemainingTime(double x);
     bool IsLocked() const;
+    // Whether today's gift waits, on the server's date (empty while it is not known): never claimed, or
+    // claimed on an earlier day. Only reads the stored claim; the gift's own check still decides.
+    static bool ReadyOn(const std::string& serverDate);
 
     std::string Inspect() const override;
 

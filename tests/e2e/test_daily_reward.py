@@ -120,8 +120,14 @@ class DailyRewardTest(unittest.TestCase):
         if SHOTS:
             self.game.call("screenshot", file=name)
 
+    def home_mark(self):
+        """Whether the home screen's gift button shows that today's gift waits."""
+        self.game.call("seconds", t=1.1)
+        return self.game.call("active", path="RoadCanvas/DailyButton/ReadyMark")["active"]
+
     def test_claim_once_a_day_on_the_servers_clock(self):
         self.start()
+        self.assertTrue(self.home_mark(), "never claimed: the gift's button shows it waits")
         self.game.call("click", path="DailyButton")
         self.game.call("frames", n=5)
         self.assertFalse(self.reward()["locked"], "never claimed: the gift is open")
@@ -137,6 +143,8 @@ class DailyRewardTest(unittest.TestCase):
         # A tap on the locked gift, the same day, pays nothing.
         self.game.call("click", path=POPUP + "/Panel/Lock")
         self.assertEqual(self.coins(), 100 + COINS)
+        self.game.call("load", scene="HomeScreen")
+        self.assertFalse(self.home_mark(), "claimed today: no mark")
 
         # Later the same day: locked, counting down what is left of the day's wait.
         self.set_server_time(datetime.datetime(2026, 3, 10, 11, 30, 0))
@@ -154,6 +162,10 @@ class DailyRewardTest(unittest.TestCase):
         # Just after midnight of the next day the gift opens again, and pays again.
         self.set_server_time(datetime.datetime(2026, 3, 11, 0, 5, 0))
         self.assertFalse(self.open_gift()["locked"])
+        self.game.call("load", scene="HomeScreen")
+        self.assertTrue(self.home_mark(), "the next day, on the server's date: the mark is back")
+        self.game.call("click", path="DailyButton")
+        self.checked()
         self.game.call("click", path=POPUP + "/Panel/ClaimButton")
         self.checked()
         self.assertEqual(self.coins(), 100 + 2 * COINS)

@@ -1,11 +1,16 @@
 // The time reply and the countdown's text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "TempFolder.h"
 #include "extras/DailyEventTimer.h"
 #include "extras/DailyReward.h"
 #include "extras/WorldTimerData.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/GameObject.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -48,6 +53,39 @@ TEST(Countdown, MillisecondsReadAsHoursMinutesAndSeconds) {
         EXPECT_EQ(reward.Timeformat, c.text);
         EXPECT_EQ(event.GetRemainingTime(c.ms), c.text) << c.ms;
     }
+}
+
+// The home screen's mark on the gift: the stored claim against the server's date.
+TEST(GiftReady, NeverClaimedOrClaimedOnAnEarlierDay) {
+    paso::test::TempFolder folder;
+    paso::Files::SetDataFolder(folder.Path());
+    paso::SettingsStore::Reset();
+    struct Case {
+        const char* name;
+        const char* timer;  // the stored claim's time; empty: never claimed
+        int date;
+        const char* serverDate;
+        bool ready;
+    } cases[] = {
+        {"never claimed", "", 0, "2026-03-10", true},
+        {"never claimed, the date not known yet", "", 0, "", true},
+        {"claimed, its time still asked for", DailyReward::kStandby, 0, "2026-03-10", false},
+        {"claimed today", "10:00:00", 20260310, "2026-03-10", false},
+        {"claimed yesterday", "23:59:00", 20260309, "2026-03-10", true},
+        {"claimed, the date not known yet", "10:00:00", 20260309, "", false},
+        {"a server date before the claim", "10:00:00", 20260310, "2026-03-09", false},
+    };
+    for (const auto& c : cases) {
+        if (*c.timer) {
+            paso::SettingsStore::SetString(DailyReward::kTimerKey, c.timer);
+            paso::SettingsStore::SetInt(DailyReward::kDateKey, c.date);
+        } else {
+            paso::SettingsStore::DeleteKey(DailyReward::kTimerKey);
+        }
+        EXPECT_EQ(DailyReward::ReadyOn(c.serverDate), c.ready) << c.name;
+    }
+    paso::SettingsStore::Reset();
+    paso::Files::SetDataFolder(std::filesystem::path());
 }
 
 }  // namespace

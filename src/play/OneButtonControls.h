@@ -21,7 +21,8 @@ class OneButtonControls : public Component {
 public:
     Ref<GameObject> tapArea;
     std::vector<Ref<GameObject>> attackControls;
-    // The special button's own tap target: a child sees the charge fill and the avatar fire it.
+    // The special button's own tap target, which takes no taps in one-button play: the button stays on
+    // screen so that a child sees the charge fill and the avatar fire it.
     Ref<Graphic> specialTapTarget;
     // The level canvas's keys, whose cancel button pauses.
     Ref<Panel> keys;

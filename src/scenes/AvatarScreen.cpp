@@ -278,7 +278,7 @@ StatsPanelBehaviour& AddStatsPanel(Transform& canvas, GameObject* events, Button
     badge.raycastTarget = false;
     Text& letter = AddLabel(badge.transform(), "Letter", "", 64, {120, 120}, {0, 6}, kRankInk);
 
-    AddLabel(p, "EnergyCaption", "Energía", 52, {400, 70}, {0, 25});
+    AddLabel(p, "EnergyCaption", "Energía", 52, {400, 70}, {0, 33});
     Image& track = UiBuilder::CreateImage(p, "EnergyBar", Art("energy_track.svg"), kBarSize, {0, -35});
     track.raycastTarget = false;
     GameObject& mask = UiBuilder::CreateRect(track.transform(), "Mask", kBarSize);

@@ -220,6 +220,8 @@ ScrollviewBehaviour& AddList(Transform& canvas, CharacterElements& looks, ItemsS
     Button& use = AddPillButton(frame.transform(), "UseButton", "Usar", "button_wide_red.svg", {170, 110},
                                 {kListSize.x / 2 - 100, 0});
     use.gameObject().SetActive(false);
+    // While the list is open the keys and a controller stay in it, and B or Escape closes it as OK does.
+    list.AddComponent<Panel>().cancelButton = ok;
 
     auto& behaviour = list.AddComponent<ScrollviewBehaviour>();
     behaviour.sceneName = ScrollviewBehaviour::kHomeScene;

@@ -47,7 +47,7 @@ SCREENS = [
     ("shop", "ShopScreen", ["MainCanvas/HairTab"], ("scene", "HomeScreen")),
     ("museum", "MuseumScreen", [], ("scene", "HomeScreen")),
     ("avatar", "AvatarScreen", [], ("scene", "HomeScreen")),
-    ("avatar's hair list", "AvatarScreen", ["MainCanvas/HairSlot"], None,
+    ("avatar's hair list", "AvatarScreen", ["MainCanvas/HairSlot"], ("closes", "MainCanvas/Inventory"),
      {"MainCanvas/FemaleButton", "MainCanvas/StatsPanel/EnergyButton"}),
     ("avatar's stats", "AvatarScreen", ["MainCanvas/StatsPanel/StatsButton"], ("closes", "MainCanvas/PanelStats")),
     ("parents", "ParentsScreen", [], ("scene", "HomeScreen")),
@@ -174,6 +174,7 @@ class FocusReachTest(unittest.TestCase):
                 else:
                     g.call("frames", n=40)
                     self.assertFalse(g.call("active", path=back[1])["active"], "B closes it")
+                    self.assertEqual(g.call("scenes")["current"], scene, "and stays on its screen")
                 self.assertEqual(self.game.stop(), 0)
 
 

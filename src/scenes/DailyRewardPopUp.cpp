@@ -4,9 +4,8 @@
 
 #include "extras/DailyEventTimer.h"
 #include "extras/DailyReward.h"
-#include "extras/GiftReadyMark.h"
+#include "extras/TimeManager.h"
 #include "platform/GameObject.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
@@ -41,12 +40,10 @@ void DailyRewardPopUp::Create(Transform& canvas) {
     open.transform().Find("Icon")->gameObject().GetComponent<Image>()->sprite = Art("gift.svg");
     AddText(canvas, "DailyCaption", "Regalo", 52, {300, 80}, {-470, -310}, Color::White());
     // Today's gift waits: the museum's throbbing "!" on the button's corner.
-    Image& ready = UiBuilder::CreateImage(open.transform(), "ReadyMark", Sprite{"art/museum/alert.svg"},
-                                          {76, 76}, {55, 55});
-    ready.raycastTarget = false;
-    ready.gameObject().AddComponent<paso::Animator>().SetController(MuseumScreen::AlertAnimation());
-    ready.gameObject().SetActive(false);
-    open.gameObject().AddComponent<GiftReadyMark>().mark = ready.gameObject();
+    MuseumScreen::AddReadyMark(open.transform(), 76, {55, 55}, [](paso::Engine&) {
+        const TimeManager* clock = TimeManager::sharedInstance();
+        return DailyReward::ReadyOn(clock ? clock->GetCurrentDateNow() : std::string());
+    });
     GameObject& root = UiBuilder::CreateStretched(canvas, "DailyRewardPopUp");
     root.AddComponent<Image>().color = Color{0.05f, 0.05f, 0.2f, 0.55f};
     Image& panel =

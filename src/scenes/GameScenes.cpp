@@ -1,10 +1,9 @@
 #include "scenes/GameScenes.h"
 
 #include "extras/TimeManager.h"
-#include "museum/MedalReadyMark.h"
+#include "museum/MedalsHandler.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
@@ -137,12 +136,10 @@ void BuildHomeScreen(paso::Engine& engine) {
         Kit::AddWideButton(canvas.transform(), "MuseumButton", "Museo", "button_wide_red.svg", {0, -200});
     Kit::BindSceneLoad(museum, ScenesController::kMuseumScreen);
     // A medal waits in the museum: the museum's own "!" on the button's corner.
-    paso::Image& ready = paso::UiBuilder::CreateImage(
-        museum.transform(), "ReadyMark", paso::Sprite{"art/museum/alert.svg"}, {96, 96}, {215, 50});
-    ready.raycastTarget = false;
-    ready.gameObject().AddComponent<paso::Animator>().SetController(MuseumScreen::AlertAnimation());
-    ready.gameObject().SetActive(false);
-    museum.gameObject().AddComponent<MedalReadyMark>().mark = ready.gameObject();
+    MuseumScreen::AddReadyMark(museum.transform(), 96, {215, 50}, [](paso::Engine& e) {
+        const auto* medals = e.FindObjectOfType<MedalsHandler>(true);
+        return medals && medals->AnyReadyToClaim();
+    });
     paso::Button& shop =
         Kit::AddRoundButton(canvas.transform(), "ShopButton", "icon_shop.svg", 150, {470, -200});
     Kit::BindSceneLoad(shop, ShopScreen::kSceneName);

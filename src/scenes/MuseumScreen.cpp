@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "museum/AvailableRewardHandler.h"
 #include "museum/MedalContainerHandler.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "scenes/ShellSceneKit.h"
+#include "shell/ReadyMark.h"
 
 namespace paso::game {
 
@@ -375,6 +377,17 @@ std::shared_ptr<const paso::AnimatorController> MuseumScreen::AlertAnimation() {
         return std::shared_ptr<const Controller>(std::move(c));
     }();
     return animation;
+}
+
+void MuseumScreen::AddReadyMark(Transform& button, float size, Vector2 at,
+                                std::function<bool(paso::Engine&)> isReady) {
+    Image& picture = UiBuilder::CreateImage(button, "ReadyMark", Art("alert.svg"), {size, size}, at);
+    picture.raycastTarget = false;
+    picture.gameObject().AddComponent<paso::Animator>().SetController(AlertAnimation());
+    picture.gameObject().SetActive(false);
+    auto& mark = button.gameObject().AddComponent<ReadyMark>();
+    mark.mark = picture.gameObject();
+    mark.isReady = std::move(isReady);
 }
 
 void MuseumScreen::Create(Transform& canvasTransform) {

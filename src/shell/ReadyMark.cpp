@@ -1,23 +1,20 @@
-#include "extras/GiftReadyMark.h"
+#include "shell/ReadyMark.h"
 
-#include "extras/DailyReward.h"
-#include "extras/TimeManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/JsonWriter.h"
 #include "platform/Time.h"
 
 namespace paso::game {
 
-void GiftReadyMark::Update() {
+void ReadyMark::Update() {
     untilCheck_ -= time().unscaledDeltaTime();
     if (untilCheck_ > 0.0f) return;
     untilCheck_ = kRecheckSeconds;
-    const TimeManager* clock = TimeManager::sharedInstance();
-    if (GameObject* shown = mark.Get())
-        shown->SetActive(DailyReward::ReadyOn(clock ? clock->GetCurrentDateNow() : std::string()));
+    if (GameObject* shown = mark.Get()) shown->SetActive(isReady && isReady(engine()));
 }
 
-std::string GiftReadyMark::Inspect() const {
+std::string ReadyMark::Inspect() const {
     paso::JsonWriter w;
     w.BeginObject();
     w.Key("shown");

@@ -1,20 +1,23 @@
 """The voice check finds the texts the code writes and reports, by name, a text without a clip and a
 clip without a text."""
 
-import importlib.util
+import importlib.machinery
 import json
 import os
 import pathlib
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCRIPT = ROOT / "tools" / "check-voice.py"
-spec = importlib.util.spec_from_file_location("check_voice", SCRIPT)
-check_voice = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_voice)
+# The tool's file name has a hyphen, so it is loaded from its path rather than imported.
+loader = importlib.machinery.SourceFileLoader("check_voice", str(SCRIPT))
+check_voice = types.ModuleType(loader.name)
+check_voice.__file__ = str(SCRIPT)
+loader.exec_module(check_voice)
 
 
 class SourceScan(unittest.TestCase):

@@ -52,6 +52,22 @@ function serverTime(req, res) {
     description: `server date and time of day in ${ZONE}` });
 }
 
+// A wristband day's body as the row to store (steps, distance, calories, then the five sleep values),
+// or the message of the 400 that refuses it.
+const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
+const number = (v) => typeof v === 'number' && Number.isFinite(v) && v >= 0;
+function wristbandDay(b) {
+  if (!isObject(b)) return { error: 'body must be a JSON object' };
+  if (!Number.isInteger(b.steps) || !number(b.distance) || !number(b.calories) || b.steps < 0) {
+    return { error: 'steps must be an integer, distance and calories numbers' };
+  }
+  const s = isObject(b.sleepData) ? b.sleepData : {};
+  const sleep = [s.sleepDuration, s.deepSleep, s.lightSleep, s.interruptions, s.sleepRating].map((v) => v ?? 0);
+  if (!sleep.every(number)) return { error: 'sleep values must be numbers' };
+  return { values: [b.steps, b.distance, b.calories, ...sleep] };
+}
+
 module.exports = {
   now, sha256, randomToken, fail, ok, hashPassword, passwordMatches, startingProfile, localParts, serverTime,
+  isObject, wristbandDay,
 };

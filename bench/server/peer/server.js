@@ -7,6 +7,7 @@
 const express = require('express');
 const {
   now, sha256, randomToken, fail, ok, hashPassword, passwordMatches, startingProfile, localParts, serverTime,
+  isObject, wristbandDay,
 } = require('./common');
 const Database = require('better-sqlite3');
 
@@ -55,7 +56,6 @@ function authenticate(req, res) {
   return row.user_id;
 }
 
-const isObject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 const app = express();
 app.disable('x-powered-by');
 app.use(express.json({ limit: '64kb', type: 'application/json' }));
@@ -110,19 +110,12 @@ app.patch('/v1/users/update', (req, res) => {
 
 app.get('/v1/users/time', serverTime);
 
-const number = (v) => typeof v === 'number' && Number.isFinite(v) && v >= 0;
 app.post('/v1/wristband', (req, res) => {
   const userId = authenticate(req, res);
   if (userId === null) return;
-  const b = req.body;
-  if (!isObject(b)) return fail(res, 400, 'body must be a JSON object');
-  if (!Number.isInteger(b.steps) || !number(b.distance) || !number(b.calories) || b.steps < 0) {
-    return fail(res, 400, 'steps must be an integer, distance and calories numbers');
-  }
-  const s = isObject(b.sleepData) ? b.sleepData : {};
-  const sleep = [s.sleepDuration, s.deepSleep, s.lightSleep, s.interruptions, s.sleepRating].map((v) => v ?? 0);
-  if (!sleep.every(number)) return fail(res, 400, 'sleep values must be numbers');
-  q.addDay.run(userId, localParts().date, b.steps, b.distance, b.calories, ...sleep);
+  const day = wristbandDay(req.body);
+  if (day.error) return fail(res, 400, day.error);
+  q.addDay.run(userId, localParts().date, ...day.values);
   ok(res);
 });
 

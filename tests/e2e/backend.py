@@ -3,8 +3,21 @@
 import json
 import os
 import subprocess
+import sys
 import urllib.error
 import urllib.request
+
+WRITE_ENV = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "write-env.py")
+
+
+def write_player(folder, profile, tokens):
+    """The data folder of a player who has signed up: the profile, the session's tokens and the game's
+    env file without the tester's shortcut account."""
+    for name, record in (("PlayerData.json", profile), ("HeaderData.json", tokens)):
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+            json.dump(record, f)
+    env = dict(os.environ, PASO_TEST_USER="", PASO_TEST_KEY="", PASO_TEST_PASSWORD="")
+    subprocess.run([sys.executable, WRITE_ENV, "--output", os.path.join(folder, "env")], env=env, check=True)
 
 
 class Backend:

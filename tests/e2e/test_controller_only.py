@@ -8,7 +8,6 @@ screen is kept as a screenshot."""
 
 import json
 import os
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -16,14 +15,13 @@ import unittest
 HERE = os.path.dirname(__file__)
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
-from backend import Backend  # noqa: E402
+from backend import Backend, write_player  # noqa: E402
 from pasoclient import GameProcess  # noqa: E402
 from section_bot import CONTROLLER, KEYBOARD, play_level  # noqa: E402
 
 GAME = os.environ["PASO_GAME"]
 SERVER = os.environ["PASO_SERVER"]
 SHOTS = os.environ.get("PASO_SHOTS_DIR")
-WRITE_ENV = os.path.join(HERE, "..", "..", "tools", "write-env.py")
 EMAIL = "mando@example.com"
 PASSWORD = "Secreta123"
 CONTENT = "MainCanvas/ShopScroll/Viewport/Content/"
@@ -63,11 +61,7 @@ class ControllerOnlyTest(unittest.TestCase):
                    "medalConditions": {"steps": 12000},
                    "avatar": {"nickName": "Mando", "rank": 1, "gender": 0, "hairStyle": 0, "currentEnergy": 4.0,
                               "skinTone": 2, "skin": 0, "itemSlot": 0}}
-        for name, record in (("PlayerData.json", profile), ("HeaderData.json", self.tokens)):
-            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
-                json.dump(record, f)
-        env = dict(os.environ, PASO_TEST_USER="", PASO_TEST_KEY="", PASO_TEST_PASSWORD="")
-        subprocess.run([sys.executable, WRITE_ENV, "--output", os.path.join(folder, "env")], env=env, check=True)
+        write_player(folder, profile, self.tokens)
         self.game = GameProcess(GAME, folder, ["--api", self.backend.url, "--scene", "TitleScreen"])
         self.game.start()
         self.addCleanup(lambda: self.game.proc is None or self.assertEqual(self.game.stop(), 0))

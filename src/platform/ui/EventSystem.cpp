@@ -454,6 +454,9 @@ void EventSystem::FollowPanels() {
         if (back && back->activeInHierarchy()) SetSelectedGameObject(back);
         return;
     }
+    // Laying the screen out again is only needed once a panel has been shown or hidden.
+    if (Panel::ShownVersion() == panelsSeen_) return;
+    panelsSeen_ = Panel::ShownVersion();
     const Scope scope = FrontScope();
     if (!scope.panel || selected->transform().IsChildOf(scope.panel->transform())) return;
     covered_ = selected;

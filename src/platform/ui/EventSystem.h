@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ private:
     Ref<GameObject> lastClicked_;
     // The control a panel opened over, for the focus to go back to.
     Ref<GameObject> covered_;
+    // Panel::ShownVersion() when the focus was last checked against the front panel.
+    std::uint64_t panelsSeen_ = 0;
     double lastClickTime_ = 0.0;
     Vector2 pressPosition_;
     Vector2 lastPosition_;

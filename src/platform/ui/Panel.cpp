@@ -24,4 +24,8 @@ std::string Panel::Inspect() const {
     return w.Take();
 }
 
+void Panel::OnEnable() { shownVersion_.fetch_add(1, std::memory_order_relaxed); }
+
+void Panel::OnDisable() { shownVersion_.fetch_add(1, std::memory_order_relaxed); }
+
 }  // namespace paso

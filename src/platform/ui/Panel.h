@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "platform/Component.h"
@@ -26,6 +28,16 @@ public:
     bool controllerBackCancels = true;
 
     std::string Inspect() const override;
+
+    // Counts panels shown and hidden: while it stays, no panel has come over the keyboard's focus.
+    static std::uint64_t ShownVersion() { return shownVersion_.load(std::memory_order_relaxed); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    inline static std::atomic<std::uint64_t> shownVersion_{0};
 };
 
 }  // namespace paso

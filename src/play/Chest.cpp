@@ -20,8 +20,9 @@ void Chest::OnTriggerEnter2D(Collider2D& other) {
     auto* trigger = GetComponent<BoxCollider2D>();
     if (!player || !trigger || trigger->IsMarkedForDestroy()) return;
     engine().Destroy(*trigger);
-    // The run is over: the avatar stops and cheers, so nothing more is spent behind the win window.
-    player->StopMoving(2.0f);
+    // The run is over: the avatar stops and cheers, so nothing more is spent behind the win window. Its
+    // run winds down as quickly as its body comes to a stand, so its legs stop with it.
+    player->StopMoving(kRunWindDown);
     player->Celebrate(2.0f);
     if (playerDataController) {
         playerDataController->UpdateMapCurrentLevel(playerDataController->GetMapCurrentLevel() + 1);

@@ -19,6 +19,8 @@ class LevelSettings;
 class Chest : public Component {
 public:
     static constexpr int kReward = 100;
+    // StopMoving's rate at the chest: a run speed of 52 falls to 0 in 0.7 s.
+    static constexpr float kRunWindDown = 7.5f;
 
     Ref<PlayerDataController> playerDataController;
     Ref<LevelSettings> levelSettings;

@@ -176,7 +176,9 @@ void Player::Probes() {
         if (onGround) {
             isGrounded = true;
             leftGroundByJump_ = false;
-            canAttack = true;
+            // Landing gives the swing back only to an avatar that runs: one stopped at the end of its
+            // level (or on the map) keeps its controls off.
+            if (canMove) canAttack = true;
             canAirJump = true;
         }
         if (physics->OverlapCircle(PointOf(frontWallCheck, transform()), walledRadius, whatIsPlatform,
@@ -213,6 +215,12 @@ void Player::Move(float distance, float smoothing) {
             Mathf::SmoothDamp(Vector3{v.x, v.y, 0.0f}, target, velocity, smoothing, step);
         rbd2D->SetVelocity(smoothed.xy());
         if (isGrounded && !groundedWithoutPlatform) DrainEnergy(step * 0.7f);
+    } else if (rbd2D && !canMove && isGrounded) {
+        // The capsule has no friction, so that it slides down walls; with its run switched off the
+        // avatar would glide on for good. On the ground it slows to a stand as a body with friction does.
+        const Vector2 v = rbd2D->velocity();
+        const float brake = kStandingBrake * step;
+        rbd2D->SetVelocity({std::abs(v.x) <= brake ? 0.0f : v.x - std::copysign(brake, v.x), v.y});
     }
     if (bufferedFor_ >= 0.0f) bufferedFor_ += step;
     // A hair over the window so that a press exactly that many steps early still counts.
@@ -370,8 +378,11 @@ Routine Player::OnStunt(float stuntTime) {
     co_await WaitSeconds{stuntTime};
     isStuned = false;
     co_await WaitSeconds{0.15f};
-    canJump = true;
-    canAttack = true;
+    // A bump on a stopped avatar gives it nothing its stop took away.
+    if (canMove) {
+        canJump = true;
+        canAttack = true;
+    }
 }
 
 void Player::Celebrate(float celebratingTime) {

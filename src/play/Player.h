@@ -38,6 +38,8 @@ public:
     static constexpr float closeGroundRadius = 0.85f;
     // Energy is counted in slots; every action's cost is a multiple of this.
     static constexpr float kEnergyPerUnit = 0.0075f;
+    // Units/s² an avatar whose run is switched off loses on the ground: from a run it stands within 4 units.
+    static constexpr float kStandingBrake = 15.0f;
     // The settings key of the jump assist (the settings pop-up's switch) and its forgiveness windows: a
     // press this long before landing is kept until the avatar lands, and a press this long after
     // running off a ledge still jumps from the ground (docs/tuning.md).

@@ -5,8 +5,9 @@
 //   the engine run drives the avatar as the end-to-end bot does (jumps at the gaps, into the shaft and
 //   off the walls, strikes the enemy just ahead, shoots once charged) for 900 frames, 18 s of game
 //   time: the run over the first gap, past the koopa, up the wall shaft, over the plateau and its
-//   enemies; without the level's camera the kill zone stays at the start, so an avatar that misses
-//   the second gap keeps falling (and simulating);
+//   enemies, over the second gap to the chest, where the avatar stops and stands; the kill zone
+//   stays at the start (the bench's camera does not carry it), so an avatar that misses a gap keeps
+//   falling (and simulating);
 //   the bare runs build one Box2D body per collider of the engine scene, from the same shapes, and
 //   step 900 times. The driven bare run gives every moving body, before each step, the velocity the
 //   engine run's logic had given it before that step, and takes out the colliders that the engine

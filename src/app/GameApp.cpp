@@ -280,6 +280,13 @@ void GameApp::Loop() {
 #endif
         engine_->Step();
         ++frames;
+        if (paced && engine_->applicationPaused()) {
+            // In the background no game time passes; a few frames a second are enough for the saves
+            // and uploads that finish there and to hear of the way back.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            nextFrame = SteadyClock::now();
+            continue;
+        }
         if (options_.frames > 0 && frames >= options_.frames) engine_->Quit();
         if (paced) {
             nextFrame += std::chrono::microseconds(static_cast<int64_t>(kFrameSeconds * 1e6));

@@ -262,7 +262,11 @@ void Engine::RunDelayedDestroys() {
 }
 
 void Engine::Step() {
-    const int steps = time_.BeginFrame(clock_->NextFrameSeconds());
+    // In the background no game time passes, as a phone stops an app there: a level must not run on
+    // without the child. Frames still run, so saves and uploads started there finish. A virtual
+    // clock's frames are asked for one by one and keep their length.
+    const bool away = paused_ && !clock_->IsVirtual();
+    const int steps = time_.BeginFrame(away ? 0.0 : clock_->NextFrameSeconds());
     MergeNewComponents();
     RunStarts();
     for (auto& s : systems_) s->FrameStart(*this);
@@ -316,7 +320,11 @@ void Engine::RunFrames(int frames) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
+    // The system may say the same thing more than once (a window minimised, then hidden).
+    if (paused == paused_) return;
     paused_ = paused;
+    // The time away belongs to no frame: the game goes on from where it stood.
+    if (!paused) clock_->Restart();
     const std::vector<Component*> all = [this] {
         std::vector<Component*> v = components_;
         v.insert(v.end(), newComponents_.begin(), newComponents_.end());

@@ -87,7 +87,10 @@ public:
     // The frame.
     void Step();
     void RunFrames(int frames);
+    // Tells every active component and system that the application went to the background or came
+    // back; only a change is passed on.
     void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
     // Tells every active component that the application quits, then asks the loop to stop.
     void Quit();
     bool quitRequested() const { return quitRequested_; }

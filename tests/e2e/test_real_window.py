@@ -3,6 +3,7 @@
 the picture to what the window really got, with a window manager and without one. Skips when Xvfb
 or xdotool is missing; ./test installs them."""
 
+import json
 import os
 import shutil
 import struct
@@ -14,7 +15,7 @@ import unittest
 
 HERE = os.path.dirname(__file__)
 sys.path.insert(0, HERE)
-from backend import Backend  # noqa: E402
+from backend import Backend, write_player  # noqa: E402
 from test_account_screens import CANVAS, CHARACTER, PASSWORD, SIGNIN, Session  # noqa: E402
 from xwindow import VirtualDisplay  # noqa: E402
 
@@ -179,6 +180,42 @@ class RealWindowTest(unittest.TestCase):
         self.check_f11(s, "managed")
         self.assertEqual(s.stop(), 0)
 
+
+    # A child who minimises the window mid-level: the profile is saved and uploaded at once, the level
+    # stands still (no gap takes the avatar while nobody looks), and it runs on once the window is back.
+    @unittest.skipUnless(shutil.which("openbox"), "needs openbox")
+    def test_minimising_the_window_saves_uploads_and_holds_the_level(self):
+        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        tokens = self.backend.new_player("Lucía", "lucia@example.com", PASSWORD)
+        folder = os.path.join(self.tmp.name, "away")
+        os.makedirs(folder)
+        write_player(folder, {"name": "Lucía", "email": "lucia@example.com", "accountStatus": 3, "coins": 300,
+                              "avatar": {"nickName": "Lucía", "rank": 1, "currentEnergy": 4.0}}, tokens)
+        s = self.start("away", extra_args=["--scene", "GeneratedLevelScreen"])
+        g = s.game
+        g.wait(active="Player", value=True, timeout=20)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and g.call("position", path="Player")["x"] < 12:
+            time.sleep(0.05)
+        self.x("xdotool", "windowminimize", "--sync", self.window)
+        time.sleep(0.5)
+        held = g.call("position", path="Player")["x"]
+        time.sleep(2.0)
+        self.assertEqual(g.call("position", path="Player")["x"], held, "the level ran on in the background")
+        saved = s.read("PlayerData.json")
+        self.assertLess(saved["avatar"]["currentEnergy"], 4.0, "the run so far is saved")
+        copy = {}
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and copy.get("avatar", {}).get("currentEnergy") != saved["avatar"]["currentEnergy"]:
+            status, _, body = self.backend.call("GET", "users/account", headers={"auth": tokens["a"]})
+            copy = json.loads(body) if status == 200 else {}
+            time.sleep(0.2)
+        self.assertEqual(copy["avatar"]["currentEnergy"], saved["avatar"]["currentEnergy"], "and uploaded")
+        self.x("xdotool", "windowactivate", "--sync", self.window)
+        g.call("seconds", t=0.5)
+        self.assertGreater(g.call("position", path="Player")["x"], held + 2, "the level goes on")
+        self.assertEqual(s.stop(), 0)
 
 if __name__ == "__main__":
     unittest.main()

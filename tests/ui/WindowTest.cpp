@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "UiTestWorld.h"
 #include "platform/ui/FullscreenKey.h"
@@ -124,6 +125,48 @@ protected:
     Input* input = nullptr;
     Renderer* renderer = nullptr;
 };
+
+// Going to the background reaches the components once, whichever way the system says it (a phone's
+// app lifecycle, a desktop window minimised and then hidden), and so does coming back; a phone ending
+// the app quits it, which saves.
+TEST_F(WindowTest, TheBackgroundAndTheWayBackReachTheComponentsOnce) {
+    struct Hooks : Component {
+        std::vector<std::string> calls;
+        void OnApplicationPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
+        void OnApplicationQuit() override { calls.push_back("quit"); }
+    };
+    auto& hooks = engine.CreateObject("hooks").AddComponent<Hooks>();
+    engine.Step();
+    hooks.calls.clear();  // whatever the window said when it opened
+    const auto push = [](std::initializer_list<Uint32> types) {
+        for (Uint32 type : types) {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+        }
+    };
+    const auto pushWindow = [](std::initializer_list<Uint8> events) {
+        for (Uint8 event : events) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = event;
+            SDL_PushEvent(&e);
+        }
+    };
+    push({SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND});
+    engine.Step();
+    push({SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND});
+    engine.Step();
+    pushWindow({SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN});
+    engine.Step();
+    pushWindow({SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED});
+    engine.Step();
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+    push({SDL_APP_TERMINATING});
+    engine.Step();
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_EQ(hooks.calls.back(), "quit");
+}
 
 // Dragging the window's border and Resize both change the output the camera and canvases lay out on.
 TEST_F(WindowTest, OutputFollowsTheWindowSize) {

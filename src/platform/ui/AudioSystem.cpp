@@ -151,6 +151,15 @@ void AudioSystem::BeforeSceneBuild(Engine& engine, const std::string& scene) {
 void AudioSystem::ApplicationPause(Engine& engine, bool paused) {
     (void)engine;
     impl_->voice->SetBackground(paused);
+    if (!impl_->open) return;
+    // Music and sounds wait in the background and go on where they were.
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
 }
 
 void AudioSystem::PlayClipAtPoint(const std::string& clip, Vector3 point, float volume, float pitch) {

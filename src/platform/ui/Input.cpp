@@ -181,7 +181,26 @@ void Input::PollWindowEvents(Engine& engine) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
+            case SDL_APP_TERMINATING:
                 engine.Quit();
+                break;
+            // Going to the background: a phone says it through the app's lifecycle, a desktop by
+            // minimising or hiding the window. The engine passes on changes only.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                engine.SetApplicationPaused(true);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                engine.SetApplicationPaused(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    engine.SetApplicationPaused(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    engine.SetApplicationPaused(false);
+                }
                 break;
             case SDL_KEYDOWN: {
                 const Key key = FromSdl(e.key.keysym.sym);

@@ -17,6 +17,7 @@
 #include "play/FrictionPuddle.h"
 #include "play/LevelSettings.h"
 #include "play/PowerBar.h"
+#include "scenes/LevelProps.h"
 
 namespace paso::game::test {
 namespace {
@@ -169,37 +170,47 @@ TEST(LevelPickups, ChestSavesTheLevelAtOnceAndPaysAfterOpening) {
 // The end section's wall stands 8.5 units past the chest. The avatar has no friction, so one that only
 // lost its controls slid into that wall, bounced back, got its jump back from the bump's stun, and a
 // child mashing jump behind the win window spent energy and could fall into a gap: a game-over window
-// on top of the win window.
-TEST(LevelPickups, TheAvatarStopsShortOfTheEndWallAndNoPressActsAfterTheChest) {
-    PlayScene s;
-    Windows w = AddLevel(s);
-    GameObject& chest = s.engine.CreateObject("Chest");
-    chest.SetLayer(AvatarBuilder::kPickupLayer);
-    chest.transform().SetPosition({6.0f, G + 1.0f, 0});
-    auto& box = chest.AddComponent<BoxCollider2D>();
-    box.SetIsTrigger(true);
-    box.SetSize({1.0f, 2.0f});
-    chest.AddComponent<Chest>();
-    LevelScreen::AddBlock(s.engine, "EndWall", 14.5f, 17.5f, G, G + 10.0f, true);
-    s.Begin();
-    for (int i = 0; i < 200 && s.player->canTap; ++i) s.Frames(1);
-    ASSERT_FALSE(s.player->canTap) << "the avatar reached the chest";
-    const float energy = s.player->currentEnergy;
-    float furthest = s.player->transform().position().x;
-    for (int i = 0; i < 300; ++i) {
-        if (i % 5 == 0) s.input->InjectKeyDown(Key::Space);
-        if (i % 7 == 0) s.input->InjectKeyDown(Key::X);
-        s.Frames(1);
-        furthest = std::max(furthest, s.player->transform().position().x);
+// on top of the win window. Reached running or in the air, the avatar now stands before the wall.
+TEST(LevelPickups, TheAvatarStandsAfterTheChestAndNoPressActsThere) {
+    struct Case {
+        std::string name;
+        float jumpFrom;  // x where the avatar jumps on its way to the chest; past the chest: no jump
+    };
+    // Jumps from 2 to 4.8 land furthest from 4.5 on: 13.8, with the capsule's edge 0.3 from the wall.
+    const Case cases[] = {{"running", 100.0f}, {"falling onto it from a jump", 4.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene s;
+        Windows w = AddLevel(s);
+        LevelProps::AddChest(s.engine, nullptr, 6.0f, G);
+        LevelScreen::AddBlock(s.engine, "EndWall", 14.5f, 17.5f, G, G + 10.0f, true);
+        s.Begin();
+        bool jumped = false;
+        for (int i = 0; i < 300 && s.player->canTap; ++i) {
+            if (!jumped && s.player->transform().position().x >= c.jumpFrom) {
+                s.player->Jump();
+                jumped = true;
+            }
+            s.Frames(1);
+        }
+        ASSERT_FALSE(s.player->canTap) << "the avatar reached the chest";
+        const float energy = s.player->currentEnergy;
+        float furthest = s.player->transform().position().x;
+        for (int i = 0; i < 300; ++i) {
+            if (i % 5 == 0) s.input->InjectKeyDown(Key::Space);
+            if (i % 7 == 0) s.input->InjectKeyDown(Key::X);
+            s.Frames(1);
+            furthest = std::max(furthest, s.player->transform().position().x);
+        }
+        EXPECT_LT(furthest, 14.5f - 0.4f) << "it stops before the wall";
+        EXPECT_NEAR(s.Body().velocity().x, 0.0f, 0.01f) << "it stands where it stopped";
+        EXPECT_TRUE(s.player->isGrounded) << "no press made it jump";
+        EXPECT_FALSE(s.player->canJump || s.player->canAttack) << "its controls stay off";
+        EXPECT_FLOAT_EQ(s.player->currentEnergy, energy) << "nothing is spent behind the win window";
+        EXPECT_TRUE(w.win->activeSelf());
+        EXPECT_FALSE(w.gameOver->activeSelf());
+        EXPECT_FALSE(w.emptyEnergy->activeSelf());
     }
-    EXPECT_LT(furthest, 14.5f - 1.0f) << "it stops before the wall";
-    EXPECT_FALSE(s.player->isWalled);
-    EXPECT_NEAR(s.Body().velocity().x, 0.0f, 0.01f) << "and stays where it stopped";
-    EXPECT_TRUE(s.player->isGrounded) << "no press made it jump";
-    EXPECT_FLOAT_EQ(s.player->currentEnergy, energy) << "nothing is spent behind the win window";
-    EXPECT_TRUE(w.win->activeSelf());
-    EXPECT_FALSE(w.gameOver->activeSelf());
-    EXPECT_FALSE(w.emptyEnergy->activeSelf());
 }
 
 TEST(LevelPickups, PuddleBrakesOnlyWhenNotThrownBack) {

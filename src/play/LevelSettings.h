@@ -27,6 +27,7 @@ public:
     void EmptyEnergy();
     void WinLevel();
     void Quit() override;
+    bool Running() const override { return !isPaused && !AnyWindowShown(); }
 
     std::string Inspect() const override;
 

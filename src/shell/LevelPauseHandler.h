@@ -13,6 +13,8 @@ public:
     virtual void Resume() = 0;
     // Gives the time scale back before the level is left, so the next screen does not start frozen.
     virtual void Quit() = 0;
+    // The level is under way: not paused, and none of its windows (pause, end) is shown.
+    virtual bool Running() const = 0;
 };
 
 }  // namespace paso::game

@@ -67,6 +67,12 @@ void MainCanvasController::OnPressedPause() {
     if (auto* level = engine().FindObjectOfType<LevelPauseHandler>()) level->Pause();
 }
 
+void MainCanvasController::OnApplicationPause(bool paused) {
+    if (!paused || !isPauseButtonActive) return;
+    auto* level = engine().FindObjectOfType<LevelPauseHandler>();
+    if (level && level->Running()) OnPressedPause();
+}
+
 void MainCanvasController::OnResume() {
     if (pauseBoard) pauseBoard->Hide();
     if (repositionResume) repositionResume->OnClick();

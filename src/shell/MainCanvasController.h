@@ -41,6 +41,9 @@ public:
 
 protected:
     void Start() override;
+    // A level left for the background waits behind its pause pop-up: coming back, the child finds it
+    // paused instead of running on into a gap before they have looked.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void ShowOneButton();

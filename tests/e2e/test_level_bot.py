@@ -3,7 +3,8 @@ it jumps at set places and off walls when the wall probe says so, attacks what s
 fires the special attack once charged. A full run reaches the chest and the win window, with the coins
 and the level in the profile file and, after the next upload, in the backend's copy; a run with
 little energy ends in the empty-energy window; a run that never jumps falls into the first gap.
-Pause, resume and quit are tried by touch, keyboard and a simulated game controller."""
+Pause, resume and quit are tried by touch, keyboard and a simulated game controller, and a trip to the
+background pauses the level."""
 
 import json
 import os
@@ -239,6 +240,9 @@ class LevelBotTest(unittest.TestCase):
             ("keyboard", lambda: g.call("key", key="escape"), lambda: g.call("key", key="escape")),
             ("keyboard return", lambda: g.call("key", key="escape"), lambda: g.call("key", key="return")),
             ("controller", lambda: g.call("key", key="pad_start"), lambda: g.call("key", key="pad_a")),
+            # The app sent to the background and brought back: the level waits behind its pop-up.
+            ("background", lambda: (g.call("pause", paused=True), g.call("pause", paused=False)),
+             lambda: g.call("click", path=CANVAS + "PopUpPause/Panel/ResumeButton")),
         ]
         for name, pause, resume in ways:
             with self.subTest(way=name):

@@ -182,7 +182,8 @@ class RealWindowTest(unittest.TestCase):
 
 
     # A child who minimises the window mid-level: the profile is saved and uploaded at once, the level
-    # stands still (no gap takes the avatar while nobody looks), and it runs on once the window is back.
+    # stands still (no gap takes the avatar while nobody looks), and once the window is back it waits
+    # behind its pause pop-up for the child.
     @unittest.skipUnless(shutil.which("openbox"), "needs openbox")
     def test_minimising_the_window_saves_uploads_and_holds_the_level(self):
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -212,8 +213,12 @@ class RealWindowTest(unittest.TestCase):
             copy = json.loads(body) if status == 200 else {}
             time.sleep(0.2)
         self.assertEqual(copy["avatar"]["currentEnergy"], saved["avatar"]["currentEnergy"], "and uploaded")
+        # Back, the level waits behind its pause pop-up until the child taps "Seguir".
         self.x("xdotool", "windowactivate", "--sync", self.window)
-        g.call("seconds", t=0.5)
+        time.sleep(0.5)
+        self.assertTrue(s.active("MainCanvas/PopUpPause"))
+        self.assertEqual(g.call("position", path="Player")["x"], held)
+        self.click(s, "MainCanvas/PopUpPause/Panel/ResumeButton")
         self.assertGreater(g.call("position", path="Player")["x"], held + 2, "the level goes on")
         self.assertEqual(s.stop(), 0)
 

@@ -127,8 +127,8 @@ protected:
 };
 
 // Going to the background reaches the components once, whichever way the system says it (a phone's
-// app lifecycle, a desktop window minimised and then hidden), and so does coming back; a phone ending
-// the app quits it, which saves.
+// app lifecycle, a desktop window minimised), and so does coming back; a window hidden and shown as a
+// window manager takes it in is no trip to the background; a phone ending the app quits it, which saves.
 TEST_F(WindowTest, TheBackgroundAndTheWayBackReachTheComponentsOnce) {
     struct Hooks : Component {
         std::vector<std::string> calls;
@@ -157,11 +157,18 @@ TEST_F(WindowTest, TheBackgroundAndTheWayBackReachTheComponentsOnce) {
     engine.Step();
     push({SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND});
     engine.Step();
-    pushWindow({SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN});
+    pushWindow({SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN});
     engine.Step();
-    pushWindow({SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED});
+    pushWindow({SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST});
     engine.Step();
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+    pushWindow({SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_SHOWN});
+    engine.Step();
+    pushWindow({SDL_WINDOWEVENT_MINIMIZED});
+    engine.Step();
+    pushWindow({SDL_WINDOWEVENT_MAXIMIZED});
+    engine.Step();
+    EXPECT_EQ(hooks.calls,
+              (std::vector<std::string>{"pause", "resume", "pause", "resume", "pause", "resume"}));
     push({SDL_APP_TERMINATING});
     engine.Step();
     EXPECT_TRUE(engine.quitRequested());

@@ -185,7 +185,8 @@ void Input::PollWindowEvents(Engine& engine) {
                 engine.Quit();
                 break;
             // Going to the background: a phone says it through the app's lifecycle, a desktop by
-            // minimising or hiding the window. The engine passes on changes only.
+            // minimising the window (hidden and shown alone come and go while a window manager
+            // takes a new window in). The engine passes on changes only.
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
                 engine.SetApplicationPaused(true);
@@ -195,10 +196,10 @@ void Input::PollWindowEvents(Engine& engine) {
                 engine.SetApplicationPaused(false);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     engine.SetApplicationPaused(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                           e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                           e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                     engine.SetApplicationPaused(false);
                 }
                 break;

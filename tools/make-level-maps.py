@@ -9,6 +9,9 @@ import json
 import os
 import sys
 
+# An option such as --help is no output folder: the usage is all it gets.
+if len(sys.argv) > 1 and sys.argv[1].startswith("-"):
+    sys.exit(__doc__)
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
 ROWS = 18
 GROUND = 14  # the top row of the ground: its top is at world y = -4

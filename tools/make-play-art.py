@@ -7,6 +7,9 @@ The ids of hair styles and armour skins are the shop's item ids (docs/art.md).""
 import os
 import sys
 
+# An option such as --help is no output folder: the usage is all it gets.
+if len(sys.argv) > 1 and sys.argv[1].startswith("-"):
+    sys.exit(__doc__)
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "art", "play")
 INK = "#2B2D42"
 

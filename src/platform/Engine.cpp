@@ -320,7 +320,7 @@ void Engine::RunFrames(int frames) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    // The system may say the same thing more than once (a window minimised, then hidden).
+    // The system may say the same thing more than once (a phone: "will" and then "did" go away).
     if (paused == paused_) return;
     paused_ = paused;
     // The time away belongs to no frame: the game goes on from where it stood.

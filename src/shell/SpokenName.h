@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Json.h"
 
 namespace paso::game {
 
@@ -11,8 +12,9 @@ namespace paso::game {
 class SpokenName : public paso::Component {
 public:
     std::string text;
+    PASO_JSON_FIELDS(text)
 
-    std::string Inspect() const override;
+    std::string Inspect() const override { return paso::Json::Write(*this); }
 };
 
 }  // namespace paso::game

@@ -180,7 +180,6 @@ class RealWindowTest(unittest.TestCase):
         self.check_f11(s, "managed")
         self.assertEqual(s.stop(), 0)
 
-
     # A child who minimises the window mid-level: the profile is saved and uploaded at once, the level
     # stands still (no gap takes the avatar while nobody looks), and once the window is back it waits
     # behind its pause pop-up for the child.
@@ -221,6 +220,7 @@ class RealWindowTest(unittest.TestCase):
         self.click(s, "MainCanvas/PopUpPause/Panel/ResumeButton")
         self.assertGreater(g.call("position", path="Player")["x"], held + 2, "the level goes on")
         self.assertEqual(s.stop(), 0)
+
 
 if __name__ == "__main__":
     unittest.main()
